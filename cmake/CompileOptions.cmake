@@ -1,0 +1,17 @@
+# One place for warnings and Qt strictness; every target links hourbloom_options.
+add_library(hourbloom_options INTERFACE)
+target_compile_options(hourbloom_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+option(HOURBLOOM_WERROR "Treat warnings as errors" OFF)
+if(HOURBLOOM_WERROR OR DEFINED ENV{CI})
+  target_compile_options(hourbloom_options INTERFACE -Werror)
+endif()
+target_compile_definitions(hourbloom_options INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_FOREACH
+  QT_NO_KEYWORDS
+  QT_USE_QSTRINGBUILDER
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400)

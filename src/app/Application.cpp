@@ -1,0 +1,127 @@
+#include "Application.h"
+
+#include "ContextBuilder.h"
+#include "EmbeddedResources.h"
+#include "QtWindowOperations.h"
+#include "StartupOptions.h"
+#include "common/AppIdentity.h"
+#include "shell/AppContext.h"
+#include "shell/MainWindow.h"
+#include "store/DataBackup.h"
+#include "store/KeyValueStore.h"
+#include "store/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace hourbloom {
+
+namespace {
+
+void printError(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+int runDataCommand(AppContext& context, const StartupOptions& options)
+{
+    if (!options.exportPath.isEmpty()) {
+        const StoreResult exported = backup::exportData(context.store(), options.exportPath);
+        if (!exported) {
+            printError(QStringLiteral("hourbloom: export failed: %1").arg(exported.error));
+            return 1;
+        }
+        std::printf("Exported %lld keys to %s\n", qlonglong(context.store().keys().size()),
+                    qPrintable(options.exportPath));
+        return 0;
+    }
+    const QString backups = QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
+    const backup::ImportOutcome imported =
+        backup::importData(context.store(), options.importPath, backups, context.clock());
+    if (!imported.result) {
+        printError(QStringLiteral("hourbloom: import refused, nothing was changed: %1")
+                       .arg(imported.result.error));
+        return 1;
+    }
+    std::printf("Imported %lld keys from %s; the data before the import is kept in %s\n",
+                qlonglong(imported.keyCount), qPrintable(options.importPath),
+                qPrintable(imported.previousContentsPath));
+    return 0;
+}
+
+} // namespace
+
+int Application::run(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QString::fromLatin1(identity::productName));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(identity::version));
+    const bool window = StartupOptions::rawArgumentsNeedWindow(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (window) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const StartupOptions options = StartupOptions::parse(*app);
+    initEmbeddedResources();
+
+    std::unique_ptr<AppContext> context;
+    QString error;
+    switch (ContextBuilder::build(KeyValueStore::defaultPath(), &context, &error)) {
+    case ContextBuilder::Outcome::Built:
+        break;
+    case ContextBuilder::Outcome::ThreadFailed:
+        printError(QStringLiteral("unable to create thread with 8MiB stack"));
+        return exitStartupFailure;
+    case ContextBuilder::Outcome::BuildFailed:
+        printError(QStringLiteral("hourbloom: the application context failed during its "
+                                  "creation: %1")
+                       .arg(error));
+        return exitStartupFailure;
+    }
+
+    if (!options.needsWindow()) {
+        return runDataCommand(*context, options);
+    }
+
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg")));
+    // The settings record is read, completed and written back at start.
+    context->settings();
+
+    ui::MainWindow mainWindow;
+    QtWindowOperations(mainWindow).center();
+    mainWindow.show();
+
+    int screenshotResult = 0;
+    if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
+        QObject::connect(&mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+                         [&] {
+                             // Let the first frame finish before grabbing or leaving.
+                             QTimer::singleShot(0, &mainWindow, [&] {
+                                 if (!options.screenshotPath.isEmpty() &&
+                                     !mainWindow.grab().save(options.screenshotPath, "PNG")) {
+                                     printError(QStringLiteral("hourbloom: cannot write the "
+                                                               "screenshot %1")
+                                                    .arg(options.screenshotPath));
+                                     screenshotResult = 1;
+                                 }
+                                 QCoreApplication::exit(screenshotResult);
+                             });
+                         },
+                         Qt::SingleShotConnection);
+    }
+
+    const int result = app->exec();
+    if (result != 0 && screenshotResult == 0) {
+        printError(QStringLiteral("hourbloom: running the application failed (exit code %1)")
+                       .arg(result));
+    }
+    return result;
+}
+
+} // namespace hourbloom

@@ -1,0 +1,59 @@
+#include "StartupOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace hourbloom {
+
+bool StartupOptions::rawArgumentsNeedWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"--export-data", "--import-data", "--version", "-v", "--help",
+                                   "-h"}) {
+            const std::size_t length = std::strlen(option);
+            if (std::strncmp(argv[i], option, length) == 0 &&
+                (argv[i][length] == '\0' || argv[i][length] == '=')) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+StartupOptions StartupOptions::parse(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Hourbloom: plan, time and review your day in pomodoros."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Render the window once, write it as a PNG to <file> and exit."),
+        QStringLiteral("file"));
+    const QCommandLineOption exportData(
+        QStringLiteral("export-data"),
+        QStringLiteral("Write every stored key with its text to <file> (JSON) and exit."),
+        QStringLiteral("file"));
+    const QCommandLineOption importData(
+        QStringLiteral("import-data"),
+        QStringLiteral("Keep a copy of the current data aside, load the keys of an export "
+                       "<file> and exit."),
+        QStringLiteral("file"));
+    const QCommandLineOption firstFrame(
+        QStringLiteral("exit-after-first-frame"),
+        QStringLiteral("Exit as soon as the window has painted once (start-up measurement)."));
+    parser.addOptions({screenshot, exportData, importData, firstFrame});
+    parser.process(app.arguments());
+
+    StartupOptions options;
+    options.screenshotPath = parser.value(screenshot);
+    options.exportPath = parser.value(exportData);
+    options.importPath = parser.value(importData);
+    options.exitAfterFirstFrame = parser.isSet(firstFrame);
+    return options;
+}
+
+} // namespace hourbloom

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+namespace hourbloom {
+
+// What the command line asks for.
+struct StartupOptions
+{
+    QString screenshotPath;   // render the window once, write a PNG, exit
+    QString exportPath;       // write every stored key to a file, exit
+    QString importPath;       // load keys from an export, exit
+    bool exitAfterFirstFrame = false; // for start-up measurements
+
+    bool needsWindow() const { return exportPath.isEmpty() && importPath.isEmpty(); }
+
+    // Looks at the raw arguments before any application object exists, so the
+    // data commands run without a display.
+    static bool rawArgumentsNeedWindow(int argc, char** argv);
+    // Handles --help and --version itself (printing and exiting).
+    static StartupOptions parse(const QCoreApplication& app);
+};
+
+} // namespace hourbloom

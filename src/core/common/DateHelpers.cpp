@@ -1,0 +1,106 @@
+#include "DateHelpers.h"
+
+#include "Clock.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace hourbloom::dates {
+
+namespace {
+
+QDateTime local(qint64 timestamp)
+{
+    return QDateTime::fromMSecsSinceEpoch(timestamp, Qt::LocalTime);
+}
+
+QString isoDate(QDate date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+} // namespace
+
+qint64 getDayStart(const Clock& clock, qint64 timestamp)
+{
+    return getDayStart(timestamp == 0 ? clock.nowMs() : timestamp);
+}
+
+qint64 getDayStart(qint64 timestamp)
+{
+    return local(timestamp).date().startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+qint64 addDaysToDayStart(qint64 timestamp, int days)
+{
+    return local(timestamp).date().addDays(days).startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+QString formatHourMinute(std::optional<qint64> timestamp)
+{
+    if (!timestamp) {
+        return QStringLiteral("-");
+    }
+    return local(*timestamp).time().toString(QStringLiteral("HH:mm"));
+}
+
+std::optional<qint64> timeStringToTimestamp(QStringView text, qint64 day)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int hours = match.capturedView(1).toInt();
+    const int minutes = match.capturedView(2).toInt();
+    if (hours > 24 || minutes > 59 || (hours == 24 && minutes != 0)) {
+        return std::nullopt;
+    }
+    const QDate date = local(day).date().addDays(hours / 24);
+    // Qt moves a wall time that falls into a spring-forward gap forward by the gap.
+    const QDateTime at(date, QTime(hours % 24, minutes), Qt::LocalTime);
+    return at.toMSecsSinceEpoch();
+}
+
+QString formatShortDateTime(qint64 timestamp)
+{
+    const QDateTime at = local(timestamp);
+    return QStringLiteral("%1-%2")
+        .arg(at.date().year() % 100, 2, 10, QLatin1Char('0'))
+        .arg(at.toString(QStringLiteral("MM-dd HH:mm")));
+}
+
+QString formatDateOrToday(const Clock& clock, std::optional<QDate> date)
+{
+    return isoDate(date ? *date : local(clock.nowMs()).date());
+}
+
+QString formatAnyDate(QDate date)
+{
+    return isoDate(date);
+}
+
+QString formatAnyDate(qint64 timestamp)
+{
+    return isoDate(local(timestamp).date());
+}
+
+QString formatAnyDate(QStringView text)
+{
+    const QString trimmed = text.trimmed().toString();
+    // A bare date names that calendar day, whatever the time zone.
+    if (const QDate date = QDate::fromString(trimmed, Qt::ISODate); date.isValid()) {
+        return isoDate(date);
+    }
+    QDateTime at = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!at.isValid()) {
+        at = QDateTime::fromString(trimmed, Qt::RFC2822Date);
+    }
+    if (!at.isValid()) {
+        return {};
+    }
+    return isoDate(at.toLocalTime().date());
+}
+
+} // namespace hourbloom::dates

@@ -1,0 +1,20 @@
+#include "IdSource.h"
+
+#include "Clock.h"
+
+#include <algorithm>
+
+namespace hourbloom {
+
+qint64 IdSource::next()
+{
+    m_last = std::max(m_clock.nowMs(), m_last + 1);
+    return m_last;
+}
+
+void IdSource::reserveUpTo(qint64 id)
+{
+    m_last = std::max(m_last, id);
+}
+
+} // namespace hourbloom

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+
+namespace hourbloom {
+
+struct Rgba
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    double alpha = 1.0;
+
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct ThemeColor
+{
+    QStringView name; // the variable's name, "--color-red"
+    Rgba rgba;
+};
+
+// The named colours every view draws with; views look colours up here by name
+// and never spell them out themselves.
+namespace theme {
+
+// All named colours: 8 families x 6 variants, then the text and background colours.
+std::span<const ThemeColor> colors();
+
+std::optional<Rgba> color(QStringView name);
+
+// Resolves a stored colour text: "var(--color-red)", "#rgb", "#rrggbb",
+// "#rrggbbaa", "rgb(r, g, b)" or "rgba(r, g, b, a)".
+std::optional<Rgba> resolveColor(QStringView text);
+
+// Resolves a stored length text in pixels: "var(--bar-length)" or "200px".
+std::optional<double> resolveLengthPx(QStringView text);
+
+// Length of the timer's progress bar, in pixels.
+inline constexpr int barLengthPx = 175;
+
+// The component kit's overrides.
+inline constexpr Rgba kitPrimary{0, 0, 0, 1.0};          // "black"
+inline constexpr Rgba kitPrimaryHover{255, 99, 71, 1.0}; // "tomato"
+inline constexpr Rgba kitText{0x33, 0x33, 0x33, 1.0};
+inline constexpr Rgba kitPageBackground{0xf5, 0xf5, 0xf5, 1.0};
+inline constexpr int scrollBarWidthPx = 6;
+
+} // namespace theme
+} // namespace hourbloom

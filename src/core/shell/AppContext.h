@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace hourbloom {
+
+class Clock;
+class IdSource;
+class KeyValueStore;
+class SettingsStore;
+
+// Owns the clock, the store and the named stores; one per process, or one per
+// test. Named stores are made on first use, on the thread that asks.
+class AppContext final
+{
+public:
+    // Opens the store at `storePath` (":memory:" for a private one).
+    static std::unique_ptr<AppContext> open(const QString& storePath, std::unique_ptr<Clock> clock,
+                                            QString* error);
+    ~AppContext();
+
+    Clock& clock() const { return *m_clock; }
+    IdSource& ids() const { return *m_ids; }
+    KeyValueStore& store() const { return *m_store; }
+    SettingsStore& settings();
+
+private:
+    AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueStore> store);
+
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<IdSource> m_ids;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<SettingsStore> m_settings;
+};
+
+} // namespace hourbloom

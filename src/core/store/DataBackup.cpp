@@ -1,0 +1,108 @@
+#include "DataBackup.h"
+
+#include "common/Clock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace hourbloom::backup {
+
+namespace {
+
+// An export far larger than any real store is refused before it is read.
+constexpr qint64 maxImportBytes = qint64(1) << 30;
+
+std::optional<QList<QPair<QString, QString>>> readExport(const QString& filePath, QString* error)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString());
+        return std::nullopt;
+    }
+    if (file.size() > maxImportBytes) {
+        *error = QStringLiteral("%1 is too large to be a Hourbloom export").arg(filePath);
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("%1 is not valid JSON: %2 at offset %3")
+                     .arg(filePath, parseError.errorString())
+                     .arg(parseError.offset);
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        *error = QStringLiteral("%1 is not a Hourbloom export: expected one object of keys "
+                                "and texts")
+                     .arg(filePath);
+        return std::nullopt;
+    }
+    QList<QPair<QString, QString>> entries;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString()) {
+            *error = QStringLiteral("%1 is not a Hourbloom export: the value of \"%2\" is not a "
+                                    "text")
+                         .arg(filePath, it.key());
+            return std::nullopt;
+        }
+        entries.append({it.key(), it.value().toString()});
+    }
+    return entries;
+}
+
+} // namespace
+
+StoreResult exportData(KeyValueStore& store, const QString& filePath)
+{
+    QJsonObject object;
+    const QStringList keys = store.keys();
+    for (const QString& key : keys) {
+        object.insert(key, store.get(key).value_or(QString()));
+    }
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return StoreResult::failure(
+            QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+    }
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        return StoreResult::failure(
+            QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+    }
+    return {};
+}
+
+ImportOutcome importData(KeyValueStore& store, const QString& filePath,
+                         const QString& backupDirectory, const Clock& clock)
+{
+    ImportOutcome outcome;
+    QString error;
+    const auto entries = readExport(filePath, &error);
+    if (!entries) {
+        outcome.result = StoreResult::failure(error);
+        return outcome;
+    }
+    if (!QDir().mkpath(backupDirectory)) {
+        outcome.result =
+            StoreResult::failure(QStringLiteral("cannot create %1").arg(backupDirectory));
+        return outcome;
+    }
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(clock.nowMs())
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    outcome.previousContentsPath =
+        QDir(backupDirectory).filePath(QStringLiteral("before-import-%1.json").arg(stamp));
+    if (StoreResult kept = exportData(store, outcome.previousContentsPath); !kept) {
+        outcome.result = std::move(kept);
+        return outcome;
+    }
+    outcome.result = store.setAll(*entries);
+    outcome.keyCount = entries->size();
+    return outcome;
+}
+
+} // namespace hourbloom::backup

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "KeyValueStore.h"
+
+namespace hourbloom {
+
+class Clock;
+
+// Whole-store backups: one JSON object mapping every key to its stored text.
+namespace backup {
+
+// Writes every key with its text to `filePath`, atomically.
+StoreResult exportData(KeyValueStore& store, const QString& filePath);
+
+struct ImportOutcome
+{
+    StoreResult result;
+    // Where the contents before the import were kept.
+    QString previousContentsPath;
+    qsizetype keyCount = 0;
+};
+
+// Loads the keys of an export into the store after keeping the current contents
+// in `backupDirectory`. A file that is not an export changes nothing.
+ImportOutcome importData(KeyValueStore& store, const QString& filePath,
+                         const QString& backupDirectory, const Clock& clock);
+
+} // namespace backup
+} // namespace hourbloom

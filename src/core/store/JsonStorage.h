@@ -1,0 +1,55 @@
+#pragma once
+
+#include "KeyValueStore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace hourbloom {
+
+// Reading and writing JSON texts under the store's keys.
+namespace json {
+
+// Parses any JSON text, a bare number or string included.
+std::optional<QJsonValue> parse(const QString& text, QString* error = nullptr);
+// Compact JSON text of any value.
+QString stringify(const QJsonValue& value);
+
+} // namespace json
+
+// The value under `key`, or `fallback` when it is missing, empty or unreadable.
+// Unreadable text is logged and kept aside first, so no later save can destroy it.
+QJsonValue loadJson(KeyValueStore& store, const QString& key, const QJsonValue& fallback);
+// Writes the JSON text of `value`; a failure is returned to the caller.
+StoreResult saveJson(KeyValueStore& store, const QString& key, const QJsonValue& value);
+
+QJsonArray loadActivities(KeyValueStore& store);
+StoreResult saveActivities(KeyValueStore& store, const QJsonArray& activities);
+QJsonArray loadTodos(KeyValueStore& store);
+StoreResult saveTodos(KeyValueStore& store, const QJsonArray& todos);
+QJsonArray loadSchedules(KeyValueStore& store);
+StoreResult saveSchedules(KeyValueStore& store, const QJsonArray& schedules);
+QJsonValue loadTimetableBlocks(KeyValueStore& store, const QString& type,
+                               const QJsonValue& fallback);
+StoreResult saveTimetableBlocks(KeyValueStore& store, const QString& type,
+                                const QJsonArray& blocks);
+StoreResult removeTimetableBlocks(KeyValueStore& store, const QString& type);
+QJsonArray loadTasks(KeyValueStore& store);
+StoreResult saveTasks(KeyValueStore& store, const QJsonArray& tasks);
+QJsonArray loadWritingTemplates(KeyValueStore& store);
+StoreResult saveWritingTemplates(KeyValueStore& store, const QJsonArray& templates);
+QJsonArray loadTags(KeyValueStore& store);
+StoreResult saveTags(KeyValueStore& store, const QJsonArray& tags);
+
+// The largest stored id plus 1; 1 for an empty or missing list.
+qint64 nextTagId(KeyValueStore& store);
+qint64 nextWritingTemplateId(KeyValueStore& store);
+
+// Reads the settings record, fills top-level fields missing from `defaults`
+// and writes the result back. On unreadable text the defaults are returned and
+// nothing is written.
+QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key,
+                             const QJsonObject& defaults);
+
+} // namespace hourbloom

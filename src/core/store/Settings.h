@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace hourbloom {
+
+// The settings record kept under "globalSettings": a JSON object whose fields
+// are read through the typed getters below. Fields this build does not know
+// are kept as they are.
+class Settings final
+{
+public:
+    Settings() = default;
+    explicit Settings(QJsonObject record) : m_record(std::move(record)) {}
+
+    // Fresh copies of the defaults; nothing can change the originals.
+    static QJsonObject defaults();
+    static QJsonObject defaultDurations();
+    static QJsonObject defaultStyle();
+
+    const QJsonObject& record() const { return m_record; }
+
+    bool checkForUpdate() const;
+    // Minutes; no value when the field is empty (null) or not a number.
+    std::optional<double> workDuration() const;
+    std::optional<double> breakDuration() const;
+    QString barLength() const;
+    QString redBarColor() const;
+    QString blueBarColor() const;
+    double miniModeRefactor() const;
+    QJsonObject activityRank() const;
+    QJsonArray kanbanSetting() const;
+    bool showPomodoro() const;
+    bool showSchedule() const;
+    bool showToday() const;
+    bool showTask() const;
+    bool showActivity() const;
+    double leftWidth() const;
+    double rightWidth() const;
+    double topHeight() const;
+    bool isWhiteNoiseEnabled() const;
+    QString whiteNoiseSoundTrack() const;
+
+private:
+    bool flag(QLatin1String key) const;
+    double number(QLatin1String key) const;
+    QString styleText(QLatin1String key) const;
+
+    QJsonObject m_record;
+};
+
+} // namespace hourbloom

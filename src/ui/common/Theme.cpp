@@ -1,0 +1,18 @@
+#include "Theme.h"
+
+namespace hourbloom::ui {
+
+QColor toQColor(const Rgba& rgba)
+{
+    QColor color(rgba.red, rgba.green, rgba.blue);
+    color.setAlphaF(float(rgba.alpha));
+    return color;
+}
+
+QColor themeColor(QStringView name)
+{
+    const auto rgba = theme::color(name);
+    return rgba ? toQColor(*rgba) : QColor(Qt::transparent);
+}
+
+} // namespace hourbloom::ui
