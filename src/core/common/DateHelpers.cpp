@@ -58,9 +58,19 @@ std::optional<qint64> timeStringToTimestamp(QStringView text, qint64 day)
         return std::nullopt;
     }
     const QDate date = local(day).date().addDays(hours / 24);
+    const QTime time(hours % 24, minutes);
     // Qt moves a wall time that falls into a spring-forward gap forward by the gap.
-    const QDateTime at(date, QTime(hours % 24, minutes), Qt::LocalTime);
-    return at.toMSecsSinceEpoch();
+    const qint64 at = QDateTime(date, time, Qt::LocalTime).toMSecsSinceEpoch();
+    // A wall time that the fall-back hour repeats is taken at its first pass.
+    const qint64 shiftMs =
+        qint64(local(at - 6 * 3600 * 1000).offsetFromUtc() - local(at).offsetFromUtc()) * 1000;
+    if (shiftMs > 0) {
+        const QDateTime earlier = local(at - shiftMs);
+        if (earlier.date() == date && earlier.time() == time) {
+            return at - shiftMs;
+        }
+    }
+    return at;
 }
 
 QString formatShortDateTime(qint64 timestamp)
@@ -90,8 +100,9 @@ QString formatAnyDate(QStringView text)
 {
     const QString trimmed = text.trimmed().toString();
     // A bare date names that calendar day, whatever the time zone.
-    if (const QDate date = QDate::fromString(trimmed, Qt::ISODate); date.isValid()) {
-        return isoDate(date);
+    static const QRegularExpression bareDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (bareDate.match(trimmed).hasMatch()) {
+        return isoDate(QDate::fromString(trimmed, Qt::ISODate));
     }
     QDateTime at = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
     if (!at.isValid()) {

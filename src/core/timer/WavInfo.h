@@ -20,6 +20,7 @@ struct WavInfo
     int blockAlign = 0;
     int formatChunkSize = 0;
     bool hasFactChunk = false;
+    qint64 formatOffset = 0; // where the format chunk's body starts
     qint64 dataOffset = 0;
     qint64 dataSize = 0;
     qint64 frames = 0;

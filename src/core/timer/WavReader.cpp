@@ -72,7 +72,7 @@ bool readFormat(const char* p, qint64 size, WavInfo& info, QString* error)
 
 sf_count_t ioLength(void* user)
 {
-    return static_cast<WavReader::Cursor*>(user)->bytes.size();
+    return static_cast<WavReader::Cursor*>(user)->length();
 }
 
 sf_count_t ioSeek(sf_count_t offset, int whence, void* user)
@@ -82,9 +82,9 @@ sf_count_t ioSeek(sf_count_t offset, int whence, void* user)
     if (whence == SEEK_CUR) {
         target += cursor->position;
     } else if (whence == SEEK_END) {
-        target += cursor->bytes.size();
+        target += cursor->length();
     }
-    if (target < 0 || target > cursor->bytes.size()) {
+    if (target < 0 || target > cursor->length()) {
         return -1;
     }
     cursor->position = target;
@@ -94,11 +94,26 @@ sf_count_t ioSeek(sf_count_t offset, int whence, void* user)
 sf_count_t ioRead(void* out, sf_count_t count, void* user)
 {
     auto* cursor = static_cast<WavReader::Cursor*>(user);
-    const sf_count_t available = qMax<sf_count_t>(0, cursor->bytes.size() - cursor->position);
-    const sf_count_t n = qBound<sf_count_t>(0, count, available);
-    std::memcpy(out, cursor->bytes.constData() + cursor->position, size_t(n));
-    cursor->position += n;
-    return n;
+    auto* target = static_cast<char*>(out);
+    sf_count_t done = 0;
+    while (done < count && cursor->position < cursor->length()) {
+        const qint64 headerSize = cursor->header.size();
+        const char* source = nullptr;
+        qint64 available = 0;
+        if (cursor->position < headerSize) {
+            source = cursor->header.constData() + cursor->position;
+            available = headerSize - cursor->position;
+        } else {
+            const qint64 inData = cursor->position - headerSize;
+            source = cursor->bytes.constData() + cursor->dataOffset + inData;
+            available = cursor->dataSize - inData;
+        }
+        const qint64 n = qMin<qint64>(available, count - done);
+        std::memcpy(target + done, source, size_t(n));
+        done += n;
+        cursor->position += n;
+    }
+    return done;
 }
 
 sf_count_t ioWrite(const void*, sf_count_t, void*)
@@ -164,6 +179,7 @@ std::optional<WavInfo> WavReader::inspect(const QByteArray& bytes, QString* erro
                 return std::nullopt;
             }
             haveFormat = true;
+            info.formatOffset = body;
         } else if (id == "data" && !haveData) {
             info.dataOffset = body;
             info.dataSize = size;
@@ -194,7 +210,23 @@ std::unique_ptr<WavReader> WavReader::open(const QByteArray& bytes, QString* err
     }
     std::unique_ptr<WavReader> reader(new WavReader);
     reader->m_info = *info;
+    QByteArray& header = reader->m_cursor.header;
+    const qint64 formatSize = info->formatChunkSize;
+    const qint64 formatPadded = formatSize + (formatSize & 1);
+    header += "RIFF";
+    header += QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(4 + 8 + formatPadded + 8 + info->dataSize), header.data() + 4);
+    header += "WAVEfmt ";
+    header += QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(formatSize), header.data() + header.size() - 4);
+    header += bytes.mid(info->formatOffset, formatSize);
+    header += QByteArray(formatPadded - formatSize, '\0');
+    header += "data";
+    header += QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(info->dataSize), header.data() + header.size() - 4);
     reader->m_cursor.bytes = bytes;
+    reader->m_cursor.dataOffset = info->dataOffset;
+    reader->m_cursor.dataSize = info->dataSize;
     static SF_VIRTUAL_IO io{ioLength, ioSeek, ioRead, ioWrite, ioTell};
     SF_INFO sfInfo{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &sfInfo, &reader->m_cursor);

@@ -28,11 +28,17 @@ public:
     // Back to the first frame, for looping.
     bool rewind();
 
-    // Used by libsndfile's virtual I/O.
+    // What libsndfile reads: a canonical header we write, then the data chunk's
+    // bytes in place, so the decoder never sees the file's other chunks.
     struct Cursor
     {
+        QByteArray header;
         QByteArray bytes;
+        qint64 dataOffset = 0;
+        qint64 dataSize = 0;
         qint64 position = 0;
+
+        qint64 length() const { return header.size() + dataSize; }
     };
 
 private:

@@ -13,8 +13,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromLatin1(identity::displayName));
-    setMinimumSize(minimumSize);
-    resize(initialSize);
+    setMinimumSize(minimumWindowSize);
+    resize(initialWindowSize);
     setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);

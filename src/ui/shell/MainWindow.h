@@ -10,8 +10,8 @@ class MainWindow final : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr QSize initialSize{1000, 600};
-    static constexpr QSize minimumSize{220, 140};
+    static constexpr QSize initialWindowSize{1000, 600};
+    static constexpr QSize minimumWindowSize{220, 140};
 
     explicit MainWindow(QWidget* parent = nullptr);
 

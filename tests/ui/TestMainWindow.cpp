@@ -1,0 +1,90 @@
+#include "QtWindowOperations.h"
+#include "TestMain.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+
+using namespace hourbloom;
+
+class TestMainWindow final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensAsConfigured()
+    {
+        ui::MainWindow window;
+        QtWindowOperations operations(window);
+        QVERIFY(operations.center());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.objectName(), QStringLiteral("main"));
+        QCOMPARE(operations.title(), QStringLiteral("Hourbloom"));
+        QCOMPARE(operations.size(), QSize(1000, 600));
+        QCOMPARE(window.minimumSize(), QSize(220, 140));
+        QVERIFY(window.maximumSize().width() > 10000);
+        QVERIFY(operations.isDecorated());
+        QVERIFY(!operations.isAlwaysOnTop());
+        QVERIFY(operations.isVisible());
+        QVERIFY(!operations.isMaximized());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Centred, give or take the frame the platform adds.
+        QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 4);
+        QVERIFY(qAbs(window.frameGeometry().center().y() - screen.center().y()) <= 4);
+        QVERIFY(!operations.monitors().isEmpty());
+    }
+
+    void sizeRequests_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("mini-mode size") << QSize(221, 140) << QSize(221, 140);
+        QTest::newRow("below the minimum ends at it") << QSize(100, 50) << QSize(220, 140);
+        QTest::newRow("only the height too small") << QSize(500, 10) << QSize(500, 140);
+        QTest::newRow("restored normal size") << QSize(950, 600) << QSize(950, 600);
+    }
+    void sizeRequests()
+    {
+        QFETCH(QSize, requested);
+        ui::MainWindow window;
+        window.show();
+        QtWindowOperations operations(window);
+        QVERIFY(operations.setSize(requested));
+        QTEST(operations.size(), "expected");
+    }
+
+    void flagsAndPosition()
+    {
+        ui::MainWindow window;
+        window.show();
+        QtWindowOperations operations(window);
+        QVERIFY(operations.setAlwaysOnTop(true));
+        QVERIFY(operations.setDecorations(false));
+        QVERIFY(operations.isAlwaysOnTop());
+        QVERIFY(!operations.isDecorated());
+        QVERIFY(window.isVisible()); // changing flags must not hide the window
+        QVERIFY(operations.setAlwaysOnTop(false));
+        QVERIFY(operations.setDecorations(true));
+        QVERIFY(!operations.isAlwaysOnTop());
+        QVERIFY(operations.isDecorated());
+
+        const double scale = operations.scaleFactor();
+        QVERIFY(operations.setPosition(QPoint(qRound(200 * scale), qRound(100 * scale))));
+        QCOMPARE(window.pos(), QPoint(200, 100));
+        QCOMPARE(operations.position(), QPoint(qRound(200 * scale), qRound(100 * scale)));
+    }
+
+    void paintsItsFirstFrame()
+    {
+        ui::MainWindow window;
+        QSignalSpy painted(&window, &ui::MainWindow::firstFramePainted);
+        window.show();
+        QVERIFY(painted.wait(5000) || painted.size() == 1);
+        window.update();
+        QTest::qWait(20);
+        QCOMPARE(painted.size(), 1); // only the first frame is announced
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestMainWindow, QApplication)
+#include "TestMainWindow.moc"

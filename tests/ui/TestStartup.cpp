@@ -1,0 +1,160 @@
+#include "TestMain.h"
+#include "common/Clock.h"
+#include "store/KeyValueStore.h"
+#include "store/SqliteDatabase.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using namespace hourbloom;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+// Drives the real executable the way a user or a script would.
+class TestStartup final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    QString dataFile() const
+    {
+        return m_home.filePath(QStringLiteral("com.hourbloom.app/hourbloom.sqlite3"));
+    }
+
+    Run run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(HOURBLOOM_BINARY), arguments);
+        if (!process.waitForFinished(60'000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    std::optional<QString> stored(const QString& key)
+    {
+        ManualClock clock;
+        QString error;
+        auto store = KeyValueStore::open(dataFile(), clock, &error);
+        return store ? store->get(key) : std::nullopt;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_home.filePath(QStringLiteral("com.hourbloom.app"))).removeRecursively();
+    }
+
+    void printsItsVersion()
+    {
+        const Run result = run({QStringLiteral("--version")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.trimmed(), QStringLiteral("hourbloom 0.3.2"));
+    }
+
+    void firstStartWritesTheSettingsAndDrawsTheWindow()
+    {
+        const QString shot = m_home.filePath(QStringLiteral("shot.png"));
+        const Run result = run({QStringLiteral("--screenshot"), shot});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QFile png(shot);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        const QByteArray header = png.read(24);
+        QVERIFY(header.startsWith("\x89PNG"));
+        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 16), 1000u);
+        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 20), 600u);
+
+        const auto settings = stored(QStringLiteral("globalSettings"));
+        QVERIFY(settings);
+        const QJsonObject record = QJsonDocument::fromJson(settings->toUtf8()).object();
+        QCOMPARE(record.value(QStringLiteral("durations")).toObject().value(QStringLiteral("workDuration")),
+                 QJsonValue(25));
+        QCOMPARE(record.size(), 16);
+    }
+
+    void exportAndImportFromTheCommandLine()
+    {
+        const QString file = m_home.filePath(QStringLiteral("backup.json"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(QJsonObject{
+                                {QStringLiteral("globalPomoCount"), QStringLiteral("12")},
+                                {QStringLiteral("tag"), QStringLiteral("[{\"id\":1,\"name\":\"学习\"}]")}})
+                      .toJson());
+        out.close();
+
+        Run result = run({QStringLiteral("--import-data"), file});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY(result.out.contains(QStringLiteral("kept in")));
+        QCOMPARE(stored(QStringLiteral("globalPomoCount")), QStringLiteral("12"));
+
+        const QString exported = m_home.filePath(QStringLiteral("exported.json"));
+        result = run({QStringLiteral("--export-data"), exported});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QFile in(exported);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QJsonObject object = QJsonDocument::fromJson(in.readAll()).object();
+        QCOMPARE(object.value(QStringLiteral("tag")).toString(),
+                 QStringLiteral("[{\"id\":1,\"name\":\"学习\"}]"));
+    }
+
+    void aBadImportIsRefusedAndChangesNothing()
+    {
+        ManualClock clock;
+        QString error;
+        {
+            auto store = KeyValueStore::open(dataFile(), clock, &error);
+            QVERIFY(store && store->set(QStringLiteral("globalPomoCount"), QStringLiteral("5")).ok());
+        }
+        const QString file = m_home.filePath(QStringLiteral("bad.json"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("{\"globalPomoCount\": 99}");
+        out.close();
+        const Run result = run({QStringLiteral("--import-data"), file});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("import refused, nothing was changed")),
+                 qPrintable(result.err));
+        QCOMPARE(stored(QStringLiteral("globalPomoCount")), QStringLiteral("5"));
+    }
+
+    void aStoreItCannotUseStopsTheStart()
+    {
+        ManualClock clock;
+        QString error;
+        {
+            auto store = KeyValueStore::open(dataFile(), clock, &error);
+            QVERIFY(store);
+            QVERIFY(store->database().exec("UPDATE meta SET value = '2' WHERE name = 'schema_version'"));
+        }
+        const Run result = run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("x.png"))});
+        QCOMPARE(result.exitCode, 101);
+        QVERIFY2(result.err.contains(QStringLiteral("the application context failed during its creation")),
+                 qPrintable(result.err));
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestStartup)
+#include "TestStartup.moc"
