@@ -3,7 +3,12 @@
 #include "common/Clock.h"
 #include "common/IdSource.h"
 #include "store/KeyValueStore.h"
+#include "UiStore.h"
+#include "review/StatisticsStore.h"
 #include "store/SettingsStore.h"
+#include "timer/AudioOutput.h"
+#include "timer/SoundCues.h"
+#include "timer/TimerEngine.h"
 
 namespace hourbloom {
 
@@ -25,8 +30,59 @@ AppContext::AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueSto
 
 AppContext::~AppContext()
 {
-    // Stores write through the key-value store, so they go first.
+    // Stores write through the key-value store and play through the output, so they go first.
+    m_uiStore.reset();
+    m_statistics.reset();
+    m_timer.reset();
+    m_sounds.reset();
     m_settings.reset();
+    m_audioOutput.reset();
+}
+
+void AppContext::setAudioOutput(std::unique_ptr<AudioOutput> output)
+{
+    Q_ASSERT(!m_sounds);
+    m_audioOutput = std::move(output);
+}
+
+SoundCues& AppContext::sounds()
+{
+    if (!m_sounds) {
+        if (!m_audioOutput) {
+            m_audioOutput = std::make_unique<SilentAudioOutput>();
+        }
+        m_sounds = std::make_unique<SoundCues>(settings(), *m_audioOutput);
+    }
+    return *m_sounds;
+}
+
+TimerEngine& AppContext::timer()
+{
+    if (!m_timer) {
+        // The lengths are read once; a later change of the settings does not reach them.
+        const Settings current = settings().settings();
+        const double work = current.workDuration().value_or(0);
+        const double rest = current.breakDuration().value_or(0);
+        m_timer = std::make_unique<TimerEngine>(*m_clock, sounds(), work > 0 ? work : 25.0,
+                                                rest > 0 ? rest : 5.0);
+    }
+    return *m_timer;
+}
+
+StatisticsStore& AppContext::statistics()
+{
+    if (!m_statistics) {
+        m_statistics = std::make_unique<StatisticsStore>(*m_store, *m_clock);
+    }
+    return *m_statistics;
+}
+
+UiStore& AppContext::uiStore()
+{
+    if (!m_uiStore) {
+        m_uiStore = std::make_unique<UiStore>();
+    }
+    return *m_uiStore;
 }
 
 SettingsStore& AppContext::settings()

@@ -6,10 +6,15 @@
 
 namespace hourbloom {
 
+class AudioOutput;
 class Clock;
 class IdSource;
 class KeyValueStore;
 class SettingsStore;
+class SoundCues;
+class StatisticsStore;
+class TimerEngine;
+class UiStore;
 
 // Owns the clock, the store and the named stores; one per process, or one per
 // test. Named stores are made on first use, on the thread that asks.
@@ -25,6 +30,14 @@ public:
     IdSource& ids() const { return *m_ids; }
     KeyValueStore& store() const { return *m_store; }
     SettingsStore& settings();
+    SoundCues& sounds();
+    TimerEngine& timer();
+    StatisticsStore& statistics();
+    UiStore& uiStore();
+
+    // Where sounds go; silent until the application provides a real output.
+    // Set it before the first sound is asked for.
+    void setAudioOutput(std::unique_ptr<AudioOutput> output);
 
 private:
     AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueStore> store);
@@ -32,7 +45,12 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<IdSource> m_ids;
     std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<AudioOutput> m_audioOutput;
     std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<SoundCues> m_sounds;
+    std::unique_ptr<TimerEngine> m_timer;
+    std::unique_ptr<StatisticsStore> m_statistics;
+    std::unique_ptr<UiStore> m_uiStore;
 };
 
 } // namespace hourbloom

@@ -1,0 +1,59 @@
+#include "StatisticsStore.h"
+
+#include "common/Clock.h"
+#include "store/JsonStorage.h"
+#include "store/StorageKeys.h"
+
+#include <QLoggingCategory>
+
+namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcStatistics, "hourbloom.statistics")
+
+StatisticsStore::StatisticsStore(KeyValueStore& store, const Clock& clock, QObject* parent)
+    : QObject(parent), m_store(store), m_clock(clock)
+{
+    const QJsonObject stored = loadJson(store, StorageKeys::STATISTICS, QJsonObject()).toObject();
+    if (stored.contains(QLatin1String("lastId"))) {
+        m_lastId = qint64(stored.value(QLatin1String("lastId")).toDouble());
+    }
+    const QJsonArray clicks = stored.value(QLatin1String("clicks")).toArray();
+    for (const QJsonValue& value : clicks) {
+        const QJsonObject click = value.toObject();
+        m_clicks.append({qint64(click.value(QLatin1String("id")).toDouble()),
+                         click.value(QLatin1String("label")).toString(),
+                         qint64(click.value(QLatin1String("timestamp")).toDouble())});
+        // Ids must keep rising even if lastId was lost.
+        m_lastId = qMax(m_lastId, m_clicks.last().id);
+    }
+}
+
+void StatisticsStore::recordClick(const QString& label)
+{
+    m_clicks.append({++m_lastId, label, m_clock.nowMs()});
+    save();
+}
+
+void StatisticsStore::clearClicks()
+{
+    m_lastId = 0;
+    m_clicks.clear();
+    save();
+}
+
+void StatisticsStore::save()
+{
+    QJsonArray clicks;
+    for (const ClickRecord& click : std::as_const(m_clicks)) {
+        clicks.append(QJsonObject{{QLatin1String("id"), click.id},
+                                  {QLatin1String("label"), click.label},
+                                  {QLatin1String("timestamp"), click.timestamp}});
+    }
+    const QJsonObject state{{QLatin1String("clicks"), clicks}, {QLatin1String("lastId"), m_lastId}};
+    if (const StoreResult saved = saveJson(m_store, StorageKeys::STATISTICS, state); !saved) {
+        qCCritical(lcStatistics).noquote() << "Failed to save the click log:" << saved.error;
+    }
+    Q_EMIT changed();
+}
+
+} // namespace hourbloom

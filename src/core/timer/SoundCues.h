@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SoundId.h"
+
+namespace hourbloom {
+
+class AudioOutput;
+class SettingsStore;
+
+// When cues and the white noise may sound, following the noise settings.
+class SoundCues final
+{
+public:
+    SoundCues(SettingsStore& settings, AudioOutput& output);
+
+    void playSound(SoundId id);
+    // Starts the chosen track when the noise setting is on, replacing any noise.
+    void startWhiteNoise();
+    void stopWhiteNoise();
+    // Whether switching the noise setting on may start the noise at once.
+    void setWhiteNoiseActive(bool allowed);
+    void toggleWhiteNoise();
+
+    bool whiteNoiseAllowed() const { return m_whiteNoiseAllowed; }
+    bool whiteNoisePlaying() const { return m_noisePlaying; }
+
+private:
+    SettingsStore& m_settings;
+    AudioOutput& m_output;
+    bool m_whiteNoiseAllowed = false;
+    bool m_noisePlaying = false;
+};
+
+} // namespace hourbloom

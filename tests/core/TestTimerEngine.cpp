@@ -1,0 +1,240 @@
+#include "ContextFixture.h"
+#include "TestMain.h"
+#include "store/SettingsStore.h"
+#include "timer/TimerEngine.h"
+
+using namespace hourbloom;
+
+namespace {
+
+// Moves the clock second by second, ticking like the real one-second timer,
+// and notes at which elapsed second each sound event happened.
+QStringList runFor(ContextFixture& f, int seconds, int startSecond = 0)
+{
+    QStringList timeline;
+    auto note = [&](int second) {
+        for (const QString& event : f.audio->take()) {
+            timeline.append(QStringLiteral("%1 %2").arg(second).arg(event));
+        }
+    };
+    note(startSecond);
+    for (int s = startSecond + 1; s <= startSecond + seconds; ++s) {
+        f.clock->advanceMs(1000);
+        f.context->timer().tick();
+        note(s);
+    }
+    return timeline;
+}
+
+} // namespace
+
+class TestTimerEngine final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aWorkPeriodRunsThroughItsPhases()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        QStringList phases;
+        connect(&timer, &TimerEngine::changed, this, [&] {
+            if (phases.isEmpty() || phases.last() != timer.currentPhase()) {
+                phases.append(timer.currentPhase());
+            }
+        });
+        timer.startWorking();
+        QCOMPARE(timer.totalTime(), 1500);
+        QVERIFY(timer.isTicking());
+        const QStringList timeline = runFor(f, 1500);
+        QCOMPARE(timeline, (QStringList{
+                               QStringLiteral("0 cue work_start"),
+                               QStringLiteral("0 loop work_tick 1"),
+                               QStringLiteral("121 cue work_middle"),  // w1 after 2 minutes
+                               QStringLiteral("751 cue work_middle"),  // w2 after 12.5
+                               QStringLiteral("1381 cue work_middle"), // r2 after 23
+                               QStringLiteral("1500 cue work_end"),
+                               QStringLiteral("1500 stop"),
+                               QStringLiteral("1500 cue work_end"), // restarts: heard once
+                           }));
+        QCOMPARE(phases, (QStringList{QStringLiteral("r1"), QStringLiteral("w1"), QStringLiteral("w2"),
+                                      QStringLiteral("r2"), QStringLiteral("t"), QString()}));
+        QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+        QCOMPARE(timer.timeRemaining(), 0);
+        QVERIFY(timer.isGray());
+        QCOMPARE(timer.progressPercentage(), 100.0);
+        QVERIFY(!timer.isTicking());
+    }
+
+    void phasesKeepTheirBoundsInALongerPeriod_data()
+    {
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<double>("phaseProgress");
+        QTest::newRow("start") << 0 << QStringLiteral("r1") << 0.0;
+        QTest::newRow("end of r1, inclusive") << 120 << QStringLiteral("r1") << 100.0;
+        QTest::newRow("half of w1") << 435 << QStringLiteral("w1") << 50.0;
+        QTest::newRow("23rd minute") << 1380 << QStringLiteral("w2") << 100.0;
+        QTest::newRow("24th minute is final review") << 1400 << QStringLiteral("r2") << 1 / 3.0 * 100;
+        QTest::newRow("t begins after 24 minutes") << 1441 << QStringLiteral("t") << 1 / 60.0 * 100;
+        QTest::newRow("t runs past 100") << 2940 << QStringLiteral("t") << 2500.0;
+    }
+    void phasesKeepTheirBoundsInALongerPeriod()
+    {
+        QFETCH(int, elapsed);
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        timer.startWorking(50);
+        QCOMPARE(timer.totalTime(), 3000);
+        f.clock->advanceMs(elapsed * 1000);
+        timer.tick();
+        QTEST(timer.currentPhase(), "phase");
+        QFETCH(double, phaseProgress);
+        QVERIFY2(qAbs(timer.currentPhaseProgress() - phaseProgress) < 1e-9,
+                 qPrintable(QString::number(timer.currentPhaseProgress())));
+        QCOMPARE(timer.progressPercentage(), elapsed / 3000.0 * 100);
+    }
+
+    void aBreakSoundsEachInnerFifthOnce()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        timer.startBreak();
+        QCOMPARE(timer.totalTime(), 300);
+        QCOMPARE(timer.currentPhase(), QString());
+        QCOMPARE(runFor(f, 300), (QStringList{
+                                     QStringLiteral("0 cue break_start"),
+                                     QStringLiteral("60 cue phase_break"),
+                                     QStringLiteral("120 cue phase_break"),
+                                     QStringLiteral("180 cue phase_break"),
+                                     QStringLiteral("240 cue phase_break"),
+                                     QStringLiteral("300 cue break_end"),
+                                     QStringLiteral("300 cue break_end"),
+                                 }));
+        QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+    }
+
+    void aStalledThreadLosesNoTime()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        timer.startWorking();
+        f.clock->advanceMs(10'000);
+        timer.tick();
+        QCOMPARE(timer.timeRemaining(), 1490);
+        // A tick that comes early changes nothing.
+        f.clock->advanceMs(400);
+        timer.tick();
+        QCOMPARE(timer.timeRemaining(), 1490);
+        // A stall over the end still ends the period.
+        f.clock->advanceMs(2'000'000);
+        timer.tick();
+        QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+    }
+
+    void aCallerCanTakeOverTheEnd()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        int completions = 0;
+        timer.startWorking(1, [&] {
+            ++completions;
+            timer.startBreak(1, [&] { ++completions; });
+        });
+        QVERIFY(timer.isFromSequence());
+        const QStringList timeline = runFor(f, 120);
+        QCOMPARE(completions, 2);
+        // The break started by the caller starts silently; nothing reset the timer.
+        QVERIFY(!timeline.contains(QStringLiteral("60 cue break_start")));
+        QVERIFY(timeline.contains(QStringLiteral("60 cue work_end")));
+        QVERIFY(timeline.contains(QStringLiteral("120 cue break_end")));
+        QCOMPARE(timeline.count(QStringLiteral("60 cue work_end")), 1);
+        QCOMPARE(timer.pomodoroState(), TimerEngine::State::Breaking);
+        QCOMPARE(timer.timeRemaining(), 0);
+    }
+
+    void stopping_data()
+    {
+        QTest::addColumn<bool>("working");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("squash a work period") << true << true
+                                              << QStringList{QStringLiteral("cue work_end"),
+                                                             QStringLiteral("stop"),
+                                                             QStringLiteral("cue work_end")};
+        QTest::newRow("cancel a break") << false << true
+                                        << QStringList{QStringLiteral("cue break_end"),
+                                                       QStringLiteral("cue break_end")};
+        QTest::newRow("stop a break") << false << false << QStringList{QStringLiteral("cue break_end")};
+        QTest::newRow("reset a work period") << true << false
+                                             << QStringList{QStringLiteral("cue work_end"),
+                                                            QStringLiteral("stop")};
+    }
+    void stopping()
+    {
+        QFETCH(bool, working);
+        QFETCH(bool, cancel);
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        working ? timer.startWorking() : timer.startBreak();
+        f.clock->advanceMs(30'000);
+        timer.tick();
+        f.audio->take();
+        cancel ? timer.cancelTimer() : timer.resetTimer();
+        QTEST(f.audio->take(), "sounds");
+        QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+        QVERIFY(timer.isGray());
+        QCOMPARE(timer.progressPercentage(), 100.0); // totalTime is kept
+        QVERIFY(!timer.isTicking());
+    }
+
+    void resettingWhenIdleOnlyGreys()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        QCOMPARE(timer.progressPercentage(), 0.0);
+        timer.resetTimer();
+        QVERIFY(f.audio->take().isEmpty());
+        QVERIFY(timer.isGray());
+        QCOMPARE(timer.progressPercentage(), 0.0);
+    }
+
+    void aStartReplacesTheRunningPeriodSilently()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        timer.startBreak(5);
+        f.clock->advanceMs(60'000);
+        timer.tick();
+        f.audio->take();
+        timer.startWorking(30);
+        QCOMPARE(f.audio->take(),
+                 (QStringList{QStringLiteral("cue work_start"), QStringLiteral("loop work_tick 1")}));
+        QCOMPARE(timer.totalTime(), 1800);
+        QCOMPARE(timer.timeRemaining(), 1800);
+        QVERIFY(!timer.isGray());
+    }
+
+    void lengthsComeFromTheSettingsAtCreation()
+    {
+        ContextFixture f;
+        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
+        TimerEngine& timer = f.context->timer();
+        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")}, 10);
+        timer.startWorking();
+        QCOMPARE(timer.totalTime(), 2400);
+        QCOMPARE(timer.r1Duration(), 40 * 2 / 25.0);
+    }
+
+    void anEmptyWorkDurationFallsBackToTheReferenceLength()
+    {
+        ContextFixture f;
+        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")},
+                                       QJsonValue::Null);
+        f.context->timer().startWorking();
+        QCOMPARE(f.context->timer().totalTime(), 1500);
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestTimerEngine)
+#include "TestTimerEngine.moc"
