@@ -4,12 +4,14 @@
 #include "EmbeddedResources.h"
 #include "QtWindowOperations.h"
 #include "StartupOptions.h"
+#include "audio/MixerAudioOutput.h"
 #include "common/AppIdentity.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "store/DataBackup.h"
 #include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
+#include "timer/AudioOutput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +92,7 @@ int Application::run(int argc, char** argv)
 
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg")));
+    context->setAudioOutput(std::make_unique<audio::MixerAudioOutput>());
     // The settings record is read, completed and written back at start.
     context->settings();
 

@@ -1,0 +1,170 @@
+#include "AudioEngine.h"
+
+#include "AudioDecoding.h"
+#include "AudioMixer.h"
+#include "LoopStream.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QLoggingCategory>
+#include <QMediaDevices>
+
+namespace hourbloom::audio {
+
+Q_LOGGING_CATEGORY(lcAudio, "hourbloom.sound")
+
+namespace {
+
+QString sinkError(QAudio::Error error)
+{
+    switch (error) {
+    case QAudio::OpenError:
+        return QStringLiteral("the audio device could not be opened");
+    case QAudio::IOError:
+        return QStringLiteral("the audio device failed");
+    case QAudio::UnderrunError:
+        return QStringLiteral("the audio device ran out of data");
+    case QAudio::FatalError:
+        return QStringLiteral("the audio device is not usable");
+    case QAudio::NoError:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+AudioEngine::AudioEngine(QObject* parent) : QObject(parent) {}
+
+AudioEngine::~AudioEngine()
+{
+    if (m_sink) {
+        m_sink->stop();
+    }
+}
+
+bool AudioEngine::ensureRunning(QString* error)
+{
+    if (m_sink && m_sink->state() == QAudio::ActiveState) {
+        return true;
+    }
+    if (!m_sink) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            *error = QStringLiteral("no audio output device");
+            return false;
+        }
+        QAudioFormat format;
+        format.setSampleRate(qBound(22050, device.preferredFormat().sampleRate(), 96000));
+        format.setChannelCount(outputChannels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format)) {
+            format.setSampleFormat(QAudioFormat::Float);
+        }
+        m_format = format;
+        m_mixer = std::make_unique<AudioMixer>(format);
+        m_mixer->open(QIODevice::ReadOnly);
+        connect(m_mixer.get(), &AudioMixer::cueFinished, this, &AudioEngine::cueFinished);
+        m_sink = std::make_unique<QAudioSink>(device, format);
+        connect(m_sink.get(), &QAudioSink::stateChanged, this, &AudioEngine::onStateChanged);
+    }
+    m_sink->start(m_mixer.get());
+    if (m_sink->error() != QAudio::NoError) {
+        *error = sinkError(m_sink->error());
+        m_sink.reset();
+        m_mixer.reset();
+        return false;
+    }
+    return true;
+}
+
+void AudioEngine::onStateChanged(QAudio::State state)
+{
+    if (!m_sink) {
+        return;
+    }
+    if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+        const QString reason = sinkError(m_sink->error());
+        m_sink->stop();
+        reportCueFailure(SoundId::WORK_START, reason);
+        return;
+    }
+    // Nothing left to play: stop pulling, so the thread sleeps until the next sound.
+    if (state == QAudio::IdleState && m_mixer && m_mixer->isQuiet()) {
+        m_sink->stop();
+    }
+}
+
+std::shared_ptr<const std::vector<float>> AudioEngine::cue(SoundId id, QString* error)
+{
+    auto& decoded = m_decoded[int(id)];
+    if (!decoded) {
+        std::vector<float> samples = decodeSound(id, m_format.sampleRate(), error);
+        if (samples.empty()) {
+            if (error->isEmpty()) {
+                *error = QStringLiteral("the sound is empty");
+            }
+            m_decoded.remove(int(id));
+            return nullptr;
+        }
+        decoded = std::make_shared<const std::vector<float>>(std::move(samples));
+    }
+    return decoded;
+}
+
+void AudioEngine::playCue(SoundId id)
+{
+    QString error;
+    if (!ensureRunning(&error)) {
+        reportCueFailure(id, error);
+        return;
+    }
+    auto samples = cue(id, &error);
+    if (!samples) {
+        reportCueFailure(id, error);
+        return;
+    }
+    m_mixer->playCue(id, std::move(samples));
+}
+
+void AudioEngine::startLoop(SoundId track, double volume)
+{
+    QString error;
+    if (!ensureRunning(&error)) {
+        reportLoopFailure(error);
+        return;
+    }
+    auto loop = LoopStream::open(track, m_format.sampleRate(), volume, &error);
+    if (!loop) {
+        reportLoopFailure(error);
+        return;
+    }
+    m_mixer->setLoop(std::move(loop));
+}
+
+void AudioEngine::stopLoop()
+{
+    if (m_mixer) {
+        m_mixer->setLoop(nullptr);
+    }
+}
+
+void AudioEngine::reportCueFailure(SoundId id, const QString& error)
+{
+    if (std::exchange(m_cueFailureReported, true)) {
+        return;
+    }
+    qCCritical(lcAudio).noquote() << "Failed to play sound:" << soundIdText(id) << error;
+    Q_EMIT failed(error);
+}
+
+void AudioEngine::reportLoopFailure(const QString& error)
+{
+    if (std::exchange(m_loopFailureReported, true)) {
+        return;
+    }
+    qCCritical(lcAudio).noquote() << "白噪音 play 错误" << error;
+    Q_EMIT failed(error);
+}
+
+} // namespace hourbloom::audio

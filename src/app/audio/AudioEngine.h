@@ -1,0 +1,54 @@
+#pragma once
+
+#include "timer/SoundId.h"
+
+#include <QAudio>
+#include <QAudioFormat>
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QAudioSink;
+
+namespace hourbloom::audio {
+
+class AudioMixer;
+
+// Owns the sound card on its own thread: one sink fed by one mixer, started
+// when something sounds and stopped when all is quiet, so an idle program
+// never wakes for audio.
+class AudioEngine final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AudioEngine(QObject* parent = nullptr);
+    ~AudioEngine() override;
+
+    void playCue(hourbloom::SoundId id);
+    void startLoop(hourbloom::SoundId track, double volume);
+    void stopLoop();
+
+Q_SIGNALS:
+    void cueFinished(hourbloom::SoundId id);
+    // The output could not be used; reported once per kind of sound.
+    void failed(const QString& message);
+
+private:
+    bool ensureRunning(QString* error);
+    void onStateChanged(QAudio::State state);
+    void reportCueFailure(hourbloom::SoundId id, const QString& error);
+    void reportLoopFailure(const QString& error);
+    std::shared_ptr<const std::vector<float>> cue(hourbloom::SoundId id, QString* error);
+
+    QAudioFormat m_format;
+    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<AudioMixer> m_mixer;
+    QHash<int, std::shared_ptr<const std::vector<float>>> m_decoded;
+    bool m_cueFailureReported = false;
+    bool m_loopFailureReported = false;
+};
+
+} // namespace hourbloom::audio

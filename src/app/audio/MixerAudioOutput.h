@@ -1,0 +1,30 @@
+#pragma once
+
+#include "timer/AudioOutput.h"
+
+#include <QThread>
+
+namespace hourbloom::audio {
+
+class AudioEngine;
+
+// Sends sounds to the audio thread; never blocks the caller.
+class MixerAudioOutput final : public AudioOutput
+{
+public:
+    MixerAudioOutput();
+    ~MixerAudioOutput() override;
+
+    bool playCue(SoundId id, QString* error) override;
+    bool startLoop(SoundId track, double volume, QString* error) override;
+    void stopLoop() override;
+
+    // For watching what the audio thread does (signals arrive queued).
+    AudioEngine& engine() { return *m_engine; }
+
+private:
+    QThread m_thread;
+    AudioEngine* m_engine;
+};
+
+} // namespace hourbloom::audio

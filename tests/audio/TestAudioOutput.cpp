@@ -1,0 +1,85 @@
+#include "EmbeddedResources.h"
+#include "TestMain.h"
+#include "audio/AudioEngine.h"
+#include "audio/MixerAudioOutput.h"
+
+#include <QElapsedTimer>
+
+using namespace hourbloom;
+using namespace hourbloom::audio;
+
+// Plays through the machine's real sound system. CTest runs it twice: once
+// against a private null sink, once with no sound server at all.
+class TestAudioOutput final : public QObject
+{
+    Q_OBJECT
+
+    bool m_haveDevice = qEnvironmentVariable("HOURBLOOM_AUDIO_DEVICE") != u"none";
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void aCuePlaysToItsEnd()
+    {
+        if (!m_haveDevice) {
+            QSKIP("runs against the null sink");
+        }
+        MixerAudioOutput output;
+        QSignalSpy finished(&output.engine(), &AudioEngine::cueFinished);
+        QSignalSpy failed(&output.engine(), &AudioEngine::failed);
+        QString error;
+        QVERIFY(output.playCue(SoundId::WORK_MIDDLE, &error));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(finished.wait(10'000));
+        QCOMPARE(finished.first().first().value<SoundId>(), SoundId::WORK_MIDDLE);
+        QVERIFY(failed.isEmpty());
+        // The cue is 1.57 s long; it played in real time, not at once.
+        QVERIFY(clock.elapsed() > 1000);
+    }
+
+    void theNoiseLoopsAlongsideACue()
+    {
+        if (!m_haveDevice) {
+            QSKIP("runs against the null sink");
+        }
+        MixerAudioOutput output;
+        QSignalSpy finished(&output.engine(), &AudioEngine::cueFinished);
+        QSignalSpy failed(&output.engine(), &AudioEngine::failed);
+        QString error;
+        QVERIFY(output.startLoop(SoundId::WHITE_NOISE, 0.3, &error));
+        QVERIFY(output.playCue(SoundId::BREAK_END, &error));
+        QVERIFY(finished.wait(10'000));
+        output.stopLoop();
+        QTest::qWait(200);
+        QVERIFY(failed.isEmpty());
+    }
+
+    void withoutADeviceItLogsOnceAndNeverBlocks()
+    {
+        if (m_haveDevice) {
+            QSKIP("runs without a sound server");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        {
+            MixerAudioOutput output;
+            QSignalSpy failed(&output.engine(), &AudioEngine::failed);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Failed to play sound: work_start")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^白噪音 play 错误")));
+            QString error;
+            QVERIFY(output.playCue(SoundId::WORK_START, &error));
+            QVERIFY(output.playCue(SoundId::WORK_END, &error));
+            QVERIFY(output.startLoop(SoundId::WORK_TICK, 1.0, &error));
+            QVERIFY(output.startLoop(SoundId::WORK_TICK, 1.0, &error));
+            output.stopLoop();
+            QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 2, 10'000);
+            QTest::qWait(300);
+            QCOMPARE(failed.size(), 2); // once per kind
+        }
+        QVERIFY(clock.elapsed() < 15'000);
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestAudioOutput)
+#include "TestAudioOutput.moc"
