@@ -8,6 +8,7 @@ static void registerAll()
 {
     Q_INIT_RESOURCE(sounds);
     Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(icons);
 }
 
 namespace hourbloom {

@@ -7,6 +7,8 @@
 #include "audio/MixerAudioOutput.h"
 #include "common/AppIdentity.h"
 #include "shell/AppContext.h"
+#include "kit/KitStyle.h"
+#include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
 #include "store/DataBackup.h"
 #include "store/KeyValueStore.h"
@@ -96,8 +98,15 @@ int Application::run(int argc, char** argv)
     // The settings record is read, completed and written back at start.
     context->settings();
 
-    ui::MainWindow mainWindow;
-    QtWindowOperations(mainWindow).center();
+    ui::applyKitStyle(static_cast<QApplication&>(*app));
+    ui::MainWindow mainWindow(*context, [](QWidget& widget) {
+        return std::make_unique<QtWindowOperations>(widget);
+    });
+    if (!options.route.isEmpty() && !mainWindow.mainLayout().openPath(options.route)) {
+        printError(QStringLiteral("hourbloom: there is no page at %1").arg(options.route));
+        return 2;
+    }
+    mainWindow.operations().center();
     mainWindow.show();
 
     int screenshotResult = 0;

@@ -33,6 +33,10 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
         QStringLiteral("screenshot"),
         QStringLiteral("Render the window once, write it as a PNG to <file> and exit."),
         QStringLiteral("file"));
+    const QCommandLineOption route(
+        QStringList{QStringLiteral("route")},
+        QStringLiteral("Open the page at <path> (/, help, search, statistics, settings)."),
+        QStringLiteral("path"));
     const QCommandLineOption exportData(
         QStringLiteral("export-data"),
         QStringLiteral("Write every stored key with its text to <file> (JSON) and exit."),
@@ -45,11 +49,12 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     const QCommandLineOption firstFrame(
         QStringLiteral("exit-after-first-frame"),
         QStringLiteral("Exit as soon as the window has painted once (start-up measurement)."));
-    parser.addOptions({screenshot, exportData, importData, firstFrame});
+    parser.addOptions({screenshot, route, exportData, importData, firstFrame});
     parser.process(app.arguments());
 
     StartupOptions options;
     options.screenshotPath = parser.value(screenshot);
+    options.route = parser.value(route);
     options.exportPath = parser.value(exportData);
     options.importPath = parser.value(importData);
     options.exitAfterFirstFrame = parser.isSet(firstFrame);

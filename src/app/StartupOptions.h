@@ -11,6 +11,7 @@ namespace hourbloom {
 struct StartupOptions
 {
     QString screenshotPath;   // render the window once, write a PNG, exit
+    QString route;            // the page to open at start
     QString exportPath;       // write every stored key to a file, exit
     QString importPath;       // load keys from an export, exit
     bool exitAfterFirstFrame = false; // for start-up measurements

@@ -1,3 +1,4 @@
+#include "ContextFixture.h"
 #include "QtWindowOperations.h"
 #include "TestMain.h"
 #include "shell/MainWindow.h"
@@ -6,14 +7,25 @@
 
 using namespace hourbloom;
 
+namespace {
+
+std::unique_ptr<ui::WindowOperations> realOperations(QWidget& window)
+{
+    return std::make_unique<QtWindowOperations>(window);
+}
+
+} // namespace
+
 class TestMainWindow final : public QObject
 {
     Q_OBJECT
 
+    ContextFixture m_fixture;
+
 private Q_SLOTS:
     void opensAsConfigured()
     {
-        ui::MainWindow window;
+        ui::MainWindow window(*m_fixture.context, realOperations);
         QtWindowOperations operations(window);
         QVERIFY(operations.center());
         window.show();
@@ -46,7 +58,7 @@ private Q_SLOTS:
     void sizeRequests()
     {
         QFETCH(QSize, requested);
-        ui::MainWindow window;
+        ui::MainWindow window(*m_fixture.context, realOperations);
         window.show();
         QtWindowOperations operations(window);
         QVERIFY(operations.setSize(requested));
@@ -55,7 +67,7 @@ private Q_SLOTS:
 
     void flagsAndPosition()
     {
-        ui::MainWindow window;
+        ui::MainWindow window(*m_fixture.context, realOperations);
         window.show();
         QtWindowOperations operations(window);
         QVERIFY(operations.setAlwaysOnTop(true));
@@ -76,7 +88,7 @@ private Q_SLOTS:
 
     void paintsItsFirstFrame()
     {
-        ui::MainWindow window;
+        ui::MainWindow window(*m_fixture.context, realOperations);
         QSignalSpy painted(&window, &ui::MainWindow::firstFramePainted);
         window.show();
         QVERIFY(painted.wait(5000) || painted.size() == 1);

@@ -48,6 +48,8 @@ inline constexpr Rgba kitPrimary{0, 0, 0, 1.0};          // "black"
 inline constexpr Rgba kitPrimaryHover{255, 99, 71, 1.0}; // "tomato"
 inline constexpr Rgba kitText{0x33, 0x33, 0x33, 1.0};
 inline constexpr Rgba kitPageBackground{0xf5, 0xf5, 0xf5, 1.0};
+// The empty part of a progress bar, and the colour of a greyed-out bar.
+inline constexpr Rgba kitProgressRail{0xeb, 0xeb, 0xeb, 1.0};
 inline constexpr int scrollBarWidthPx = 6;
 
 } // namespace theme

@@ -1,15 +1,18 @@
 #include "MainWindow.h"
 
+#include "MainLayout.h"
+#include "WindowOperations.h"
 #include "common/AppIdentity.h"
 #include "common/Theme.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace hourbloom::ui {
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(AppContext& context, const OperationsFactory& makeOperations,
+                       QWidget* parent)
+    : QWidget(parent), m_operations(makeOperations(*this))
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromLatin1(identity::displayName));
@@ -17,27 +20,16 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     resize(initialWindowSize);
     setAcceptDrops(true);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QString::fromLatin1(identity::displayName), this);
-    title->setObjectName(QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 2);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    auto* subtitle = new QLabel(tr("番茄工作法时间管理"), this);
-    subtitle->setAlignment(Qt::AlignCenter);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_layout = new MainLayout(context, *m_operations, this);
+    column->addWidget(m_layout);
+}
 
-    QPalette textPalette = palette();
-    textPalette.setColor(QPalette::WindowText, toQColor(theme::kitText));
-    title->setPalette(textPalette);
-    textPalette.setColor(QPalette::WindowText, themeColor(u"--color-text-secondary"));
-    subtitle->setPalette(textPalette);
-
-    layout->addStretch();
-    layout->addWidget(title);
-    layout->addWidget(subtitle);
-    layout->addStretch();
+MainWindow::~MainWindow()
+{
+    // The layout acts on the window through the operations; it goes first.
+    delete m_layout;
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

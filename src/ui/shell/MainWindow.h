@@ -2,7 +2,17 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+namespace hourbloom {
+class AppContext;
+}
+
 namespace hourbloom::ui {
+
+class MainLayout;
+class WindowOperations;
 
 // The one window, "main": 1000 x 600 at start, never smaller than 220 x 140.
 class MainWindow final : public QWidget
@@ -12,8 +22,15 @@ class MainWindow final : public QWidget
 public:
     static constexpr QSize initialWindowSize{1000, 600};
     static constexpr QSize minimumWindowSize{220, 140};
+    using OperationsFactory = std::function<std::unique_ptr<WindowOperations>(QWidget&)>;
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The factory makes what acts on the real window (a fake in tests).
+    MainWindow(AppContext& context, const OperationsFactory& makeOperations,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    WindowOperations& operations() const { return *m_operations; }
+    MainLayout& mainLayout() const { return *m_layout; }
 
 Q_SIGNALS:
     // After the window has painted for the first time.
@@ -23,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::unique_ptr<WindowOperations> m_operations;
+    MainLayout* m_layout;
     bool m_painted = false;
 };
 

@@ -1,0 +1,402 @@
+#include "MainLayout.h"
+
+#include "AlwaysOnTopControl.h"
+#include "DraggablePanel.h"
+#include "PlaceholderPage.h"
+#include "ViewButton.h"
+#include "WindowOperations.h"
+#include "common/Theme.h"
+#include "kit/KitStyle.h"
+#include "review/StatisticView.h"
+#include "shell/AppContext.h"
+#include "shell/UiStore.h"
+#include "store/SettingView.h"
+#include "store/SettingsStore.h"
+#include "timer/PomodoroView.h"
+#include "timer/TimerEngine.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace hourbloom::ui {
+
+Q_LOGGING_CATEGORY(lcMini, "hourbloom.ui.mini")
+
+namespace {
+
+struct ViewButtonSpec
+{
+    const char* key;
+    const char16_t* icon;
+    const char* tooltip;
+    const char* setting; // the view switch it flips; none for "ontop"
+};
+
+constexpr ViewButtonSpec viewButtonSpecs[] = {
+    {"ontop", u"pin_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "番茄时钟置顶"), nullptr},
+    {"pomodoro", u"timer_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"),
+     "showPomodoro"},
+    {"schedule", u"arrow_left_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"),
+     "showSchedule"},
+    {"today", u"arrow_up_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换今日视图"),
+     "showToday"},
+    {"task", u"arrow_down_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"),
+     "showTask"},
+    {"activity", u"arrow_right_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"),
+     "showActivity"},
+};
+
+const ViewButtonSpec* specFor(const QString& key)
+{
+    for (const ViewButtonSpec& spec : viewButtonSpecs) {
+        if (key == QLatin1String(spec.key)) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* parent)
+    : QWidget(parent), m_context(context), m_window(window),
+      m_onTop(new AlwaysOnTopControl(window, this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildHeader();
+    column->addWidget(m_header);
+
+    m_content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(m_content);
+    contentLayout->addWidget(m_pages);
+    column->addWidget(m_content, 1);
+
+    m_miniArea = new QWidget(this);
+    auto* miniLayout = new QVBoxLayout(m_miniArea);
+    miniLayout->setContentsMargins(0, 0, 0, 0);
+    miniLayout->setAlignment(Qt::AlignCenter);
+    m_miniArea->hide();
+    column->addWidget(m_miniArea, 1);
+
+    addPage(QStringLiteral("/"), new PlaceholderPage(tr("首页"), tr("今天的计划会在这里展开。"), this));
+    addPage(QStringLiteral("/help"), new PlaceholderPage(tr("帮助"), tr("使用指南即将在这里提供。"), this));
+    addPage(QStringLiteral("/search"), new PlaceholderPage(tr("搜索"), tr("搜索待办和日程即将在这里提供。"), this));
+    addPage(QStringLiteral("/statistics"), new StatisticView(context.statistics(), this));
+    addPage(QStringLiteral("/settings"), new SettingView(context.settings(), this));
+
+    m_floatingView = new PomodoroView(context, false);
+    m_floating = new DraggablePanel(m_floatingView, m_content);
+    connect(m_floatingView, &PomodoroView::reportSize, this, &MainLayout::onReportSize);
+    connect(m_floatingView, &PomodoroView::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
+
+    connect(&context.settings(), &SettingsStore::changed, this, [this] {
+        refreshViewButtons();
+        refreshFloatingPanel();
+    });
+    connect(&context.uiStore(), &UiStore::changed, this, &MainLayout::refreshViewButtons);
+    connect(&context.timer(), &TimerEngine::changed, this, &MainLayout::refreshViewButtons);
+
+    openPath(QStringLiteral("/"));
+    refreshViewButtons();
+    refreshFloatingPanel();
+}
+
+MainLayout::~MainLayout() = default;
+
+void MainLayout::buildHeader()
+{
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("header"));
+    m_header->setFixedHeight(headerHeight);
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_header->setStyleSheet(
+        QStringLiteral("#header { background: %1; border-bottom: 1px solid %2; }"
+                       "#header QPushButton { border: none; padding: 0 12px; font-weight: bold; "
+                       "background: none; color: %3; border-bottom: 2px solid transparent; }"
+                       "#header QPushButton:hover { color: %4; }"
+                       "#header QPushButton:checked { color: %5; border-bottom: 2px solid %5; }")
+            .arg(cssColor(u"--color-background"), cssColor(u"--color-background-light"),
+                 cssColor(u"--color-text-primary"), QColor(toQColor(theme::kitPrimaryHover)).name(),
+                 QColor(toQColor(theme::kitPrimary)).name()));
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(0);
+    const struct
+    {
+        QString label;
+        QString path;
+    } entries[] = {{tr("首页"), QStringLiteral("/")},
+                   {tr("帮助"), QStringLiteral("/help")},
+                   {tr("搜索"), QStringLiteral("/search")}};
+    for (const auto& entry : entries) {
+        auto* button = new QPushButton(entry.label, m_header);
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFixedHeight(headerHeight);
+        connect(button, &QPushButton::clicked, this, [this, path = entry.path] {
+            openPath(path);
+            refreshViewButtons();
+        });
+        row->addWidget(button);
+        m_menuEntries.insert(entry.path, button);
+    }
+    row->addStretch();
+    for (const ViewButtonSpec& spec : viewButtonSpecs) {
+        const QString key = QString::fromLatin1(spec.key);
+        auto* button = new ViewButton(key, QStringView(spec.icon), tr(spec.tooltip), m_header);
+        button->setLightBackground(key == u"ontop");
+        connect(button, &QToolButton::clicked, this, [this, key] { onViewButton(key); });
+        row->addWidget(button);
+        row->addSpacing(2);
+        m_viewButtons.insert(key, button);
+    }
+}
+
+void MainLayout::addPage(const QString& path, QWidget* page)
+{
+    m_pages->addWidget(page);
+    m_pagesByPath.insert(path, page);
+}
+
+QString MainLayout::normalizedPath(const QString& path)
+{
+    QString normalized = path.trimmed();
+    if (!normalized.startsWith(u'/')) {
+        normalized.prepend(u'/');
+    }
+    if (normalized.size() > 1 && normalized.endsWith(u'/')) {
+        normalized.chop(1);
+    }
+    return normalized;
+}
+
+bool MainLayout::openPath(const QString& path)
+{
+    const QString normalized = normalizedPath(path);
+    QWidget* page = m_pagesByPath.value(normalized);
+    if (!page) {
+        qCWarning(lcMini).noquote() << "No page at" << path;
+        return false;
+    }
+    for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
+        it.value()->setChecked(it.key() == normalized);
+    }
+    if (normalized == m_currentPath) {
+        return true;
+    }
+    m_currentPath = normalized;
+    m_pages->setCurrentWidget(page);
+    Q_EMIT pathChanged(normalized);
+    return true;
+}
+
+QWidget* MainLayout::currentPage() const
+{
+    return m_pages->currentWidget();
+}
+
+void MainLayout::refreshViewButtons()
+{
+    const Settings settings = m_context.settings().settings();
+    const UiStore& flags = m_context.uiStore();
+    const bool timerActive = m_context.timer().isActive();
+    for (ViewButton* button : std::as_const(m_viewButtons)) {
+        const ViewButtonSpec* spec = specFor(button->key());
+        if (!spec->setting) {
+            continue;
+        }
+        const QLatin1String name(spec->setting);
+        button->setOn(settings.record().value(name).toBool(true));
+        button->setLightBackground(!flags.panelFlag(button->key()));
+        button->setLooksDisabled(button->key() == u"pomodoro" && timerActive);
+    }
+}
+
+void MainLayout::refreshFloatingPanel()
+{
+    const bool show = !m_miniMode && m_context.settings().settings().showPomodoro();
+    m_floating->setVisible(show);
+}
+
+void MainLayout::onViewButton(const QString& key)
+{
+    const ViewButtonSpec* spec = specFor(key);
+    if (!spec) {
+        return;
+    }
+    if (!spec->setting) {
+        enterMiniMode();
+        return;
+    }
+    const QString name = QString::fromLatin1(spec->setting);
+    const bool on = m_context.settings().record().value(name).toBool(true);
+    m_context.settings().setValue({name}, !on);
+}
+
+void MainLayout::toggleShowPomoSeq()
+{
+    m_showPomoSeq = !m_showPomoSeq;
+    m_floatingView->setShowPomoSeq(m_showPomoSeq);
+    if (m_miniView) {
+        m_miniView->setShowPomoSeq(m_showPomoSeq);
+    }
+}
+
+void MainLayout::onReportSize(QSize size)
+{
+    m_reportedSize = size;
+    if (!m_miniMode || !m_onTop->isAlwaysOnTop() || sender() != m_miniView) {
+        return;
+    }
+    // In mini mode the window follows the panel.
+    const double factor = miniFactor();
+    const QSize target(qRound(size.width() * factor), qRound(size.height() * factor));
+    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window update to: ") + sizeText(target);
+    if (!m_window.setSize(target)) {
+        qCWarning(lcMini) << "[mini] Failed to set pomoSeq";
+    }
+}
+
+double MainLayout::miniFactor() const
+{
+    return m_context.settings().settings().miniModeRefactor();
+}
+
+void MainLayout::enterMiniMode()
+{
+    if (m_miniMode) {
+        return;
+    }
+    m_miniMode = true;
+    m_header->hide();
+    m_content->hide();
+    m_floating->hide();
+    m_miniView = new PomodoroView(m_context, true, m_miniArea);
+    m_miniView->setShowPomoSeq(m_showPomoSeq);
+    connect(m_miniView, &PomodoroView::reportSize, this, &MainLayout::onReportSize);
+    connect(m_miniView, &PomodoroView::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
+    connect(m_miniView, &PomodoroView::exitMiniMode, this, &MainLayout::exitMiniMode);
+    connect(m_miniView, &PomodoroView::dragWindowRequested, this,
+            [this] { m_window.startDragging(); });
+    m_miniArea->layout()->addWidget(m_miniView);
+    m_miniArea->show();
+    // Let the screen catch up before the window changes.
+    QTimer::singleShot(0, this, &MainLayout::runWindowSwitch);
+}
+
+void MainLayout::exitMiniMode()
+{
+    if (!m_miniMode) {
+        return;
+    }
+    QTimer::singleShot(0, this, &MainLayout::runWindowSwitch);
+}
+
+void MainLayout::runWindowSwitch()
+{
+    if (!m_onTop->toggleAlwaysOnTop()) {
+        Q_EMIT windowModeSettled();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (m_onTop->isAlwaysOnTop()) {
+            finishEntering();
+        } else {
+            finishLeaving();
+        }
+    });
+}
+
+void MainLayout::finishEntering()
+{
+    const double factor = miniFactor();
+    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Entering mini mode...Set ") + QString::number(factor);
+    // A panel that never reported (hidden since start) is sized as the panel's default.
+    const QSize reported = m_reportedSize.isEmpty()
+                               ? QSize(PomodoroView::reportedWidth, 140)
+                               : m_reportedSize;
+    const QSize target(qRound(reported.width() * factor), qRound(reported.height() * factor));
+    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized ori: ") + sizeText(reported);
+    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized factor: ") + sizeText(target);
+    if (!m_window.setDecorations(false) || !m_window.setSize(target)) {
+        qCWarning(lcMini) << "[mini] Failed to set window properties for mini mode:"
+                          << "the window refused";
+        Q_EMIT windowModeSettled();
+        return;
+    }
+    QTimer::singleShot(50, this, [this, target] {
+        calibrate(target);
+        if (!m_window.setPosition(miniWindowPosition)) {
+            qCWarning(lcMini) << "[mini] Failed to set window properties for mini mode:"
+                              << "the window refused";
+        }
+        Q_EMIT windowModeSettled();
+    });
+}
+
+void MainLayout::calibrate(QSize target)
+{
+    const int measured = width();
+    if (measured <= 0 || target.width() <= 0) {
+        qCWarning(lcMini) << "[mini] Container Ref not found!";
+        return;
+    }
+    const double factor = double(target.width()) / measured;
+    if (factor == 1.0) {
+        return;
+    }
+    // Rounded up to two decimals; the small epsilon keeps 1.08 from becoming 1.09.
+    const double rounded = std::ceil(factor * 100.0 - 1e-9) / 100.0;
+    if (rounded > 0) {
+        m_context.settings().setValue({QStringLiteral("miniModeRefactor")}, rounded);
+    }
+}
+
+void MainLayout::finishLeaving()
+{
+    m_miniMode = false;
+    qCInfo(lcMini) << "[mini] Exiting mini mode...";
+    if (m_miniView) {
+        m_miniView->deleteLater();
+        m_miniView = nullptr;
+    }
+    m_miniArea->hide();
+    m_header->show();
+    m_content->show();
+    const double factor = miniFactor();
+    const QSize restored(qRound(restoredWindowSize.width() * factor),
+                         qRound(restoredWindowSize.height() * factor));
+    if (m_window.setDecorations(true) && m_window.setSize(restored) && m_window.center()) {
+        qCInfo(lcMini) << "[mini] Window properties restored from mini mode.";
+    } else {
+        qCWarning(lcMini) << "Failed to restore window properties:" << "the window refused";
+    }
+    refreshFloatingPanel();
+    m_floating->forgetPlace();
+    openPath(QStringLiteral("/"));
+    Q_EMIT windowModeSettled();
+}
+
+void MainLayout::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), themeColor(u"--color-background"));
+}
+
+} // namespace hourbloom::ui

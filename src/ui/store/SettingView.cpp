@@ -1,0 +1,232 @@
+#include "SettingView.h"
+
+#include "common/Theme.h"
+#include "kit/Card.h"
+#include "kit/KitStyle.h"
+#include "kit/RoundButton.h"
+#include "store/SettingsStore.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+Q_LOGGING_CATEGORY(lcSettingView, "hourbloom.ui.settings")
+
+namespace {
+
+const QStringList durations{QStringLiteral("durations")};
+const QStringList styleGroup{QStringLiteral("style")};
+
+QStringList field(const QStringList& group, const char* name)
+{
+    return group + QStringList{QString::fromLatin1(name)};
+}
+
+// JSON indented by two spaces, as the page shows it.
+QString prettyJson(const QJsonObject& object)
+{
+    const QString fourSpaces = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    QStringList lines = fourSpaces.split(u'\n');
+    for (QString& line : lines) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == u' ') {
+            ++indent;
+        }
+        line = line.mid(indent / 2);
+    }
+    return lines.join(u'\n').trimmed();
+}
+
+QString numberText(const QJsonValue& value)
+{
+    return value.isDouble() ? QString::number(value.toDouble()) : QString();
+}
+
+QString colorText(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF(), 'g', 3));
+}
+
+} // namespace
+
+SettingView::SettingView(SettingsStore& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings)
+{
+    // The cards keep their natural heights; the page scrolls when the window is short.
+    auto* pageScroll = new QScrollArea(this);
+    pageScroll->setWidgetResizable(true);
+    pageScroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(pageScroll);
+    pageScroll->setWidget(page);
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(pageScroll);
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(0, 24, 0, 24);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(24);
+    outer->addStretch();
+    outer->addLayout(column);
+    outer->addStretch();
+
+    auto* durationCard = new Card(tr("设置番茄时长"), page);
+    durationCard->setFixedWidth(300);
+    auto* durationForm = new QFormLayout;
+    durationForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    m_work = new QLineEdit(durationCard);
+    m_work->setValidator(new QIntValidator(1, 60, m_work));
+    m_work->setFixedWidth(250);
+    durationForm->addRow(tr("工作时长（分钟）"), m_work);
+    m_break = new QComboBox(durationCard);
+    for (int minutes : {2, 5, 15, 30}) {
+        m_break->addItem(QString::number(minutes), minutes);
+    }
+    m_break->setFixedWidth(250);
+    durationForm->addRow(tr("休息时长（分钟）"), m_break);
+    durationCard->body().addLayout(durationForm);
+    durationCard->body().addSpacing(12);
+    m_resetDurations = new RoundButton(tr("恢复默认时长"), RoundButton::Kind::Error, durationCard);
+    m_resetDurations->setFixedPixelSize(QSize(110, 30));
+    durationCard->body().addWidget(m_resetDurations);
+    column->addWidget(durationCard);
+
+    auto* styleCard = new Card(tr("设置样式"), page);
+    styleCard->setFixedWidth(300);
+    auto* styleForm = new QFormLayout;
+    styleForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    m_barLength = new QLineEdit(styleCard);
+    styleForm->addRow(tr("进度条长度"), m_barLength);
+    m_redColor = new QPushButton(styleCard);
+    m_blueColor = new QPushButton(styleCard);
+    styleForm->addRow(tr("红色条颜色"), m_redColor);
+    styleForm->addRow(tr("蓝色条颜色"), m_blueColor);
+    styleCard->body().addLayout(styleForm);
+    styleCard->body().addSpacing(12);
+    m_resetStyle = new RoundButton(tr("恢复默认样式"), RoundButton::Kind::Error, styleCard);
+    m_resetStyle->setFixedPixelSize(QSize(110, 30));
+    styleCard->body().addWidget(m_resetStyle);
+    column->addWidget(styleCard);
+
+    auto* debugCard = new Card(tr("调试信息"), page);
+    debugCard->setFixedWidth(300);
+    auto* scroll = new QScrollArea(debugCard);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumHeight(300);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_debug = new QLabel(scroll);
+    m_debug->setTextFormat(Qt::RichText);
+    m_debug->setWordWrap(true);
+    m_debug->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(m_debug);
+    debugCard->body().addWidget(scroll);
+    column->addWidget(debugCard);
+    column->addStretch();
+
+    connect(m_work, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const int minutes = text.toInt(&ok);
+        // An emptied field leaves the setting without a number.
+        const QJsonValue value = ok ? QJsonValue(minutes) : QJsonValue(QJsonValue::Null);
+        m_settings.setValue(field(durations, "workDuration"), value);
+        qCInfo(lcSettingView).noquote() << "workDuration 更新为:" << (ok ? text : QStringLiteral("null"));
+    });
+    connect(m_break, &QComboBox::activated, this, [this](int index) {
+        m_settings.setValue(field(durations, "breakDuration"), m_break->itemData(index).toInt());
+    });
+    connect(m_barLength, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_settings.setValue(field(styleGroup, "barLength"), text);
+    });
+    connect(m_redColor, &QPushButton::clicked, this,
+            [this] { openColorDialog(QStringLiteral("redBarColor")); });
+    connect(m_blueColor, &QPushButton::clicked, this,
+            [this] { openColorDialog(QStringLiteral("blueBarColor")); });
+    connect(m_resetDurations, &QPushButton::clicked, &m_settings, &SettingsStore::resetDurations);
+    connect(m_resetStyle, &QPushButton::clicked, &m_settings, &SettingsStore::resetStyle);
+    connect(&m_settings, &SettingsStore::changed, this, &SettingView::refresh);
+    refresh();
+}
+
+void SettingView::pickRedBarColor(const QColor& color)
+{
+    pickColor(QStringLiteral("redBarColor"), color);
+}
+
+void SettingView::pickBlueBarColor(const QColor& color)
+{
+    pickColor(QStringLiteral("blueBarColor"), color);
+}
+
+void SettingView::pickColor(const QString& name, const QColor& color)
+{
+    if (color.isValid()) {
+        m_settings.setValue(styleGroup + QStringList{name}, colorText(color));
+    }
+}
+
+void SettingView::openColorDialog(const QString& name)
+{
+    const QString current = m_settings.record()[QLatin1String("style")][name].toString();
+    const auto rgba = theme::resolveColor(current);
+    const QColor picked = QColorDialog::getColor(rgba ? toQColor(*rgba) : QColor(), this, QString(),
+                                                 QColorDialog::ShowAlphaChannel);
+    pickColor(name, picked);
+}
+
+void SettingView::refresh()
+{
+    const QJsonObject record = m_settings.record();
+    const QJsonObject durationValues = record.value(QLatin1String("durations")).toObject();
+    const QJsonObject styleValues = record.value(QLatin1String("style")).toObject();
+    const QString work = numberText(durationValues.value(QLatin1String("workDuration")));
+    const QString rest = numberText(durationValues.value(QLatin1String("breakDuration")));
+    if (!m_work->hasFocus() || m_work->text().toInt() != work.toInt()) {
+        m_work->setText(work);
+    }
+    m_break->setCurrentIndex(m_break->findData(rest.toInt()));
+    const QString barLength = styleValues.value(QLatin1String("barLength")).toString();
+    if (m_barLength->text() != barLength) {
+        m_barLength->setText(barLength);
+    }
+    const auto swatch = [](QPushButton* button, const QString& text) {
+        const auto rgba = theme::resolveColor(text);
+        button->setText(text);
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; "
+                                             "border: 1px solid %1; border-radius: 3px; "
+                                             "border-left: 16px solid %2; }")
+                                  .arg(cssColor(u"--color-background-dark"),
+                                       rgba ? cssColor(toQColor(*rgba))
+                                            : cssColor(u"--color-background")));
+    };
+    swatch(m_redColor, styleValues.value(QLatin1String("redBarColor")).toString());
+    swatch(m_blueColor, styleValues.value(QLatin1String("blueBarColor")).toString());
+
+    const auto line = [](const QString& label, const QString& value) {
+        return QStringLiteral("<b>%1</b> %2<br>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
+    };
+    m_debug->setText(
+        line(tr("当前工作时长:"), work + tr(" 分钟")) + line(tr("当前休息时长:"), rest + tr(" 分钟")) +
+        line(tr("当前进度条长度:"), barLength) +
+        line(tr("红色条颜色:"), styleValues.value(QLatin1String("redBarColor")).toString()) +
+        line(tr("蓝色条颜色:"), styleValues.value(QLatin1String("blueBarColor")).toString()) +
+        QStringLiteral("<hr><b>%1</b><pre>%2</pre><b>%3</b><pre>%4</pre>")
+            .arg(tr("当前Durations对象（JSON）:").toHtmlEscaped(),
+                 prettyJson(durationValues).toHtmlEscaped(),
+                 tr("当前Style对象（JSON）:").toHtmlEscaped(), prettyJson(styleValues).toHtmlEscaped()));
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace hourbloom {
+class SettingsStore;
+}
+
+namespace hourbloom::ui {
+
+class RoundButton;
+
+// The page "settings": period lengths and the progress bar's look, edited in
+// the live settings, with the current values shown for checking.
+class SettingView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingView(SettingsStore& settings, QWidget* parent = nullptr);
+
+    QLineEdit& workDurationField() const { return *m_work; }
+    QComboBox& breakDurationField() const { return *m_break; }
+    QLineEdit& barLengthField() const { return *m_barLength; }
+    RoundButton& resetDurationsButton() const { return *m_resetDurations; }
+    RoundButton& resetStyleButton() const { return *m_resetStyle; }
+    QLabel& debugInfo() const { return *m_debug; }
+    // What the colour pickers would store for a picked colour.
+    void pickRedBarColor(const QColor& color);
+    void pickBlueBarColor(const QColor& color);
+
+private:
+    void refresh();
+    void pickColor(const QString& field, const QColor& color);
+    void openColorDialog(const QString& field);
+
+    SettingsStore& m_settings;
+    QLineEdit* m_work;
+    QComboBox* m_break;
+    QLineEdit* m_barLength;
+    QPushButton* m_redColor;
+    QPushButton* m_blueColor;
+    RoundButton* m_resetDurations;
+    RoundButton* m_resetStyle;
+    QLabel* m_debug;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,199 @@
+#include "PomodoroTimer.h"
+
+#include "TimerProgressBar.h"
+#include "common/Theme.h"
+#include "kit/ChoiceMenu.h"
+#include "kit/RoundButton.h"
+#include "review/StatisticsStore.h"
+#include "shell/AppContext.h"
+#include "store/SettingsStore.h"
+#include "timer/TimerEngine.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context),
+      m_breakLength(int(context.settings().settings().breakDuration().value_or(
+          context.timer().breakMinutes())))
+{
+    TimerEngine& timer = context.timer();
+    setFixedHeight(boxHeight);
+
+    m_state = new QLabel(this);
+    QFont stateFont(QStringLiteral("Arial"));
+    stateFont.setPixelSize(9);
+    m_state->setFont(stateFont);
+    m_state->setAlignment(Qt::AlignCenter);
+
+    m_countdown = new QLabel(this);
+    QFont countdownFont = font();
+    countdownFont.setPixelSize(48);
+    m_countdown->setFont(countdownFont);
+    m_countdown->setAlignment(Qt::AlignCenter);
+    m_countdown->setFixedHeight(48);
+
+    m_progress = new TimerProgressBar(timer, context.settings(), this);
+
+    m_buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addStretch();
+    m_work = new RoundButton(QString(), RoundButton::Kind::Error, m_buttons);
+    m_break = new RoundButton(QString(), RoundButton::Kind::Info, m_buttons);
+    m_breakLengthButton = new RoundButton(QString(), RoundButton::Kind::Info, m_buttons);
+    for (RoundButton* button : {m_work, m_break}) {
+        button->setStrong(true);
+        button->setFixedPixelSize(QSize(60, 24));
+        QFont f = button->font();
+        f.setPixelSize(13);
+        button->setFont(f);
+    }
+    m_breakLengthButton->setTertiary(true);
+    m_breakLengthButton->setFixedPixelSize(QSize(32, 22));
+    row->addWidget(m_work);
+    row->addWidget(m_break);
+    row->addWidget(m_breakLengthButton);
+    row->addStretch();
+
+    m_menu = new ChoiceMenu({QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("10"),
+                             QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("60")},
+                            2, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(0);
+    column->addWidget(m_state);
+    column->addWidget(m_countdown);
+    column->addSpacing(5);
+    column->addWidget(m_progress);
+    column->addSpacing(5);
+    column->addWidget(m_buttons);
+    column->addStretch();
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(themeColor(u"--color-text-primary-transparent"));
+    setGraphicsEffect(shadow);
+
+    connect(m_work, &QPushButton::clicked, this, &PomodoroTimer::onWorkClicked);
+    connect(m_break, &QPushButton::clicked, this, &PomodoroTimer::onBreakClicked);
+    connect(m_breakLengthButton, &QPushButton::clicked, this,
+            [this] { m_menu->popUpAbove(*m_breakLengthButton); });
+    connect(m_menu, &ChoiceMenu::chosen, this, &PomodoroTimer::chooseBreakLength);
+    connect(&timer, &TimerEngine::changed, this, &PomodoroTimer::refresh);
+    connect(&context.settings(), &SettingsStore::changed, this, &PomodoroTimer::refresh);
+    refresh();
+}
+
+void PomodoroTimer::setShowPomoSeq(bool show)
+{
+    m_showPomoSeq = show;
+    setFixedHeight(show ? sequenceBoxHeight : boxHeight);
+    refresh();
+}
+
+void PomodoroTimer::setMiniMode(bool mini)
+{
+    m_miniMode = mini;
+    graphicsEffect()->setEnabled(!mini);
+    update();
+}
+
+void PomodoroTimer::chooseBreakLength(const QString& choice)
+{
+    bool ok = false;
+    const int minutes = choice.toInt(&ok);
+    if (ok && minutes > 0) {
+        m_breakLength = minutes;
+        refresh();
+    }
+}
+
+QString PomodoroTimer::stateText() const
+{
+    const TimerEngine& timer = m_context.timer();
+    if (timer.isWorking()) {
+        const QString phase = timer.currentPhase();
+        if (phase == u"r1") {
+            return QStringLiteral("Initial Review");
+        }
+        if (phase == u"r2") {
+            return QStringLiteral("Final Review");
+        }
+        return QStringLiteral("Getting Things Done!");
+    }
+    if (timer.isBreaking()) {
+        return QStringLiteral("Take a break");
+    }
+    return QStringLiteral("Ready to pomodoro!");
+}
+
+QString PomodoroTimer::countdownText() const
+{
+    const int remaining = m_context.timer().timeRemaining();
+    return QStringLiteral("%1:%2")
+        .arg(remaining / 60, 2, 10, QLatin1Char('0'))
+        .arg(remaining % 60, 2, 10, QLatin1Char('0'));
+}
+
+void PomodoroTimer::refresh()
+{
+    const TimerEngine& timer = m_context.timer();
+    m_state->setText(stateText());
+    m_countdown->setText(countdownText());
+    m_buttons->setVisible(!m_showPomoSeq);
+    m_work->setVisible(!timer.isBreaking());
+    m_work->setText(timer.isWorking() ? QStringLiteral("Squash") : QStringLiteral("Wind up"));
+    m_break->setVisible(!timer.isWorking());
+    m_break->setText(timer.isBreaking() ? QStringLiteral("Stop") : QStringLiteral("Break"));
+    m_breakLengthButton->setVisible(!timer.isActive());
+    m_breakLengthButton->setText(QStringLiteral("%1").arg(m_breakLength, 2, 10, QLatin1Char('0')));
+    m_progress->update();
+}
+
+void PomodoroTimer::onWorkClicked()
+{
+    TimerEngine& timer = m_context.timer();
+    if (timer.isWorking()) {
+        timer.cancelTimer();
+        m_context.statistics().recordClick(QStringLiteral("Squash"));
+        return;
+    }
+    // The length is read at the click, so a changed setting applies at once.
+    const std::optional<double> minutes = m_context.settings().settings().workDuration();
+    timer.startWorking(minutes && *minutes > 0 ? minutes : std::nullopt);
+    m_context.statistics().recordClick(QStringLiteral("Work"));
+}
+
+void PomodoroTimer::onBreakClicked()
+{
+    TimerEngine& timer = m_context.timer();
+    if (timer.isBreaking()) {
+        timer.resetTimer();
+        m_context.statistics().recordClick(QStringLiteral("Stop"));
+        return;
+    }
+    timer.startBreak(m_breakLength);
+    m_context.statistics().recordClick(QStringLiteral("Break"));
+}
+
+void PomodoroTimer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.setBrush(themeColor(u"--color-background"));
+    painter.setPen(m_miniMode ? QPen(Qt::NoPen) : QPen(themeColor(u"--color-text-secondary"), 2));
+    painter.drawRoundedRect(box, 8, 8);
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace hourbloom {
+class AppContext;
+}
+
+namespace hourbloom::ui {
+
+class ChoiceMenu;
+class RoundButton;
+class TimerProgressBar;
+
+// State text, countdown, progress bars and the Wind up / Squash, Break / Stop
+// and break-length buttons.
+class PomodoroTimer final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int boxHeight = 140;
+    static constexpr int sequenceBoxHeight = 100;
+
+    explicit PomodoroTimer(AppContext& context, QWidget* parent = nullptr);
+
+    // With the sequence panel shown the buttons give way to it.
+    void setShowPomoSeq(bool show);
+    // In mini mode the box loses its border and shadow.
+    void setMiniMode(bool mini);
+
+    int breakLength() const { return m_breakLength; }
+    void chooseBreakLength(const QString& choice);
+
+    QString stateText() const;
+    QString countdownText() const;
+    RoundButton& workButton() const { return *m_work; }
+    RoundButton& breakButton() const { return *m_break; }
+    RoundButton& breakLengthButton() const { return *m_breakLengthButton; }
+    TimerProgressBar& progressBar() const { return *m_progress; }
+    ChoiceMenu& breakLengthMenu() const { return *m_menu; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void onWorkClicked();
+    void onBreakClicked();
+
+    AppContext& m_context;
+    bool m_showPomoSeq = false;
+    bool m_miniMode = false;
+    int m_breakLength;
+    QLabel* m_state;
+    QLabel* m_countdown;
+    TimerProgressBar* m_progress;
+    QWidget* m_buttons;
+    RoundButton* m_work;
+    RoundButton* m_break;
+    RoundButton* m_breakLengthButton;
+    ChoiceMenu* m_menu;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QToolButton;
+
+namespace hourbloom {
+class AppContext;
+}
+
+namespace hourbloom::ui {
+
+class PomodoroTimer;
+
+// The timer panel: the timer box with its mode toggle, and in mini mode the
+// strip that drags the window and the button that leaves mini mode.
+class PomodoroView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int reportedWidth = 221;
+    static constexpr int panelWidth = 220;
+
+    PomodoroView(AppContext& context, bool miniMode, QWidget* parent = nullptr);
+
+    void setShowPomoSeq(bool show);
+    bool showPomoSeq() const { return m_showPomoSeq; }
+    bool isMiniMode() const { return m_miniMode; }
+    // The size this panel asks for: 221 wide, 140 / 240 / 170 high.
+    QSize reportedSize() const;
+
+    PomodoroTimer& timer() const { return *m_timer; }
+    QPushButton& modeToggle() const { return *m_toggle; }
+    QToolButton* exitButton() const { return m_exit; }
+    QWidget* dragStrip() const { return m_dragStrip; }
+
+Q_SIGNALS:
+    void togglePomoSeq();
+    void reportSize(QSize size);
+    void exitMiniMode();
+    // A press on the mini-mode strip: the window should follow the pointer.
+    void dragWindowRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refreshToggle();
+    void layoutOverlays();
+
+    AppContext& m_context;
+    const bool m_miniMode;
+    bool m_showPomoSeq = false;
+    bool m_sequenceRunning = false;
+    PomodoroTimer* m_timer;
+    QWidget* m_sequencePanel;
+    QPushButton* m_toggle;
+    QToolButton* m_exit = nullptr;
+    QWidget* m_dragStrip = nullptr;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,128 @@
+#include "TimerProgressBar.h"
+
+#include "common/Theme.h"
+#include "store/SettingsStore.h"
+#include "timer/TimerEngine.h"
+
+#include <QPainter>
+
+namespace hourbloom::ui {
+
+namespace {
+
+constexpr double barHeight = 20.0;
+constexpr double radius = 2.0;
+
+QColor settingColor(const QString& text, QStringView fallback)
+{
+    const auto rgba = theme::resolveColor(text);
+    return rgba ? toQColor(*rgba) : themeColor(fallback);
+}
+
+void drawBar(QPainter& painter, const QRectF& box, double percent, const QColor& fill, double r)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(theme::kitProgressRail));
+    painter.drawRoundedRect(box, r, r);
+    if (percent > 0) {
+        QRectF filled = box;
+        filled.setWidth(box.width() * qBound(0.0, percent, 100.0) / 100.0);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(filled, r, r);
+    }
+}
+
+} // namespace
+
+TimerProgressBar::TimerProgressBar(const TimerEngine& timer, const SettingsStore& settings,
+                                   QWidget* parent)
+    : QWidget(parent), m_timer(timer), m_settings(settings)
+{
+    setFixedHeight(int(barHeight));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+double TimerProgressBar::barLength() const
+{
+    return theme::resolveLengthPx(m_settings.settings().barLength())
+        .value_or(double(theme::barLengthPx));
+}
+
+QSize TimerProgressBar::sizeHint() const
+{
+    return QSize(int(qMax(barLength(), double(theme::barLengthPx))), int(barHeight));
+}
+
+QRectF TimerProgressBar::containerRect(double length) const
+{
+    return QRectF((width() - length) / 2.0, 0, length, barHeight);
+}
+
+QRectF TimerProgressBar::redBarRect() const
+{
+    const QRectF box = containerRect(barLength());
+    return QRectF(box.left() + box.width() * TimerEngine::redBarOffsetPercentage, box.top(),
+                  box.width() * TimerEngine::redBarPercentage, box.height());
+}
+
+double TimerProgressBar::redFillPercentage() const
+{
+    const int total = m_timer.totalTime();
+    if (total == 0) {
+        return 0.0;
+    }
+    const double elapsed = m_timer.progressPercentage();
+    const double start = m_timer.r1Duration() * 60.0 / total * 100.0;
+    const double end = (m_timer.r1Duration() + 2 * m_timer.wDuration()) * 60.0 / total * 100.0;
+    if (elapsed <= start) {
+        return 0.0;
+    }
+    if (elapsed >= end) {
+        return 100.0;
+    }
+    return (elapsed - start) / (end - start) * 100.0;
+}
+
+void TimerProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double elapsed = m_timer.progressPercentage();
+
+    if (m_timer.isBreaking()) {
+        drawBar(painter, containerRect(theme::barLengthPx), elapsed, themeColor(u"--color-green"),
+                radius);
+        return;
+    }
+
+    const Settings settings = m_settings.settings();
+    const bool gray = m_timer.isGray();
+    const QColor rail = toQColor(theme::kitProgressRail);
+    const QRectF box = containerRect(barLength());
+    drawBar(painter, box, elapsed,
+            gray ? rail : settingColor(settings.blueBarColor(), u"--color-blue"), radius);
+    drawBar(painter, redBarRect(), redFillPercentage(),
+            gray ? rail : settingColor(settings.redBarColor(), u"--color-red"), 0.0);
+
+    // Section labels and dividers on top.
+    const QColor white = themeColor(u"--color-background");
+    QFont labelFont = font();
+    labelFont.setPixelSize(10);
+    painter.setFont(labelFont);
+    painter.setPen(white);
+    const double bounds[] = {0.0, 0.08, 0.50, 0.92, 0.96, 1.0};
+    const QString labels[] = {QStringLiteral("r"), QStringLiteral("w"), QStringLiteral("w"),
+                              QStringLiteral("r"), QStringLiteral("t")};
+    for (int i = 0; i < 5; ++i) {
+        const QRectF section(box.left() + box.width() * bounds[i], box.top(),
+                             box.width() * (bounds[i + 1] - bounds[i]), box.height());
+        painter.drawText(section, Qt::AlignCenter, labels[i]);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 1; i < 5; ++i) {
+        const double x = box.left() + box.width() * bounds[i];
+        painter.fillRect(QRectF(x, box.top(), 1.0, box.height()), white);
+    }
+}
+
+} // namespace hourbloom::ui

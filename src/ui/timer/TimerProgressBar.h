@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+namespace hourbloom {
+class SettingsStore;
+class TimerEngine;
+} // namespace hourbloom
+
+namespace hourbloom::ui {
+
+// The timer's progress: one green bar during a break; otherwise the period's
+// blue bar with the red bar of the two working phases over it, and the
+// r / w / w / r / t sections marked.
+class TimerProgressBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TimerProgressBar(const TimerEngine& timer, const SettingsStore& settings,
+                     QWidget* parent = nullptr);
+
+    // Length of the bar in pixels, from the settings (175 by default).
+    double barLength() const;
+    // Where the red bar sits, relative to the bar's container.
+    QRectF redBarRect() const;
+    // How far the red bar is filled, 0 to 100.
+    double redFillPercentage() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRectF containerRect(double length) const;
+
+    const TimerEngine& m_timer;
+    const SettingsStore& m_settings;
+};
+
+} // namespace hourbloom::ui
