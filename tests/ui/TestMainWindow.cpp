@@ -1,6 +1,7 @@
 #include "ContextFixture.h"
 #include "QtWindowOperations.h"
 #include "TestMain.h"
+#include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -84,6 +85,29 @@ private Q_SLOTS:
         QVERIFY(operations.setPosition(QPoint(qRound(200 * scale), qRound(100 * scale))));
         QCOMPARE(window.pos(), QPoint(200, 100));
         QCOMPARE(operations.position(), QPoint(qRound(200 * scale), qRound(100 * scale)));
+    }
+
+    // On the real window (run once under xvfb-run to see a window manager's view).
+    void miniModeOnTheRealWindow()
+    {
+        ui::MainWindow window(*m_fixture.context, realOperations);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ui::MainLayout& layout = window.mainLayout();
+        QSignalSpy settled(&layout, &ui::MainLayout::windowModeSettled);
+        layout.enterMiniMode();
+        QVERIFY(settled.wait(3000));
+        ui::WindowOperations& operations = window.operations();
+        QVERIFY(operations.isAlwaysOnTop());
+        QVERIFY(!operations.isDecorated());
+        QTRY_COMPARE(operations.size(), QSize(221, 140));
+        QVERIFY(window.isVisible());
+
+        layout.exitMiniMode();
+        QVERIFY(settled.wait(3000));
+        QVERIFY(!operations.isAlwaysOnTop());
+        QVERIFY(operations.isDecorated());
+        QTRY_COMPARE(operations.size(), QSize(950, 600));
     }
 
     void paintsItsFirstFrame()

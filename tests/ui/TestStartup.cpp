@@ -94,6 +94,26 @@ private Q_SLOTS:
         QCOMPARE(record.size(), 16);
     }
 
+    void opensTheRequestedPage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("settings") << QStringLiteral("settings") << 0;
+        QTest::newRow("statistics with a slash") << QStringLiteral("/statistics") << 0;
+        QTest::newRow("help") << QStringLiteral("help") << 0;
+        QTest::newRow("no such page") << QStringLiteral("calendar") << 2;
+    }
+    void opensTheRequestedPage()
+    {
+        QFETCH(QString, route);
+        const Run result = run({QStringLiteral("--route"), route, QStringLiteral("--screenshot"),
+                                m_home.filePath(QStringLiteral("page.png"))});
+        QTEST(result.exitCode, "exitCode");
+        if (result.exitCode == 2) {
+            QVERIFY(result.err.contains(QStringLiteral("there is no page at calendar")));
+        }
+    }
+
     void exportAndImportFromTheCommandLine()
     {
         const QString file = m_home.filePath(QStringLiteral("backup.json"));

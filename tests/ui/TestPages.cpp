@@ -1,0 +1,112 @@
+#include "ContextFixture.h"
+#include "TestMain.h"
+#include "kit/RoundButton.h"
+#include "review/StatisticView.h"
+#include "review/StatisticsStore.h"
+#include "store/SettingView.h"
+#include "store/SettingsStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+class TestPages final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theClickLog()
+    {
+        ContextFixture f;
+        StatisticsStore& log = f.context->statistics();
+        StatisticView page(log);
+        QTableWidget& table = page.table();
+        QCOMPARE(table.horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
+        QCOMPARE(table.horizontalHeaderItem(1)->text(), QStringLiteral("操作名称"));
+        QCOMPARE(table.horizontalHeaderItem(2)->text(), QStringLiteral("点击时间"));
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.item(0, 0)->text(), QStringLiteral("暂无点击记录"));
+        QCOMPARE(table.columnSpan(0, 0), 3);
+
+        log.recordClick(QStringLiteral("Work"));
+        f.clock->advanceMs(60'000);
+        log.recordClick(QStringLiteral("Squash"));
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.columnSpan(0, 0), 1);
+        QCOMPARE(table.item(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(table.item(1, 1)->text(), QStringLiteral("Squash"));
+        QVERIFY(!table.item(1, 2)->text().isEmpty());
+
+        QTest::ignoreMessage(QtInfoMsg, "click");
+        QTest::mouseClick(&page.deleteButton(), Qt::LeftButton);
+        QCOMPARE(table.item(0, 0)->text(), QStringLiteral("暂无点击记录"));
+        log.recordClick(QStringLiteral("Break"));
+        QCOMPARE(table.item(0, 0)->text(), QStringLiteral("1"));
+    }
+
+    void theSettingsPageEditsTheLiveSettings()
+    {
+        ContextFixture f;
+        SettingsStore& settings = f.context->settings();
+        SettingView page(settings);
+
+        QCOMPARE(page.workDurationField().text(), QStringLiteral("25"));
+        QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: 2");
+        QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: null");
+        QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: 4");
+        QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: 45");
+        page.workDurationField().selectAll();
+        QTest::keyClicks(&page.workDurationField(), QStringLiteral("2"));
+        QTest::keyClick(&page.workDurationField(), Qt::Key_Backspace);
+        QCOMPARE(settings.settings().workDuration(), std::nullopt); // emptied: no number
+        QTest::keyClicks(&page.workDurationField(), QStringLiteral("45"));
+        QCOMPARE(settings.settings().workDuration(), std::optional<double>(45));
+        // Out of range is not accepted by the field.
+        QTest::keyClicks(&page.workDurationField(), QStringLiteral("9"));
+        QCOMPARE(settings.settings().workDuration(), std::optional<double>(45));
+
+        // Only 2, 5, 15 and 30 are offered for the break.
+        QComboBox& breaks = page.breakDurationField();
+        QStringList offered;
+        for (int i = 0; i < breaks.count(); ++i) {
+            offered.append(breaks.itemText(i));
+        }
+        QCOMPARE(offered, (QStringList{QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("15"),
+                                       QStringLiteral("30")}));
+        breaks.setCurrentIndex(2);
+        Q_EMIT breaks.activated(2);
+        QCOMPARE(settings.settings().breakDuration(), std::optional<double>(15));
+        QVERIFY(page.debugInfo().text().contains(QStringLiteral("15 分钟")));
+
+        QTest::mouseClick(&page.resetDurationsButton(), Qt::LeftButton);
+        QCOMPARE(page.workDurationField().text(), QStringLiteral("25"));
+        QCOMPARE(breaks.currentText(), QStringLiteral("5"));
+        QVERIFY(page.debugInfo().text().contains(QStringLiteral("<b>当前工作时长:</b> 25 分钟")));
+        QVERIFY(page.debugInfo().text().contains(
+            QStringLiteral("{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
+    }
+
+    void styleEdits()
+    {
+        ContextFixture f;
+        SettingsStore& settings = f.context->settings();
+        SettingView page(settings);
+        page.barLengthField().selectAll();
+        QTest::keyClicks(&page.barLengthField(), QStringLiteral("200px"));
+        QCOMPARE(settings.settings().barLength(), QStringLiteral("200px"));
+        page.pickRedBarColor(QColor(24, 160, 88, 128));
+        QCOMPARE(settings.settings().redBarColor(), QStringLiteral("rgba(24, 160, 88, 0.502)"));
+        QTest::mouseClick(&page.resetStyleButton(), Qt::LeftButton);
+        QCOMPARE(settings.settings().barLength(), QStringLiteral("var(--bar-length)"));
+        QCOMPARE(settings.settings().redBarColor(), QStringLiteral("var(--color-red)"));
+        QCOMPARE(page.barLengthField().text(), QStringLiteral("var(--bar-length)"));
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestPages, QApplication)
+#include "TestPages.moc"

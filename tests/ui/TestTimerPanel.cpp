@@ -1,0 +1,233 @@
+#include "ContextFixture.h"
+#include "EmbeddedResources.h"
+#include "TestMain.h"
+#include "kit/ChoiceMenu.h"
+#include "kit/RoundButton.h"
+#include "review/StatisticsStore.h"
+#include "store/SettingsStore.h"
+#include "timer/PomodoroTimer.h"
+#include "timer/PomodoroView.h"
+#include "timer/TimerEngine.h"
+#include "timer/TimerProgressBar.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+void advance(ContextFixture& f, int seconds)
+{
+    f.clock->advanceMs(seconds * 1000);
+    f.context->timer().tick();
+}
+
+QString lastClick(ContextFixture& f)
+{
+    const auto& clicks = f.context->statistics().clicks();
+    return clicks.isEmpty() ? QString() : clicks.last().label;
+}
+
+// Saves what the test saw when HOURBLOOM_TEST_SHOTS names a folder, for looking at.
+void keepShot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("HOURBLOOM_TEST_SHOTS");
+    if (!folder.isEmpty()) {
+        widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+}
+
+} // namespace
+
+class TestTimerPanel final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void aWorkPeriodFromWindUpToSquash()
+    {
+        ContextFixture f;
+        PomodoroTimer panel(*f.context);
+        panel.show();
+        QCOMPARE(panel.stateText(), QStringLiteral("Ready to pomodoro!"));
+        QCOMPARE(panel.countdownText(), QStringLiteral("00:00"));
+        QCOMPARE(panel.workButton().text(), QStringLiteral("Wind up"));
+        QVERIFY(panel.breakButton().isVisible());
+        QCOMPARE(panel.breakLengthButton().text(), QStringLiteral("05"));
+        keepShot(panel, QStringLiteral("timer-idle"));
+
+        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QVERIFY(f.context->timer().isWorking());
+        QCOMPARE(lastClick(f), QStringLiteral("Work"));
+        QCOMPARE(panel.stateText(), QStringLiteral("Initial Review"));
+        QCOMPARE(panel.countdownText(), QStringLiteral("25:00"));
+        QCOMPARE(panel.workButton().text(), QStringLiteral("Squash"));
+        QVERIFY(!panel.breakButton().isVisible());
+        QVERIFY(!panel.breakLengthButton().isVisible());
+
+        advance(f, 181);
+        QCOMPARE(panel.stateText(), QStringLiteral("Getting Things Done!"));
+        QCOMPARE(panel.countdownText(), QStringLiteral("21:59"));
+        keepShot(panel, QStringLiteral("timer-working-w1"));
+        advance(f, 23 * 60 + 30 - 181);
+        QCOMPARE(panel.stateText(), QStringLiteral("Final Review"));
+
+        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QVERIFY(!f.context->timer().isActive());
+        QCOMPARE(lastClick(f), QStringLiteral("Squash"));
+        QCOMPARE(panel.workButton().text(), QStringLiteral("Wind up"));
+        keepShot(panel, QStringLiteral("timer-grey-after-end"));
+    }
+
+    void theWorkLengthIsReadAtTheClick()
+    {
+        ContextFixture f;
+        PomodoroTimer panel(*f.context);
+        panel.show();
+        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
+        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QCOMPARE(panel.countdownText(), QStringLiteral("40:00"));
+    }
+
+    void aChosenBreakLengthLastsAsLongAsThePanel()
+    {
+        ContextFixture f;
+        {
+            PomodoroTimer panel(*f.context);
+            panel.show();
+            panel.breakLengthMenu().choose(QStringLiteral("15"));
+            QCOMPARE(panel.breakLengthButton().text(), QStringLiteral("15"));
+            QTest::mouseClick(&panel.breakButton(), Qt::LeftButton);
+            QCOMPARE(f.context->timer().totalTime(), 15 * 60);
+            QCOMPARE(lastClick(f), QStringLiteral("Break"));
+            QCOMPARE(panel.stateText(), QStringLiteral("Take a break"));
+            QCOMPARE(panel.breakButton().text(), QStringLiteral("Stop"));
+            QVERIFY(!panel.workButton().isVisible());
+            advance(f, 200);
+            keepShot(panel, QStringLiteral("timer-breaking"));
+            QTest::mouseClick(&panel.breakButton(), Qt::LeftButton);
+            QCOMPARE(lastClick(f), QStringLiteral("Stop"));
+            QVERIFY(!f.context->timer().isActive());
+        }
+        PomodoroTimer reopened(*f.context);
+        QCOMPARE(reopened.breakLength(), 5);
+    }
+
+    void barGeometry_data()
+    {
+        QTest::addColumn<QString>("barLength");
+        QTest::addColumn<double>("redStart");
+        QTest::addColumn<double>("redLength");
+        QTest::newRow("default 175 px") << QStringLiteral("var(--bar-length)") << 14.0 << 147.0;
+        QTest::newRow("200 px") << QStringLiteral("200px") << 16.0 << 168.0;
+        QTest::newRow("unreadable falls back to 175") << QStringLiteral("long") << 14.0 << 147.0;
+    }
+    void barGeometry()
+    {
+        QFETCH(QString, barLength);
+        ContextFixture f;
+        f.context->settings().setValue({QStringLiteral("style"), QStringLiteral("barLength")}, barLength);
+        TimerProgressBar bar(f.context->timer(), f.context->settings());
+        bar.resize(200, 20);
+        const double containerLeft = (200 - bar.barLength()) / 2;
+        QFETCH(double, redStart);
+        QFETCH(double, redLength);
+        QCOMPARE(bar.redBarRect().left() - containerLeft, redStart);
+        QCOMPARE(bar.redBarRect().width(), redLength);
+    }
+
+    void redFill_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<double>("fill");
+        QTest::newRow("before the first period") << 0 << 0 << 0.0;
+        QTest::newRow("initial review") << 25 << 100 << 0.0;
+        QTest::newRow("half the working phases") << 25 << 120 + 630 << 50.0;
+        QTest::newRow("final review") << 25 << 1390 << 100.0;
+        QTest::newRow("a 50-minute period keeps the phase minutes") << 50 << 120 + 630 << 50.0;
+    }
+    void redFill()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, elapsed);
+        ContextFixture f;
+        if (minutes > 0) {
+            f.context->timer().startWorking(minutes);
+            advance(f, elapsed);
+        }
+        TimerProgressBar bar(f.context->timer(), f.context->settings());
+        QTEST(bar.redFillPercentage(), "fill");
+    }
+
+    void barsAreRedWhileWorkingAndGreyAfterTheEnd()
+    {
+        ContextFixture f;
+        PomodoroTimer panel(*f.context);
+        panel.resize(220, 140);
+        panel.show();
+        f.context->timer().startWorking();
+        advance(f, 750); // half way through the working phases
+        const TimerProgressBar& bar = panel.progressBar();
+        const QPoint filledRed =
+            bar.mapTo(&panel, bar.redBarRect().topLeft().toPoint() + QPoint(20, 4));
+        QImage shot = panel.grab().toImage();
+        QCOMPARE(shot.pixelColor(filledRed).name(), QStringLiteral("#d64864"));
+
+        advance(f, 1500);
+        QVERIFY(f.context->timer().isGray());
+        shot = panel.grab().toImage();
+        QCOMPARE(shot.pixelColor(filledRed).name(), QStringLiteral("#ebebeb"));
+    }
+
+    void theViewReportsItsSize()
+    {
+        ContextFixture f;
+        PomodoroView view(*f.context, false);
+        QSignalSpy reports(&view, &PomodoroView::reportSize);
+        view.show();
+        QCOMPARE(reports.last().first().toSize(), QSize(221, 140));
+        QSignalSpy toggles(&view, &PomodoroView::togglePomoSeq);
+        QTest::mouseClick(&view.modeToggle(), Qt::LeftButton);
+        QCOMPARE(toggles.size(), 1);
+        view.setShowPomoSeq(true);
+        QCOMPARE(reports.last().first().toSize(), QSize(221, 240));
+        QCOMPARE(view.modeToggle().text(), QStringLiteral("🍕"));
+        QCOMPARE(view.modeToggle().toolTip(), QStringLiteral("变为番茄"));
+        QVERIFY(!view.timer().breakButton().isVisible()); // the buttons give way
+
+        // While a period runs the toggle is off.
+        f.context->timer().startBreak();
+        QVERIFY(!view.modeToggle().isEnabled());
+        QTest::mouseClick(&view.modeToggle(), Qt::LeftButton);
+        QCOMPARE(toggles.size(), 1);
+    }
+
+    void miniModeAddsTheStripAndTheExit()
+    {
+        ContextFixture f;
+        PomodoroView view(*f.context, true);
+        view.show();
+        QVERIFY(view.exitButton());
+        QCOMPARE(view.exitButton()->toolTip(), QStringLiteral("退出迷你模式"));
+        QSignalSpy exits(&view, &PomodoroView::exitMiniMode);
+        QSignalSpy drags(&view, &PomodoroView::dragWindowRequested);
+        QTest::mouseClick(view.exitButton(), Qt::LeftButton);
+        QCOMPARE(exits.size(), 1);
+        QCOMPARE(view.dragStrip()->height(), 20);
+        QTest::mousePress(view.dragStrip(), Qt::LeftButton, {}, QPoint(150, 10));
+        QCOMPARE(drags.size(), 1);
+        keepShot(view, QStringLiteral("timer-mini"));
+
+        PomodoroView normal(*f.context, false);
+        QVERIFY(!normal.exitButton());
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestTimerPanel, QApplication)
+#include "TestTimerPanel.moc"
