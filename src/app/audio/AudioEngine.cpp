@@ -8,6 +8,7 @@
 #include <QAudioSink>
 #include <QLoggingCategory>
 #include <QMediaDevices>
+#include <QTimer>
 
 namespace hourbloom::audio {
 
@@ -34,21 +35,24 @@ QString sinkError(QAudio::Error error)
 
 } // namespace
 
-AudioEngine::AudioEngine(QObject* parent) : QObject(parent) {}
+AudioEngine::AudioEngine(QObject* parent) : QObject(parent)
+{
+    m_feed.setInterval(feedIntervalMs);
+    connect(&m_feed, &QTimer::timeout, this, &AudioEngine::feed);
+}
 
 AudioEngine::~AudioEngine()
 {
-    if (m_sink) {
-        m_sink->stop();
-    }
+    release();
 }
 
 bool AudioEngine::ensureRunning(QString* error)
 {
-    if (m_sink && m_sink->state() == QAudio::ActiveState) {
+    if (m_sink && m_output) {
+        m_quietFeeds = 0;
         return true;
     }
-    if (!m_sink) {
+    {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) {
             *error = QStringLiteral("no audio output device");
@@ -66,16 +70,55 @@ bool AudioEngine::ensureRunning(QString* error)
         m_mixer->open(QIODevice::ReadOnly);
         connect(m_mixer.get(), &AudioMixer::cueFinished, this, &AudioEngine::cueFinished);
         m_sink = std::make_unique<QAudioSink>(device, format);
+        // The thread fills a quarter second ahead every 50 ms: few wake-ups, and a
+        // cue still starts within a quarter second.
+        m_sink->setBufferSize(format.bytesForDuration(bufferMs * 1000));
         connect(m_sink.get(), &QAudioSink::stateChanged, this, &AudioEngine::onStateChanged);
     }
-    m_sink->start(m_mixer.get());
-    if (m_sink->error() != QAudio::NoError) {
+    m_output = m_sink->start();
+    if (!m_output || m_sink->error() != QAudio::NoError) {
         *error = sinkError(m_sink->error());
-        m_sink.reset();
-        m_mixer.reset();
+        release();
         return false;
     }
+    m_quietFeeds = 0;
+    m_feed.start();
+    feed();
     return true;
+}
+
+void AudioEngine::feed()
+{
+    if (!m_sink || !m_output) {
+        return;
+    }
+    if (m_mixer->isQuiet()) {
+        // Once what was written has played out, let go of the device.
+        if (++m_quietFeeds * feedIntervalMs > bufferMs * 2) {
+            release();
+        }
+        return;
+    }
+    const qint64 free = m_sink->bytesFree();
+    if (free < m_format.bytesPerFrame()) {
+        return;
+    }
+    m_chunk.resize(free);
+    const qint64 mixed = m_mixer->read(m_chunk.data(), free);
+    if (mixed > 0) {
+        m_output->write(m_chunk.constData(), mixed);
+    }
+}
+
+void AudioEngine::release()
+{
+    m_feed.stop();
+    m_output = nullptr;
+    if (m_sink) {
+        m_sink->stop();
+    }
+    m_sink.reset();
+    m_mixer.reset();
 }
 
 void AudioEngine::onStateChanged(QAudio::State state)
@@ -85,14 +128,11 @@ void AudioEngine::onStateChanged(QAudio::State state)
     }
     if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
         const QString reason = sinkError(m_sink->error());
-        m_sink->stop();
+        QTimer::singleShot(0, this, &AudioEngine::release);
         reportCueFailure(SoundId::WORK_START, reason);
         return;
     }
-    // Nothing left to play: stop pulling, so the thread sleeps until the next sound.
-    if (state == QAudio::IdleState && m_mixer && m_mixer->isQuiet()) {
-        m_sink->stop();
-    }
+    Q_UNUSED(state);
 }
 
 std::shared_ptr<const std::vector<float>> AudioEngine::cue(SoundId id, QString* error)

@@ -6,6 +6,7 @@
 #include <QAudioFormat>
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -37,7 +38,12 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
+    static constexpr int feedIntervalMs = 50;
+    static constexpr int bufferMs = 250;
+
     bool ensureRunning(QString* error);
+    void feed();
+    void release();
     void onStateChanged(QAudio::State state);
     void reportCueFailure(hourbloom::SoundId id, const QString& error);
     void reportLoopFailure(const QString& error);
@@ -46,6 +52,10 @@ private:
     QAudioFormat m_format;
     std::unique_ptr<QAudioSink> m_sink;
     std::unique_ptr<AudioMixer> m_mixer;
+    QIODevice* m_output = nullptr;
+    QTimer m_feed{this}; // a child, so it moves to the audio thread with the engine
+    QByteArray m_chunk;
+    int m_quietFeeds = 0;
     QHash<int, std::shared_ptr<const std::vector<float>>> m_decoded;
     bool m_cueFailureReported = false;
     bool m_loopFailureReported = false;

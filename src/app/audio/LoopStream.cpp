@@ -36,7 +36,7 @@ std::unique_ptr<LoopStream> LoopStream::open(SoundId track, int outputRate, doub
     if (stream->m_ratio != 1.0) {
         int rc = 0;
         // The fastest sinc converter keeps a looping track well under 1 % of a core.
-        stream->m_resampler = src_new(SRC_SINC_FASTEST, outputChannels, &rc);
+        stream->m_resampler = src_new(SRC_LINEAR, outputChannels, &rc);
         if (!stream->m_resampler) {
             *error = QString::fromUtf8(src_strerror(rc));
             return nullptr;

@@ -9,7 +9,6 @@
 #include "store/SettingsStore.h"
 #include "timer/TimerEngine.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -78,12 +77,6 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     column->addWidget(m_buttons);
     column->addStretch();
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(themeColor(u"--color-text-primary-transparent"));
-    setGraphicsEffect(shadow);
-
     connect(m_work, &QPushButton::clicked, this, &PomodoroTimer::onWorkClicked);
     connect(m_break, &QPushButton::clicked, this, &PomodoroTimer::onBreakClicked);
     connect(m_breakLengthButton, &QPushButton::clicked, this,
@@ -104,7 +97,6 @@ void PomodoroTimer::setShowPomoSeq(bool show)
 void PomodoroTimer::setMiniMode(bool mini)
 {
     m_miniMode = mini;
-    graphicsEffect()->setEnabled(!mini);
     update();
 }
 
@@ -190,7 +182,17 @@ void PomodoroTimer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -4);
+    if (!m_miniMode) {
+        // A soft shadow, painted: a blur effect would re-render the panel every second.
+        QColor shade = themeColor(u"--color-text-primary-transparent");
+        painter.setPen(Qt::NoPen);
+        for (int ring = 3; ring >= 1; --ring) {
+            shade.setAlphaF(0.06f * float(4 - ring));
+            painter.setBrush(shade);
+            painter.drawRoundedRect(box.adjusted(-ring, -ring + 1, ring, ring + 1), 8 + ring, 8 + ring);
+        }
+    }
     painter.setBrush(themeColor(u"--color-background"));
     painter.setPen(m_miniMode ? QPen(Qt::NoPen) : QPen(themeColor(u"--color-text-secondary"), 2));
     painter.drawRoundedRect(box, 8, 8);

@@ -1,0 +1,100 @@
+// What a running timer costs: CPU time and wake-ups of the whole program (all
+// threads) while idle, during a work period without white noise and with it,
+// each measured over the same stretch of time in one run.
+//
+// Usage: bench_timer [SECONDS_PER_PHASE]   (needs a sound server for the noise)
+
+#include "EmbeddedResources.h"
+#include "QtWindowOperations.h"
+#include "audio/MixerAudioOutput.h"
+#include "common/Clock.h"
+#include "shell/AppContext.h"
+#include "shell/MainWindow.h"
+#include "store/SettingsStore.h"
+#include "timer/SoundCues.h"
+#include "timer/TimerEngine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+using namespace hourbloom;
+
+namespace {
+
+struct Usage
+{
+    double cpuSeconds = 0;
+    long wakeUps = 0;
+};
+
+Usage now()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
+// Runs the event loop, as the program would, without polling of its own.
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void measure(const char* what, int seconds)
+{
+    runFor(7000); // past the start and end cues, which wake the audio thread while they sound
+    const Usage before = now();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(seconds * 1000);
+    const Usage after = now();
+    const double elapsed = wall.elapsed() / 1000.0;
+    const double cpu = after.cpuSeconds - before.cpuSeconds;
+    std::printf("%-26s CPU %6.3f s per minute = %5.2f %% of one core (target < 1 %%), "
+                "%6.1f wake-ups per second\n",
+                what, cpu / elapsed * 60.0, cpu / elapsed * 100.0,
+                double(after.wakeUps - before.wakeUps) / elapsed);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
+    initEmbeddedResources();
+    QTemporaryDir dir;
+    QString error;
+    auto context = AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")),
+                                    std::make_unique<SystemClock>(), &error);
+    if (!context) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    context->setAudioOutput(std::make_unique<audio::MixerAudioOutput>());
+    ui::MainWindow window(*context, [](QWidget& widget) {
+        return std::make_unique<QtWindowOperations>(widget);
+    });
+    window.show();
+
+    measure("idle", seconds);
+    context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, false);
+    context->timer().startWorking();
+    measure("work period, noise off", seconds);
+    context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, true);
+    context->timer().startWorking();
+    measure("work period, noise on", seconds);
+    context->timer().resetTimer();
+    measure("idle again", seconds);
+    return 0;
+}
