@@ -4,16 +4,23 @@
 
 namespace hourbloom::audio {
 
-MixerAudioOutput::MixerAudioOutput() : m_engine(new AudioEngine)
+AudioEngine& MixerAudioOutput::engine()
 {
-    m_thread.setObjectName(QStringLiteral("audio"));
-    m_engine->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
-    m_thread.start();
+    if (!m_engine) {
+        m_engine = new AudioEngine;
+        m_thread.setObjectName(QStringLiteral("audio"));
+        m_engine->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
+        m_thread.start();
+    }
+    return *m_engine;
 }
 
 MixerAudioOutput::~MixerAudioOutput()
 {
+    if (!m_engine) {
+        return;
+    }
     m_thread.quit();
     // A sound system that hangs must not keep the program from closing.
     if (!m_thread.wait(3000)) {
@@ -24,20 +31,23 @@ MixerAudioOutput::~MixerAudioOutput()
 
 bool MixerAudioOutput::playCue(SoundId id, QString*)
 {
-    QMetaObject::invokeMethod(m_engine, [engine = m_engine, id] { engine->playCue(id); });
+    AudioEngine* target = &engine();
+    QMetaObject::invokeMethod(target, [target, id] { target->playCue(id); });
     return true;
 }
 
 bool MixerAudioOutput::startLoop(SoundId track, double volume, QString*)
 {
-    QMetaObject::invokeMethod(m_engine,
-                              [engine = m_engine, track, volume] { engine->startLoop(track, volume); });
+    AudioEngine* target = &engine();
+    QMetaObject::invokeMethod(target, [target, track, volume] { target->startLoop(track, volume); });
     return true;
 }
 
 void MixerAudioOutput::stopLoop()
 {
-    QMetaObject::invokeMethod(m_engine, [engine = m_engine] { engine->stopLoop(); });
+    if (m_engine) {
+        QMetaObject::invokeMethod(m_engine, [target = m_engine] { target->stopLoop(); });
+    }
 }
 
 } // namespace hourbloom::audio

@@ -8,11 +8,12 @@ namespace hourbloom::audio {
 
 class AudioEngine;
 
-// Sends sounds to the audio thread; never blocks the caller.
+// Sends sounds to the audio thread; never blocks the caller. The thread starts
+// with the first sound, so a program that stays silent never pays for it.
 class MixerAudioOutput final : public AudioOutput
 {
 public:
-    MixerAudioOutput();
+    MixerAudioOutput() = default;
     ~MixerAudioOutput() override;
 
     bool playCue(SoundId id, QString* error) override;
@@ -20,11 +21,11 @@ public:
     void stopLoop() override;
 
     // For watching what the audio thread does (signals arrive queued).
-    AudioEngine& engine() { return *m_engine; }
+    AudioEngine& engine();
 
 private:
     QThread m_thread;
-    AudioEngine* m_engine;
+    AudioEngine* m_engine = nullptr;
 };
 
 } // namespace hourbloom::audio

@@ -95,11 +95,20 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     m_miniArea->hide();
     column->addWidget(m_miniArea, 1);
 
-    addPage(QStringLiteral("/"), new PlaceholderPage(tr("首页"), tr("今天的计划会在这里展开。"), this));
-    addPage(QStringLiteral("/help"), new PlaceholderPage(tr("帮助"), tr("使用指南即将在这里提供。"), this));
-    addPage(QStringLiteral("/search"), new PlaceholderPage(tr("搜索"), tr("搜索待办和日程即将在这里提供。"), this));
-    addPage(QStringLiteral("/statistics"), new StatisticView(context.statistics(), this));
-    addPage(QStringLiteral("/settings"), new SettingView(context.settings(), this));
+    // Pages are built when first opened, so start-up pays only for the first one.
+    m_pageFactories.insert(QStringLiteral("/"), [this] {
+        return new PlaceholderPage(tr("首页"), tr("今天的计划会在这里展开。"), this);
+    });
+    m_pageFactories.insert(QStringLiteral("/help"), [this] {
+        return new PlaceholderPage(tr("帮助"), tr("使用指南即将在这里提供。"), this);
+    });
+    m_pageFactories.insert(QStringLiteral("/search"), [this] {
+        return new PlaceholderPage(tr("搜索"), tr("搜索待办和日程即将在这里提供。"), this);
+    });
+    m_pageFactories.insert(QStringLiteral("/statistics"),
+                           [this] { return new StatisticView(m_context.statistics(), this); });
+    m_pageFactories.insert(QStringLiteral("/settings"),
+                           [this] { return new SettingView(m_context.settings(), this); });
 
     m_floatingView = new PomodoroView(context, false);
     m_floating = new DraggablePanel(m_floatingView, m_content);
@@ -169,10 +178,16 @@ void MainLayout::buildHeader()
     }
 }
 
-void MainLayout::addPage(const QString& path, QWidget* page)
+QWidget* MainLayout::page(const QString& path)
 {
-    m_pages->addWidget(page);
-    m_pagesByPath.insert(path, page);
+    QWidget* existing = m_pagesByPath.value(path);
+    if (existing || !m_pageFactories.contains(path)) {
+        return existing;
+    }
+    QWidget* built = m_pageFactories.value(path)();
+    m_pages->addWidget(built);
+    m_pagesByPath.insert(path, built);
+    return built;
 }
 
 QString MainLayout::normalizedPath(const QString& path)
@@ -190,8 +205,8 @@ QString MainLayout::normalizedPath(const QString& path)
 bool MainLayout::openPath(const QString& path)
 {
     const QString normalized = normalizedPath(path);
-    QWidget* page = m_pagesByPath.value(normalized);
-    if (!page) {
+    QWidget* target = page(normalized);
+    if (!target) {
         qCWarning(lcMini).noquote() << "No page at" << path;
         return false;
     }
@@ -202,7 +217,7 @@ bool MainLayout::openPath(const QString& path)
         return true;
     }
     m_currentPath = normalized;
-    m_pages->setCurrentWidget(page);
+    m_pages->setCurrentWidget(target);
     Q_EMIT pathChanged(normalized);
     return true;
 }

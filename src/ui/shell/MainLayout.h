@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 class QStackedWidget;
 
@@ -65,7 +67,7 @@ protected:
 
 private:
     void buildHeader();
-    void addPage(const QString& path, QWidget* page);
+    QWidget* page(const QString& path);
     void refreshViewButtons();
     void refreshFloatingPanel();
     void onViewButton(const QString& key);
@@ -86,6 +88,7 @@ private:
     DraggablePanel* m_floating = nullptr;
     PomodoroView* m_floatingView = nullptr;
     PomodoroView* m_miniView = nullptr;
+    QHash<QString, std::function<QWidget*()>> m_pageFactories;
     QHash<QString, QWidget*> m_pagesByPath;
     QHash<QString, QPushButton*> m_menuEntries;
     QHash<QString, ViewButton*> m_viewButtons;
