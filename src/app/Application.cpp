@@ -5,6 +5,7 @@
 #include "QtWindowOperations.h"
 #include "StartupOptions.h"
 #include "audio/MixerAudioOutput.h"
+#include "activities/TagStore.h"
 #include "common/AppIdentity.h"
 #include "shell/AppContext.h"
 #include "kit/KitStyle.h"
@@ -95,8 +96,10 @@ int Application::run(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg")));
     context->setAudioOutput(std::make_unique<audio::MixerAudioOutput>());
-    // The settings record is read, completed and written back at start.
+    // The settings record is read, completed and written back at start; a user
+    // who deleted every tag finds the six defaults again.
     context->settings();
+    context->tags().loadInitialTags(Tag::defaults());
 
     ui::applyKitStyle(static_cast<QApplication&>(*app));
     ui::MainWindow mainWindow(*context, [](QWidget& widget) {

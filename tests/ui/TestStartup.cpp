@@ -3,6 +3,7 @@
 #include "store/KeyValueStore.h"
 #include "store/SqliteDatabase.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -92,6 +93,8 @@ private Q_SLOTS:
         QCOMPARE(record.value(QStringLiteral("durations")).toObject().value(QStringLiteral("workDuration")),
                  QJsonValue(25));
         QCOMPARE(record.size(), 16);
+        // The tag catalogue starts with its six defaults.
+        QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(), 6);
     }
 
     void opensTheRequestedPage_data()

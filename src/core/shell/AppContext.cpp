@@ -4,6 +4,7 @@
 #include "common/IdSource.h"
 #include "store/KeyValueStore.h"
 #include "UiStore.h"
+#include "activities/TagStore.h"
 #include "review/StatisticsStore.h"
 #include "store/SettingsStore.h"
 #include "timer/AudioOutput.h"
@@ -31,6 +32,7 @@ AppContext::AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueSto
 AppContext::~AppContext()
 {
     // Stores write through the key-value store and play through the output, so they go first.
+    m_tags.reset();
     m_uiStore.reset();
     m_statistics.reset();
     m_timer.reset();
@@ -75,6 +77,14 @@ StatisticsStore& AppContext::statistics()
         m_statistics = std::make_unique<StatisticsStore>(*m_store, *m_clock);
     }
     return *m_statistics;
+}
+
+TagStore& AppContext::tags()
+{
+    if (!m_tags) {
+        m_tags = std::make_unique<TagStore>(*m_store);
+    }
+    return *m_tags;
 }
 
 UiStore& AppContext::uiStore()

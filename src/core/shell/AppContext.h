@@ -13,6 +13,7 @@ class KeyValueStore;
 class SettingsStore;
 class SoundCues;
 class StatisticsStore;
+class TagStore;
 class TimerEngine;
 class UiStore;
 
@@ -34,6 +35,7 @@ public:
     TimerEngine& timer();
     StatisticsStore& statistics();
     UiStore& uiStore();
+    TagStore& tags();
 
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<TimerEngine> m_timer;
     std::unique_ptr<StatisticsStore> m_statistics;
     std::unique_ptr<UiStore> m_uiStore;
+    std::unique_ptr<TagStore> m_tags;
 };
 
 } // namespace hourbloom

@@ -1,0 +1,184 @@
+#include "TagStore.h"
+
+#include "store/JsonStorage.h"
+
+#include <QLoggingCategory>
+
+namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcTags, "hourbloom.tags")
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TagStore::TagStore(KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
+{
+    const QJsonArray stored = loadTags(store);
+    for (const QJsonValue& value : stored) {
+        if (value.isObject()) {
+            m_tags.append(Tag::fromJson(value.toObject()));
+        }
+    }
+}
+
+Tag* TagStore::find(qint64 id)
+{
+    for (Tag& tag : m_tags) {
+        if (tag.id == id) {
+            return &tag;
+        }
+    }
+    return nullptr;
+}
+
+qint64 TagStore::nextId() const
+{
+    // Activities keep the ids of deleted tags, so an id still referenced is
+    // never given to a new tag: an old reference can never show another tag.
+    qint64 next = nextTagId(m_store);
+    const QJsonArray activities = loadActivities(m_store);
+    for (const QJsonValue& activity : activities) {
+        const QJsonArray ids = activity.toObject().value(QLatin1String("tagIds")).toArray();
+        for (const QJsonValue& id : ids) {
+            next = qMax(next, qint64(id.toDouble()) + 1);
+        }
+    }
+    for (const Tag& tag : m_tags) {
+        next = qMax(next, tag.id + 1);
+    }
+    return next;
+}
+
+Tag TagStore::addTag(const QString& name, const QString& color, const QString& backgroundColor)
+{
+    for (const Tag& tag : std::as_const(m_tags)) {
+        if (sameName(tag.name, name)) {
+            return tag;
+        }
+    }
+    const Tag tag{nextId(), name.trimmed(), color, backgroundColor, 0, {}};
+    m_tags.append(tag);
+    save();
+    return tag;
+}
+
+void TagStore::updateTag(qint64 id, const Changes& changes)
+{
+    Tag* tag = find(id);
+    if (!tag) {
+        return;
+    }
+    if (changes.name) {
+        tag->name = *changes.name;
+    }
+    if (changes.color) {
+        tag->color = *changes.color;
+    }
+    if (changes.backgroundColor) {
+        tag->backgroundColor = *changes.backgroundColor;
+    }
+    if (changes.count) {
+        tag->count = qMax<qint64>(0, *changes.count);
+    }
+    save();
+}
+
+void TagStore::removeTag(qint64 id)
+{
+    if (m_tags.removeIf([id](const Tag& tag) { return tag.id == id; }) > 0) {
+        save();
+    }
+}
+
+QList<Tag> TagStore::findByName(const QString& query) const
+{
+    const QString needle = query.trimmed().toLower();
+    QList<Tag> result;
+    for (const Tag& tag : m_tags) {
+        if (tag.name.toLower().contains(needle)) {
+            result.append(tag);
+        }
+    }
+    return result;
+}
+
+std::optional<Tag> TagStore::getTag(qint64 id) const
+{
+    for (const Tag& tag : m_tags) {
+        if (tag.id == id) {
+            return tag;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<Tag> TagStore::getTagsByIds(const QList<qint64>& ids) const
+{
+    QList<Tag> result;
+    for (qint64 id : ids) {
+        if (const auto tag = getTag(id)) {
+            result.append(*tag);
+        }
+    }
+    return result;
+}
+
+QString TagStore::getTagNamesByIds(const QList<qint64>& ids) const
+{
+    QStringList names;
+    for (const Tag& tag : getTagsByIds(ids)) {
+        names.append(tag.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+void TagStore::setTagCount(qint64 id, qint64 count)
+{
+    Changes changes;
+    changes.count = count;
+    updateTag(id, changes);
+}
+
+void TagStore::incrementTagCount(qint64 id)
+{
+    if (const Tag* tag = find(id)) {
+        setTagCount(id, tag->count + 1);
+    }
+}
+
+void TagStore::decrementTagCount(qint64 id)
+{
+    if (const Tag* tag = find(id)) {
+        setTagCount(id, tag->count - 1);
+    }
+}
+
+void TagStore::loadInitialTags(const QList<Tag>& defaults)
+{
+    if (!m_tags.isEmpty()) {
+        return;
+    }
+    m_tags = defaults;
+    save();
+}
+
+void TagStore::save()
+{
+    qCInfo(lcTags) << "[TagStore] 标签数据更新。";
+    QJsonArray list;
+    for (const Tag& tag : std::as_const(m_tags)) {
+        list.append(tag.toJson());
+    }
+    if (const StoreResult saved = saveTags(m_store, list); !saved) {
+        qCCritical(lcTags).noquote() << "Failed to save the tags:" << saved.error;
+    }
+    Q_EMIT changed();
+}
+
+} // namespace hourbloom
