@@ -2,9 +2,9 @@
 
 #include "ContextBuilder.h"
 #include "EmbeddedResources.h"
+#include "LazyAudioOutput.h"
 #include "QtWindowOperations.h"
 #include "StartupOptions.h"
-#include "audio/MixerAudioOutput.h"
 #include "activities/TagStore.h"
 #include "common/AppIdentity.h"
 #include "shell/AppContext.h"
@@ -95,7 +95,7 @@ int Application::run(int argc, char** argv)
 
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg")));
-    context->setAudioOutput(std::make_unique<audio::MixerAudioOutput>());
+    context->setAudioOutput(std::make_unique<LazyAudioOutput>());
     // The settings record is read, completed and written back at start; a user
     // who deleted every tag finds the six defaults again.
     context->settings();

@@ -1,4 +1,5 @@
 #include "EmbeddedResources.h"
+#include "LazyAudioOutput.h"
 #include "TestMain.h"
 #include "audio/AudioEngine.h"
 #include "audio/MixerAudioOutput.h"
@@ -53,6 +54,30 @@ private Q_SLOTS:
         output.stopLoop();
         QTest::qWait(200);
         QVERIFY(failed.isEmpty());
+    }
+
+    void theModuleLoadsWithTheFirstSound()
+    {
+        LazyAudioOutput output(QStringLiteral(HOURBLOOM_AUDIO_MODULE));
+        QVERIFY(!output.isLoaded());
+        output.stopLoop(); // nothing to stop: does not load anything
+        QVERIFY(!output.isLoaded());
+        QString error;
+        QVERIFY2(output.playCue(SoundId::WORK_MIDDLE, &error), qPrintable(error));
+        QVERIFY(output.isLoaded());
+        QTest::qWait(100);
+    }
+
+    void aMissingModuleIsReportedOnce()
+    {
+        LazyAudioOutput output(QStringLiteral("/nonexistent/hourbloom_audio"));
+        QString error;
+        QVERIFY(!output.playCue(SoundId::WORK_START, &error));
+        QVERIFY2(error.contains(QStringLiteral("sound module cannot be loaded")), qPrintable(error));
+        error.clear();
+        QVERIFY(output.playCue(SoundId::WORK_END, &error));
+        QVERIFY(output.startLoop(SoundId::WORK_TICK, 1.0, &error));
+        QVERIFY(error.isEmpty());
     }
 
     void withoutADeviceItLogsOnceAndNeverBlocks()

@@ -1,0 +1,8 @@
+// The entry point of the sound module, which the program loads with its first sound.
+
+#include "MixerAudioOutput.h"
+
+extern "C" Q_DECL_EXPORT hourbloom::AudioOutput* hourbloom_create_audio_output()
+{
+    return new hourbloom::audio::MixerAudioOutput;
+}
