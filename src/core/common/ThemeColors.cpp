@@ -1,6 +1,7 @@
 #include "ThemeColors.h"
 
-#include <QRegularExpression>
+#include <QList>
+
 
 #include <array>
 
@@ -95,14 +96,24 @@ const Table& table()
     return instance;
 }
 
+// "var(--name)", spaces allowed inside and around; colours are resolved on
+// every repaint, so this is plain parsing rather than a regular expression.
 std::optional<QStringView> variableName(QStringView text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*var\\(\\s*(--[\\w-]+)\\s*\\)\\s*$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch()) {
+    QStringView rest = text.trimmed();
+    if (!rest.startsWith(u"var(") || !rest.endsWith(u')')) {
         return std::nullopt;
     }
-    return match.capturedView(1);
+    rest = rest.mid(4, rest.size() - 5).trimmed();
+    if (!rest.startsWith(u"--") || rest.size() < 3) {
+        return std::nullopt;
+    }
+    for (QChar c : rest) {
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_') {
+            return std::nullopt;
+        }
+    }
+    return rest;
 }
 
 std::optional<Rgba> parseHex(QStringView digits)
@@ -126,24 +137,35 @@ std::optional<Rgba> parseHex(QStringView digits)
     }
 }
 
+// "rgb(r, g, b)" or "rgba(r, g, b, a)".
 std::optional<Rgba> parseFunction(QStringView text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^rgba?\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*"
-                       "(?:,\\s*([0-9]*\\.?[0-9]+)\\s*)?\\)$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch()) {
+    const bool withAlpha = text.startsWith(u"rgba(");
+    if ((!withAlpha && !text.startsWith(u"rgb(")) || !text.endsWith(u')')) {
         return std::nullopt;
     }
-    Rgba rgba{match.capturedView(1).toInt(), match.capturedView(2).toInt(),
-              match.capturedView(3).toInt(), 1.0};
-    if (match.hasCaptured(4)) {
-        rgba.alpha = match.capturedView(4).toDouble();
-    }
-    if (rgba.red > 255 || rgba.green > 255 || rgba.blue > 255 || rgba.alpha > 1.0) {
+    const qsizetype open = text.indexOf(u'(');
+    const QList<QStringView> parts = text.mid(open + 1, text.size() - open - 2).split(u',');
+    if (parts.size() != (withAlpha ? 4 : 3)) {
         return std::nullopt;
     }
-    return rgba;
+    int channels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        channels[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || channels[i] < 0 || channels[i] > 255) {
+            return std::nullopt;
+        }
+    }
+    double alpha = 1.0;
+    if (withAlpha) {
+        bool ok = false;
+        alpha = parts[3].trimmed().toDouble(&ok);
+        if (!ok || alpha < 0.0 || alpha > 1.0) {
+            return std::nullopt;
+        }
+    }
+    return Rgba{channels[0], channels[1], channels[2], alpha};
 }
 
 } // namespace
