@@ -70,8 +70,8 @@ bool AudioEngine::ensureRunning(QString* error)
         m_mixer->open(QIODevice::ReadOnly);
         connect(m_mixer.get(), &AudioMixer::cueFinished, this, &AudioEngine::cueFinished);
         m_sink = std::make_unique<QAudioSink>(device, format);
-        // The thread fills a quarter second ahead every 50 ms: few wake-ups, and a
-        // cue still starts within a quarter second.
+        // The thread fills 0.3 s ahead every 0.1 s: few wake-ups, and a
+        // cue still starts within 0.3 s.
         m_sink->setBufferSize(format.bytesForDuration(bufferMs * 1000));
         connect(m_sink.get(), &QAudioSink::stateChanged, this, &AudioEngine::onStateChanged);
     }

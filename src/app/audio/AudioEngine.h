@@ -38,8 +38,8 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
-    static constexpr int feedIntervalMs = 50;
-    static constexpr int bufferMs = 250;
+    static constexpr int feedIntervalMs = 100;
+    static constexpr int bufferMs = 300;
 
     bool ensureRunning(QString* error);
     void feed();
