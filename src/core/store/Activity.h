@@ -1,0 +1,40 @@
+#pragma once
+
+#include "RecordField.h"
+#include "RecordValues.h"
+
+namespace hourbloom {
+
+// An entry of the activity sheet: a to-do ("T") or an appointment ("S").
+struct Activity
+{
+    RecordField<qint64> id;
+    RecordField<ActivityClass> activityClass; // stored as "class"
+    RecordField<QString> title;
+    RecordField<ActivityStatus> status;
+    RecordField<qint64> parentId;
+    RecordField<QList<qint64>> tagIds;
+    RecordField<qint64> taskId;
+    RecordField<PomoType> pomoType;
+    RecordField<QString> estPomoI;
+    RecordField<qint64> dueDate;
+    RecordField<DueRange> dueRange;
+    RecordField<QString> location;
+    RecordField<bool> isUntaetigkeit;
+    RecordField<InterruptionClass> interruption;
+    RecordField<qint64> projectId;
+    // The record as it was read, so members of other versions are written back.
+    QJsonObject stored;
+
+    static Activity fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+
+    // An absent type is a work pomodoro.
+    PomoType effectivePomoType() const { return pomoType.valueOr(PomoType::Tomato); }
+
+    friend bool operator==(const Activity&, const Activity&) = default;
+};
+
+using ActivitySheet = QList<Activity>;
+
+} // namespace hourbloom

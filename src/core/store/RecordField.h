@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLoggingCategory>
+
+#include <optional>
+
+namespace hourbloom {
+
+Q_DECLARE_LOGGING_CATEGORY(lcRecords)
+
+// One field of a stored record: absent, null, or a value. A stored value of the
+// wrong kind reads as not set, but is kept and written back unchanged until the
+// field is given a value, so nothing another version stored is lost.
+template <typename T>
+class RecordField
+{
+public:
+    RecordField() = default;
+    RecordField(T value) : m_value(std::move(value)) {} // NOLINT: a value is the common case
+
+    bool has() const { return m_value.has_value(); }
+    bool isNull() const { return m_null; }
+    const T& operator*() const { return *m_value; }
+    const T* operator->() const { return &*m_value; }
+    T valueOr(T fallback) const { return m_value.value_or(std::move(fallback)); }
+    const std::optional<T>& optional() const { return m_value; }
+
+    void set(T value)
+    {
+        m_value = std::move(value);
+        m_null = false;
+        m_raw = QJsonValue(QJsonValue::Undefined);
+    }
+    void setNull()
+    {
+        m_value.reset();
+        m_null = true;
+        m_raw = QJsonValue(QJsonValue::Undefined);
+    }
+    void clear()
+    {
+        m_value.reset();
+        m_null = false;
+        m_raw = QJsonValue(QJsonValue::Undefined);
+    }
+
+    // `parse` turns a JSON value into T, or gives nothing when the value is of the wrong kind.
+    template <typename Parse>
+    void read(const QJsonObject& record, QLatin1String key, Parse parse, const char* recordName)
+    {
+        clear();
+        const auto it = record.constFind(key);
+        if (it == record.constEnd()) {
+            return;
+        }
+        if (it->isNull()) {
+            m_null = true;
+            return;
+        }
+        std::optional<T> parsed = parse(*it);
+        if (!parsed) {
+            qCWarning(lcRecords).noquote()
+                << QStringLiteral("A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
+                       .arg(QLatin1String(recordName), key);
+            m_raw = *it;
+            return;
+        }
+        m_value = std::move(parsed);
+    }
+
+    template <typename Write>
+    void write(QJsonObject& record, QLatin1String key, Write toJson) const
+    {
+        if (m_value) {
+            record.insert(key, toJson(*m_value));
+        } else if (m_null) {
+            record.insert(key, QJsonValue::Null);
+        } else if (!m_raw.isUndefined()) {
+            record.insert(key, m_raw);
+        } else {
+            record.remove(key);
+        }
+    }
+
+    friend bool operator==(const RecordField& a, const RecordField& b)
+    {
+        return a.m_value == b.m_value && a.m_null == b.m_null && a.m_raw == b.m_raw;
+    }
+
+private:
+    std::optional<T> m_value;
+    bool m_null = false;
+    QJsonValue m_raw = QJsonValue(QJsonValue::Undefined);
+};
+
+} // namespace hourbloom

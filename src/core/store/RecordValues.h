@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace hourbloom {
+
+enum class ActivityClass
+{
+    T, // to-do
+    S, // appointment
+};
+
+enum class PomoType
+{
+    Tomato, // "🍅"
+    Grape,  // "🍇"
+    Cherry, // "🍒"
+};
+
+enum class ActivityStatus
+{
+    Idle,      // ""
+    Ongoing,   // "ongoing"
+    Delayed,   // "delayed"
+    Suspended, // "suspended"
+    Cancelled, // "cancelled"
+    Done,      // "done"
+};
+
+enum class InterruptionClass
+{
+    I, // internal
+    E, // external
+};
+
+// An appointment's time: a start (or none yet) and its minutes as typed.
+struct DueRange
+{
+    std::optional<qint64> start;
+    QString duration;
+
+    friend bool operator==(const DueRange&, const DueRange&) = default;
+};
+
+// Conversions between stored JSON values and the record values; the readers
+// give nothing for a value of the wrong kind.
+namespace recordjson {
+
+std::optional<qint64> readNumber(const QJsonValue& value);
+std::optional<QString> readText(const QJsonValue& value);
+std::optional<bool> readBool(const QJsonValue& value);
+std::optional<QList<qint64>> readNumbers(const QJsonValue& value);
+std::optional<DueRange> readDueRange(const QJsonValue& value);
+std::optional<ActivityClass> readClass(const QJsonValue& value);
+std::optional<PomoType> readPomoType(const QJsonValue& value);
+std::optional<ActivityStatus> readStatus(const QJsonValue& value);
+std::optional<InterruptionClass> readInterruption(const QJsonValue& value);
+
+QJsonValue number(qint64 value);
+QJsonValue numbers(const QList<qint64>& values);
+QJsonValue dueRange(const DueRange& range);
+QString classText(ActivityClass value);
+QString pomoTypeText(PomoType value);
+QString statusText(ActivityStatus value);
+QString interruptionText(InterruptionClass value);
+
+} // namespace recordjson
+} // namespace hourbloom

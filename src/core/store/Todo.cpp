@@ -1,0 +1,49 @@
+#include "Todo.h"
+
+#include "RecordCodec.h"
+
+namespace hourbloom {
+
+namespace {
+
+using namespace recordcodec;
+
+// Every field with its stored name, reader and writer.
+template <typename Record, typename Visit>
+void visitTodo(Record& t, const Visit& visit)
+{
+    visit(t.id, "id", readNumber, number);
+    visit(t.activityId, "activityId", readNumber, number);
+    visit(t.activityTitle, "activityTitle", readText, textValue);
+    visit(t.estPomo, "estPomo", readNumbers, numbers);
+    visit(t.realPomo, "realPomo", readNumbers, numbers);
+    visit(t.status, "status", readStatus, statusValue);
+    visit(t.pomoType, "pomoType", readPomoType, pomoTypeValue);
+    visit(t.projectName, "projectName", readText, textValue);
+    visit(t.priority, "priority", readNumber, number);
+    visit(t.idFormated, "idFormated", readText, textValue);
+    visit(t.taskId, "taskId", readNumber, number);
+    visit(t.positionIndex, "positionIndex", readNumber, number);
+    visit(t.startTime, "startTime", readNumber, number);
+    visit(t.doneTime, "doneTime", readNumber, number);
+    visit(t.dueDate, "dueDate", readNumber, number);
+}
+
+} // namespace
+
+Todo Todo::fromJson(const QJsonObject& object)
+{
+    Todo todo;
+    todo.stored = object;
+    visitTodo(todo, Reader{object, "todo"});
+    return todo;
+}
+
+QJsonObject Todo::toJson() const
+{
+    QJsonObject object = stored;
+    visitTodo(*this, Writer{object});
+    return object;
+}
+
+} // namespace hourbloom

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "RecordField.h"
+#include "RecordValues.h"
+
+namespace hourbloom {
+
+// A to-do picked into a day; it belongs to the local day of its id.
+struct Todo
+{
+    RecordField<qint64> id;
+    RecordField<qint64> activityId;
+    RecordField<QString> activityTitle;
+    RecordField<QList<qint64>> estPomo;
+    RecordField<QList<qint64>> realPomo;
+    RecordField<ActivityStatus> status;
+    RecordField<PomoType> pomoType;
+    RecordField<QString> projectName;
+    RecordField<qint64> priority;
+    RecordField<QString> idFormated;
+    RecordField<qint64> taskId;
+    RecordField<qint64> positionIndex;
+    RecordField<qint64> startTime;
+    RecordField<qint64> doneTime;
+    RecordField<qint64> dueDate;
+    QJsonObject stored;
+
+    static Todo fromJson(const QJsonObject& object);
+    QJsonObject toJson() const;
+
+    PomoType effectivePomoType() const { return pomoType.valueOr(PomoType::Tomato); }
+
+    friend bool operator==(const Todo&, const Todo&) = default;
+};
+
+using TodoList = QList<Todo>;
+
+} // namespace hourbloom
