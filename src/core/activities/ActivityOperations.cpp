@@ -1,0 +1,651 @@
+#include "ActivityOperations.h"
+
+#include "TagStore.h"
+#include "common/Clock.h"
+#include "common/DateHelpers.h"
+#include "common/IdSource.h"
+#include "store/JsonStorage.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
+namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcActivities, "hourbloom.activities")
+
+namespace {
+
+template <typename Record>
+Record* findById(QList<Record>& list, qint64 id)
+{
+    for (Record& record : list) {
+        if (record.id.optional() == id) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+// The first row of a list that belongs to the activity.
+template <typename Row>
+Row* rowOf(QList<Row>& rows, qint64 activityId)
+{
+    for (Row& row : rows) {
+        if (row.activityId.optional() == activityId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Row>
+void setOrClear(RecordField<Row>& field, const RecordField<Row>& source)
+{
+    if (source.has()) {
+        field.set(*source);
+    } else {
+        field.clear();
+    }
+}
+
+std::optional<QString> projectNameOf(const Activity& activity)
+{
+    if (!activity.projectId.has()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("项目") + QString::number(*activity.projectId);
+}
+
+QString idText(const RecordField<qint64>& id)
+{
+    return id.has() ? QString::number(*id) : QStringLiteral("undefined");
+}
+
+} // namespace
+
+ActivityOperations::ActivityOperations(ActivitySheet& activities, TodoList& todos,
+                                       ScheduleList& schedules, const Clock& clock, IdSource& ids,
+                                       TagStore& tags, KeyValueStore& store)
+    : m_activities(activities), m_todos(todos), m_schedules(schedules), m_clock(clock), m_ids(ids),
+      m_tags(tags), m_store(store)
+{
+}
+
+std::optional<qint64> ActivityOperations::leadingInteger(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = match.captured(1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+Activity* ActivityOperations::activity(qint64 id)
+{
+    return findById(m_activities, id);
+}
+
+Todo* ActivityOperations::todo(qint64 id)
+{
+    return findById(m_todos, id);
+}
+
+Schedule* ActivityOperations::schedule(qint64 id)
+{
+    return findById(m_schedules, id);
+}
+
+Activity ActivityOperations::newAppointment()
+{
+    Activity a;
+    a.id.set(m_ids.next());
+    a.activityClass.set(ActivityClass::S);
+    a.title.set(QString());
+    a.dueRange.set(DueRange{std::nullopt, QString()});
+    a.status.set(ActivityStatus::Idle);
+    a.parentId.setNull();
+    return a;
+}
+
+Activity ActivityOperations::newIdlePeriod()
+{
+    Activity a = newAppointment();
+    a.dueRange.set(DueRange{m_clock.nowMs(), QString()});
+    a.isUntaetigkeit.set(true);
+    return a;
+}
+
+Activity ActivityOperations::newTodoActivity()
+{
+    Activity a;
+    a.id.set(m_ids.next());
+    a.activityClass.set(ActivityClass::T);
+    a.title.set(QString());
+    a.estPomoI.set(QString());
+    a.pomoType.set(PomoType::Tomato);
+    a.status.set(ActivityStatus::Idle);
+    a.dueDate.set(m_clock.nowMs());
+    a.parentId.setNull();
+    return a;
+}
+
+Todo ActivityOperations::makeTodoFromActivity(const Activity& source)
+{
+    Todo t;
+    const qint64 id = m_ids.next();
+    t.id.set(id);
+    setOrClear(t.activityId, source.id);
+    setOrClear(t.activityTitle, source.title);
+    const auto estimate = source.estPomoI.has() && !source.estPomoI->isEmpty()
+                              ? leadingInteger(*source.estPomoI)
+                              : std::nullopt;
+    t.estPomo.set(estimate ? QList<qint64>{*estimate} : QList<qint64>{});
+    t.status.set(ActivityStatus::Ongoing);
+    setOrClear(t.pomoType, source.pomoType);
+    if (const auto project = projectNameOf(source)) {
+        t.projectName.set(*project);
+    }
+    t.priority.set(0);
+    t.idFormated.set(dates::formatShortDateTime(id));
+    setOrClear(t.taskId, source.taskId);
+    return t;
+}
+
+Schedule ActivityOperations::makeScheduleFromActivity(const Activity& source)
+{
+    Schedule s;
+    s.id.set(m_ids.next());
+    setOrClear(s.activityId, source.id);
+    setOrClear(s.activityTitle, source.title);
+    s.activityDueRange.set(source.dueRange.valueOr(DueRange{}));
+    s.status.set(ActivityStatus::Idle);
+    if (const auto project = projectNameOf(source)) {
+        s.projectName.set(*project);
+    }
+    s.location.set(source.location.valueOr(QString()));
+    s.isUntaetigkeit.set(source.isUntaetigkeit.valueOr(false));
+    setOrClear(s.taskId, source.taskId);
+    return s;
+}
+
+Schedule ActivityOperations::makeScheduleFromInterruptionActivity(const Activity& source)
+{
+    Schedule s = makeScheduleFromActivity(source);
+    s.isUntaetigkeit.clear();
+    s.taskId.clear();
+    setOrClear(s.interruption, source.interruption);
+    return s;
+}
+
+void ActivityOperations::addActivity(Activity added)
+{
+    m_activities.append(std::move(added));
+    Activity& stored = m_activities.last();
+    if (stored.activityClass.optional() != ActivityClass::S) {
+        return;
+    }
+    // An appointment that starts today is under way from the moment it is added.
+    const auto start = stored.dueRange.has() ? stored.dueRange->start : std::nullopt;
+    if (start && dates::formatAnyDate(*start) == dates::formatDateOrToday(m_clock)) {
+        stored.status.set(ActivityStatus::Ongoing);
+    }
+    m_schedules.append(makeScheduleFromActivity(stored));
+}
+
+Activity ActivityOperations::copyOf(const Activity& source)
+{
+    // Value semantics: lists such as dueRange and tagIds are the copy's own.
+    Activity copy = source;
+    copy.id.set(m_ids.next());
+    copy.status.set(ActivityStatus::Idle);
+    return copy;
+}
+
+void ActivityOperations::repeatActivity(qint64 activityId)
+{
+    const Activity* source = activity(activityId);
+    if (!source) {
+        return;
+    }
+    Activity copy = copyOf(*source);
+    copy.tagIds.clear();
+    addActivity(std::move(copy));
+}
+
+void ActivityOperations::createChildActivity(qint64 activityId)
+{
+    const Activity* source = activity(activityId);
+    if (!source || source->parentId.has()) {
+        return;
+    }
+    Activity copy = copyOf(*source);
+    copy.tagIds.clear();
+    copy.parentId.set(activityId);
+    addActivity(std::move(copy));
+}
+
+void ActivityOperations::promoteChildActivity(qint64 activityId)
+{
+    if (Activity* a = activity(activityId)) {
+        a->parentId.setNull();
+    }
+}
+
+template <typename Row>
+void ActivityOperations::repeatFromRow(const Row* row)
+{
+    if (!row) {
+        return;
+    }
+    const Activity* source = row->activityId.has() ? activity(*row->activityId) : nullptr;
+    if (!source) {
+        qCWarning(lcActivities).noquote()
+            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(row->activityId));
+        return;
+    }
+    // Straight into the sheet, tags kept, and no schedule row for an appointment.
+    m_activities.append(copyOf(*source));
+}
+
+void ActivityOperations::repeatTodoAsActivity(qint64 todoId)
+{
+    repeatFromRow(todo(todoId));
+}
+
+void ActivityOperations::repeatScheduleAsActivity(qint64 scheduleId)
+{
+    repeatFromRow(schedule(scheduleId));
+}
+
+void ActivityOperations::deleteActivitySubtree(qint64 activityId)
+{
+    QList<qint64> collected;
+    std::function<void(qint64)> walk = [&](qint64 id) {
+        if (collected.contains(id)) {
+            return;
+        }
+        collected.append(id);
+        for (const Activity& a : std::as_const(m_activities)) {
+            if (a.parentId.optional() == id && a.id.has()) {
+                walk(*a.id);
+            }
+        }
+    };
+    walk(activityId);
+    for (const Activity& a : std::as_const(m_activities)) {
+        if (a.id.has() && collected.contains(*a.id) && a.tagIds.has()) {
+            for (qint64 tagId : *a.tagIds) {
+                m_tags.decrementTagCount(tagId);
+            }
+        }
+    }
+    const auto collectedRow = [&](const auto& row) {
+        return row.activityId.has() && collected.contains(*row.activityId);
+    };
+    m_todos.removeIf(collectedRow);
+    m_schedules.removeIf(collectedRow);
+    m_activities.removeIf([&](const Activity& a) { return a.id.has() && collected.contains(*a.id); });
+}
+
+void ActivityOperations::pickActivityToToday(qint64 activityId)
+{
+    Activity* a = activity(activityId);
+    if (!a) {
+        return;
+    }
+    a->status.set(ActivityStatus::Ongoing);
+    a->dueDate.set(m_clock.nowMs());
+    m_todos.append(makeTodoFromActivity(*a));
+}
+
+std::optional<ActivityOperations::TypeChange> ActivityOperations::togglePomoType(qint64 activityId)
+{
+    Activity* a = activity(activityId);
+    if (!a) {
+        qCInfo(lcActivities).noquote() << QStringLiteral("没有找到ID为%1的活动").arg(activityId);
+        return std::nullopt;
+    }
+    if (a->activityClass.optional() == ActivityClass::S) {
+        qCInfo(lcActivities).noquote()
+            << QStringLiteral("ID为%1的活动是S类型，不能修改番茄类型").arg(activityId);
+        return std::nullopt;
+    }
+    const PomoType oldType = a->effectivePomoType();
+    const PomoType newType = oldType == PomoType::Tomato  ? PomoType::Grape
+                             : oldType == PomoType::Grape ? PomoType::Cherry
+                                                          : PomoType::Tomato;
+    a->pomoType.set(newType);
+    if (newType == PomoType::Cherry) {
+        a->estPomoI.set(QStringLiteral("4"));
+    } else {
+        a->estPomoI.clear();
+    }
+    return TypeChange{oldType, newType};
+}
+
+void ActivityOperations::updateTodoEstimate(qint64 todoId, const QList<qint64>& estimate)
+{
+    Todo* t = todo(todoId);
+    if (!t) {
+        return;
+    }
+    t->estPomo.set(estimate);
+    Activity* a = t->activityId.has() ? activity(*t->activityId) : nullptr;
+    if (a && estimate.size() == 1) {
+        a->estPomoI.set(QString::number(estimate.first()));
+    }
+}
+
+void ActivityOperations::setTodoRealPomo(qint64 todoId, const QList<qint64>& real)
+{
+    if (Todo* t = todo(todoId)) {
+        t->realPomo.set(real);
+    }
+}
+
+void ActivityOperations::setActivityStatus(qint64 activityId, ActivityStatus status)
+{
+    if (Activity* a = activity(activityId)) {
+        a->status.set(status);
+    }
+}
+
+template <typename Row>
+void ActivityOperations::tick(Row* row, bool done, qint64 viewedDay)
+{
+    const ActivityStatus status = done ? ActivityStatus::Done : ActivityStatus::Idle;
+    row->status.set(status);
+    const qint64 now = m_clock.nowMs();
+    if (done && dates::getDayStart(viewedDay) == dates::getDayStart(now)) {
+        // The viewed day at the present time of day, to the second.
+        row->doneTime.set(now - now % 1000);
+    } else {
+        row->doneTime.clear();
+    }
+    if (row->activityId.has()) {
+        setActivityStatus(*row->activityId, status);
+    }
+}
+
+void ActivityOperations::updateTodoStatus(qint64 todoId, bool done, qint64 viewedDay)
+{
+    Todo* t = todo(todoId);
+    if (!t) {
+        qCCritical(lcActivities).noquote()
+            << QStringLiteral("[onUpdateTodoStatus] 错误：无法在 todoList 中找到 id 为 %1 的项目。").arg(todoId);
+        return;
+    }
+    tick(t, done, viewedDay);
+}
+
+void ActivityOperations::updateScheduleStatus(qint64 scheduleId, bool done, qint64 viewedDay)
+{
+    Schedule* s = schedule(scheduleId);
+    if (!s) {
+        qCCritical(lcActivities).noquote()
+            << QStringLiteral("[onUpdateScheduleStatus] 错误：无法在 scheduleList 中找到 id 为 %1 的项目。")
+                   .arg(scheduleId);
+        return;
+    }
+    tick(s, done, viewedDay);
+}
+
+template <typename Row>
+void ActivityOperations::cancelRow(Row* row)
+{
+    if (!row) {
+        return;
+    }
+    row->status.set(ActivityStatus::Cancelled);
+    Activity* a = row->activityId.has() ? activity(*row->activityId) : nullptr;
+    if (!a) {
+        qCWarning(lcActivities).noquote()
+            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(row->activityId));
+        return;
+    }
+    a->status.set(ActivityStatus::Cancelled);
+}
+
+void ActivityOperations::cancelTodo(qint64 todoId)
+{
+    cancelRow(todo(todoId));
+}
+
+void ActivityOperations::cancelSchedule(qint64 scheduleId)
+{
+    cancelRow(schedule(scheduleId));
+}
+
+void ActivityOperations::suspendTodo(qint64 todoId)
+{
+    if (const Todo* t = todo(todoId)) {
+        Activity* a = t->activityId.has() ? activity(*t->activityId) : nullptr;
+        if (a) {
+            a->status.set(ActivityStatus::Suspended);
+            qCInfo(lcActivities).noquote()
+                << QStringLiteral("Activity with id %1 status updated to suspended.").arg(*a->id);
+        } else {
+            qCInfo(lcActivities).noquote()
+                << QStringLiteral("No activity found with activityId %1").arg(idText(t->activityId));
+        }
+    } else {
+        qCInfo(lcActivities).noquote() << QStringLiteral("No todo found with id %1").arg(todoId);
+    }
+    m_todos.removeIf([todoId](const Todo& row) { return row.id.optional() == todoId; });
+}
+
+void ActivityOperations::renameTaskOf(qint64 sourceId, const QString& title)
+{
+    // Read and written at the moment of the change, so task records saved
+    // since the lists were loaded survive.
+    QJsonArray tasks = loadTasks(m_store);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        QJsonObject task = tasks[i].toObject();
+        if (task.value(QLatin1String("sourceId")).toDouble() == double(sourceId)) {
+            task.insert(QLatin1String("activityTitle"), title);
+            tasks[i] = task;
+            if (const StoreResult saved = saveTasks(m_store, tasks); !saved) {
+                qCCritical(lcActivities).noquote() << "Failed to save the task records:" << saved.error;
+            }
+            return;
+        }
+    }
+}
+
+void ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& title)
+{
+    Schedule* s = schedule(scheduleId);
+    if (!s) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
+        return;
+    }
+    s->activityTitle.set(title);
+    Activity* a = s->activityId.has() ? activity(*s->activityId) : nullptr;
+    if (!a) {
+        qCWarning(lcActivities).noquote()
+            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(s->activityId));
+        return;
+    }
+    a->title.set(title);
+    qCInfo(lcActivities).noquote() << QStringLiteral("已更新 schedule %1 和 activity %2 的标题为: %3")
+                                          .arg(scheduleId)
+                                          .arg(*a->id)
+                                          .arg(title);
+    renameTaskOf(scheduleId, title);
+}
+
+void ActivityOperations::editTodoTitle(qint64 todoId, const QString& title)
+{
+    Todo* t = todo(todoId);
+    if (!t) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
+        return;
+    }
+    t->activityTitle.set(title);
+    Activity* a = t->activityId.has() ? activity(*t->activityId) : nullptr;
+    if (!a) {
+        return;
+    }
+    a->title.set(title);
+    renameTaskOf(todoId, title);
+}
+
+void ActivityOperations::editTodoStart(qint64 todoId, const QString& time, qint64 viewedDay)
+{
+    Todo* t = todo(todoId);
+    if (!t) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
+        return;
+    }
+    if (const auto start = dates::timeStringToTimestamp(time, viewedDay)) {
+        t->startTime.set(*start);
+    }
+}
+
+template <typename Row>
+void ActivityOperations::editDone(Row* row, const QString& time, qint64 viewedDay)
+{
+    if (time.isEmpty()) {
+        row->doneTime.clear();
+    } else if (const auto done = dates::timeStringToTimestamp(time, viewedDay)) {
+        row->doneTime.set(*done);
+    }
+}
+
+void ActivityOperations::editTodoDone(qint64 todoId, const QString& time, qint64 viewedDay)
+{
+    Todo* t = todo(todoId);
+    if (!t) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
+        return;
+    }
+    editDone(t, time, viewedDay);
+}
+
+void ActivityOperations::editScheduleDone(qint64 scheduleId, const QString& time, qint64 viewedDay)
+{
+    Schedule* s = schedule(scheduleId);
+    if (!s) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
+        return;
+    }
+    editDone(s, time, viewedDay);
+}
+
+void ActivityOperations::linkTodoTask(qint64 todoId, qint64 taskId)
+{
+    qCInfo(lcActivities) << "onConvertTodoToTask" << todoId << taskId;
+    const Todo* t = todo(todoId);
+    Activity* a = t && t->activityId.has() ? activity(*t->activityId) : nullptr;
+    if (a) {
+        a->taskId.set(taskId);
+    }
+}
+
+void ActivityOperations::linkScheduleTask(qint64 scheduleId, qint64 taskId)
+{
+    qCInfo(lcActivities) << "onConvertScheduleToTask" << scheduleId << taskId;
+    const Schedule* s = schedule(scheduleId);
+    Activity* a = s && s->activityId.has() ? activity(*s->activityId) : nullptr;
+    if (a) {
+        a->taskId.set(taskId);
+    }
+}
+
+void ActivityOperations::syncRowsFromActivities()
+{
+    for (const Activity& a : std::as_const(m_activities)) {
+        if (!a.id.has()) {
+            continue;
+        }
+        const ActivityStatus status = a.status.valueOr(ActivityStatus::Idle);
+        if (Schedule* s = rowOf(m_schedules, *a.id)) {
+            setOrClear(s->activityTitle, a.title);
+            s->activityDueRange.set(a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
+            s->status.set(status);
+            s->location.set(a.location.valueOr(QString()));
+            setOrClear(s->taskId, a.taskId);
+        }
+        if (Todo* t = rowOf(m_todos, *a.id)) {
+            setOrClear(t->activityTitle, a.title);
+            const bool hasEstimateText = a.estPomoI.has() && !a.estPomoI->isEmpty();
+            if (a.pomoType.optional() == PomoType::Cherry) {
+                t->estPomo.set({4});
+            } else {
+                if (!t->estPomo.has() || t->estPomo->isEmpty()) {
+                    const auto n = hasEstimateText ? leadingInteger(*a.estPomoI) : std::nullopt;
+                    t->estPomo.set(n ? QList<qint64>{*n} : QList<qint64>{});
+                }
+                if (!hasEstimateText) {
+                    t->estPomo.clear();
+                } else if (t->estPomo.has() && !t->estPomo->isEmpty()) {
+                    if (const auto n = leadingInteger(*a.estPomoI)) {
+                        QList<qint64> groups = *t->estPomo;
+                        groups[0] = *n;
+                        t->estPomo.set(groups);
+                    }
+                }
+            }
+            t->status.set(status);
+            setOrClear(t->pomoType, a.pomoType);
+            if (a.dueDate.has()) {
+                t->dueDate.set(*a.dueDate);
+            }
+        }
+    }
+}
+
+void ActivityOperations::applyStartTimeStatus()
+{
+    const qint64 now = m_clock.nowMs();
+    const qint64 todayStart = dates::getDayStart(now);
+    const qint64 tomorrowStart = dates::addDaysToDayStart(now, 1);
+    for (Activity& a : m_activities) {
+        if (!a.dueRange.has() || !a.dueRange->start) {
+            continue;
+        }
+        const ActivityStatus status = a.status.valueOr(ActivityStatus::Idle);
+        if (status == ActivityStatus::Done || status == ActivityStatus::Cancelled) {
+            continue;
+        }
+        const qint64 start = *a.dueRange->start;
+        if (start >= todayStart && start < tomorrowStart) {
+            a.status.set(ActivityStatus::Ongoing);
+        } else if (start < now) {
+            a.status.set(ActivityStatus::Suspended);
+        } else {
+            a.status.set(ActivityStatus::Idle);
+        }
+    }
+}
+
+void ActivityOperations::rollOverDay(qint64 newDay)
+{
+    for (Todo& t : m_todos) {
+        if (t.status.optional() != ActivityStatus::Ongoing) {
+            continue;
+        }
+        t.status.set(ActivityStatus::Delayed);
+        if (t.activityId.has()) {
+            setActivityStatus(*t.activityId, ActivityStatus::Delayed);
+        }
+    }
+    const QString day = dates::formatAnyDate(newDay);
+    for (Activity& a : m_activities) {
+        if (a.activityClass.optional() != ActivityClass::S || !a.dueRange.has() ||
+            !a.dueRange->start || !a.id.has()) {
+            continue;
+        }
+        if (dates::formatAnyDate(*a.dueRange->start) == day && !rowOf(m_schedules, *a.id)) {
+            a.status.set(ActivityStatus::Ongoing);
+        }
+    }
+}
+
+} // namespace hourbloom

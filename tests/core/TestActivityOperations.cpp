@@ -1,0 +1,405 @@
+#include "StoreFixture.h"
+#include "TestMain.h"
+#include "activities/ActivityOperations.h"
+#include "activities/TagStore.h"
+#include "common/IdSource.h"
+#include "store/JsonStorage.h"
+
+#include <ctime>
+
+using namespace hourbloom;
+
+namespace {
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+// The three lists with their operations, on a hand-moved clock.
+struct Sheet : StoreFixture
+{
+    ActivitySheet activities;
+    TodoList todos;
+    ScheduleList schedules;
+    IdSource ids{clock};
+    TagStore tags{*store};
+    ActivityOperations ops{activities, todos, schedules, clock, ids, tags, *store};
+
+    Sheet()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        clock.setNowMs(at("2026-12-15T10:00:00+01:00"));
+        tags.loadInitialTags(Tag::defaults());
+    }
+
+    Activity& add(Activity activity)
+    {
+        ops.addActivity(std::move(activity));
+        clock.advanceMs(1000);
+        return activities.last();
+    }
+    Activity& addTodo(const QString& title, const QString& estimate = {})
+    {
+        Activity a = ops.newTodoActivity();
+        a.title.set(title);
+        a.estPomoI.set(estimate);
+        return add(std::move(a));
+    }
+    Activity& addAppointment(std::optional<qint64> start)
+    {
+        Activity a = ops.newAppointment();
+        a.dueRange.set(DueRange{start, QStringLiteral("30")});
+        return add(std::move(a));
+    }
+    const Activity* find(qint64 id) const
+    {
+        for (const Activity& a : activities) {
+            if (a.id.optional() == id) {
+                return &a;
+            }
+        }
+        return nullptr;
+    }
+};
+
+void useBerlin()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+} // namespace
+
+class TestActivityOperations final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useBerlin(); }
+
+    void addingAppointments()
+    {
+        Sheet s;
+        const Activity& unset = s.addAppointment(std::nullopt);
+        QCOMPARE(*unset.status, ActivityStatus::Idle);
+        QCOMPARE(s.schedules.size(), 1); // a row at once, shown on no day
+        QCOMPARE(s.schedules[0].activityDueRange->start, std::nullopt);
+
+        const Activity& idle = s.add(s.ops.newIdlePeriod());
+        QCOMPARE(*idle.status, ActivityStatus::Ongoing);
+        QCOMPARE(*idle.isUntaetigkeit, true);
+        QCOMPARE(*s.schedules[1].isUntaetigkeit, true);
+        QVERIFY(s.schedules[1].activityDueRange->start.has_value());
+
+        const Activity& later = s.addAppointment(at("2026-12-16T09:00:00+01:00"));
+        QCOMPARE(*later.status, ActivityStatus::Idle);
+        QCOMPARE(s.schedules.size(), 3);
+        // A to-do gets no row.
+        s.addTodo(QStringLiteral("读书"));
+        QCOMPARE(s.schedules.size(), 3);
+    }
+
+    void copiesAndChildren()
+    {
+        Sheet s;
+        Activity& root = s.addTodo(QStringLiteral("root"), QStringLiteral("2"));
+        root.tagIds.set({1, 3});
+        const qint64 rootId = *root.id;
+        s.ops.createChildActivity(rootId);
+        const Activity child = s.activities.last();
+        QCOMPARE(child.parentId.optional(), std::optional<qint64>(rootId));
+        QVERIFY(!child.tagIds.has());
+        QCOMPARE(*child.estPomoI, QStringLiteral("2"));
+
+        s.ops.createChildActivity(*child.id); // a child has no children
+        QCOMPARE(s.activities.size(), 2);
+        s.ops.repeatActivity(*child.id); // a sibling under the same parent
+        QCOMPARE(s.activities.size(), 3);
+        QCOMPARE(s.activities.last().parentId.optional(), std::optional<qint64>(rootId));
+        QVERIFY(*s.activities.last().id != *child.id);
+
+        s.ops.promoteChildActivity(*child.id);
+        QVERIFY(s.find(*child.id)->parentId.isNull());
+    }
+
+    void repeatingFromARowKeepsTagsAndMakesNoRow()
+    {
+        Sheet s;
+        Activity& appointment = s.addAppointment(at("2026-12-15T15:00:00+01:00"));
+        appointment.tagIds.set({2});
+        QCOMPARE(*appointment.status, ActivityStatus::Ongoing);
+        s.ops.repeatScheduleAsActivity(*s.schedules[0].id);
+        QCOMPARE(s.activities.size(), 2);
+        QCOMPARE(*s.activities.last().status, ActivityStatus::Idle);
+        QCOMPARE(*s.activities.last().tagIds, QList<qint64>{2});
+        QCOMPARE(s.schedules.size(), 1);
+        s.ops.applyStartTimeStatus();
+        QCOMPARE(*s.activities.last().status, ActivityStatus::Ongoing);
+
+        s.schedules[0].activityId.set(42);
+        QTest::ignoreMessage(QtWarningMsg, "未找到 activityId 为 42 的 activity");
+        s.ops.repeatScheduleAsActivity(*s.schedules[0].id);
+        QCOMPARE(s.activities.size(), 2);
+    }
+
+    void deletingASubtree()
+    {
+        Sheet s;
+        Activity& root = s.addTodo(QStringLiteral("root"));
+        const qint64 rootId = *root.id;
+        root.tagIds.set({1, 2});
+        s.ops.createChildActivity(rootId);
+        s.activities.last().tagIds.set({1});
+        s.ops.createChildActivity(rootId);
+        s.addTodo(QStringLiteral("other"));
+        s.tags.setTagCount(1, 1); // two carriers but a count of one: stops at 0
+        s.tags.setTagCount(2, 5);
+        s.ops.pickActivityToToday(rootId);
+        s.ops.pickActivityToToday(*s.activities[1].id);
+        s.ops.deleteActivitySubtree(rootId);
+        QCOMPARE(s.activities.size(), 1);
+        QCOMPARE(*s.activities[0].title, QStringLiteral("other"));
+        QVERIFY(s.todos.isEmpty());
+        QCOMPARE(s.tags.getTag(1)->count, 0);
+        QCOMPARE(s.tags.getTag(2)->count, 4);
+    }
+
+    void pickingAndTheTypeCycle()
+    {
+        Sheet s;
+        const qint64 id = *s.addTodo(QStringLiteral("写"), QStringLiteral("3 pomodoros")).id;
+        s.clock.advanceMs(60'000);
+        s.ops.pickActivityToToday(id);
+        QCOMPARE(*s.find(id)->status, ActivityStatus::Ongoing);
+        QCOMPARE(*s.find(id)->dueDate, s.clock.nowMs());
+        Todo& todo = s.todos.last();
+        QCOMPARE(*todo.estPomo, QList<qint64>{3});
+        QCOMPARE(*todo.idFormated, QStringLiteral("26-12-15 10:01"));
+        QCOMPARE(*todo.priority, 0);
+
+        todo.positionIndex.set(2);
+        auto change = s.ops.togglePomoType(id);
+        QCOMPARE(change->oldType, PomoType::Tomato);
+        QCOMPARE(change->newType, PomoType::Grape);
+        QVERIFY(!s.find(id)->estPomoI.has());
+        s.ops.syncRowsFromActivities();
+        QVERIFY(!s.todos.last().estPomo.has());
+        QCOMPARE(*s.todos.last().pomoType, PomoType::Grape);
+
+        change = s.ops.togglePomoType(id);
+        QCOMPARE(change->newType, PomoType::Cherry);
+        QCOMPARE(*s.find(id)->estPomoI, QStringLiteral("4"));
+        s.ops.syncRowsFromActivities();
+        QCOMPARE(*s.todos.last().estPomo, QList<qint64>{4});
+        QCOMPARE(s.ops.togglePomoType(id)->newType, PomoType::Tomato);
+
+        const qint64 appointment = *s.addAppointment(std::nullopt).id;
+        QVERIFY(!s.ops.togglePomoType(appointment));
+        QVERIFY(!s.ops.togglePomoType(12345));
+    }
+
+    void estimateSync_data()
+    {
+        QTest::addColumn<QString>("estimateText");
+        QTest::addColumn<QList<qint64>>("before");
+        QTest::addColumn<bool>("expectPresent");
+        QTest::addColumn<QList<qint64>>("after");
+        QTest::newRow("first group follows the text")
+            << QStringLiteral("5") << QList<qint64>{3, 2} << true << QList<qint64>{5, 2};
+        QTest::newRow("empty estimate filled from the text")
+            << QStringLiteral("4") << QList<qint64>{} << true << QList<qint64>{4};
+        QTest::newRow("no text removes the estimate")
+            << QString() << QList<qint64>{3} << false << QList<qint64>{};
+        QTest::newRow("a text without a number keeps the groups")
+            << QStringLiteral("abc") << QList<qint64>{3} << true << QList<qint64>{3};
+    }
+    void estimateSync()
+    {
+        QFETCH(QString, estimateText);
+        QFETCH(QList<qint64>, before);
+        Sheet s;
+        const qint64 id = *s.addTodo(QStringLiteral("t"), QStringLiteral("1")).id;
+        s.ops.pickActivityToToday(id);
+        s.todos.last().estPomo.set(before);
+        Activity* a = const_cast<Activity*>(s.find(id));
+        a->estPomoI.set(estimateText);
+        s.ops.syncRowsFromActivities();
+        QFETCH(bool, expectPresent);
+        QCOMPARE(s.todos.last().estPomo.has(), expectPresent);
+        if (expectPresent) {
+            QTEST(*s.todos.last().estPomo, "after");
+        }
+    }
+
+    void tickingRows()
+    {
+        Sheet s;
+        const qint64 id = *s.addTodo(QStringLiteral("t"), QStringLiteral("1")).id;
+        s.ops.pickActivityToToday(id);
+        const qint64 todoId = *s.todos.last().id;
+        s.clock.setNowMs(at("2026-12-15T16:20:30.750+01:00"));
+        s.ops.updateTodoStatus(todoId, true, at("2026-12-15T00:00:00+01:00"));
+        QCOMPARE(*s.todos.last().status, ActivityStatus::Done);
+        QCOMPARE(*s.todos.last().doneTime, at("2026-12-15T16:20:30+01:00"));
+        QCOMPARE(*s.find(id)->status, ActivityStatus::Done);
+
+        s.ops.updateTodoStatus(todoId, false, s.clock.nowMs());
+        QCOMPARE(*s.todos.last().status, ActivityStatus::Idle);
+        QVERIFY(!s.todos.last().doneTime.has());
+        QCOMPARE(*s.find(id)->status, ActivityStatus::Idle);
+
+        // A past day on show: done, but no time of day.
+        s.ops.updateTodoStatus(todoId, true, at("2026-12-14T12:00:00+01:00"));
+        QCOMPARE(*s.todos.last().status, ActivityStatus::Done);
+        QVERIFY(!s.todos.last().doneTime.has());
+
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "[onUpdateTodoStatus] 错误：无法在 todoList 中找到 id 为 7 的项目。");
+        s.ops.updateTodoStatus(7, true, s.clock.nowMs());
+    }
+
+    void cancellingAndWithdrawing()
+    {
+        Sheet s;
+        const qint64 id = *s.addTodo(QStringLiteral("t")).id;
+        s.ops.pickActivityToToday(id);
+        s.ops.cancelTodo(*s.todos.last().id);
+        QCOMPARE(*s.todos.last().status, ActivityStatus::Cancelled);
+        QCOMPARE(*s.find(id)->status, ActivityStatus::Cancelled);
+
+        s.ops.suspendTodo(*s.todos.last().id);
+        QVERIFY(s.todos.isEmpty());
+        QCOMPARE(*s.find(id)->status, ActivityStatus::Suspended);
+
+        // Withdrawing removes the todo even when its activity is gone.
+        s.ops.pickActivityToToday(id);
+        s.todos.last().activityId.set(99);
+        s.ops.suspendTodo(*s.todos.last().id);
+        QVERIFY(s.todos.isEmpty());
+    }
+
+    void startTimeStatus_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("statusBefore");
+        QTest::addColumn<int>("expected");
+        const int idle = int(ActivityStatus::Idle);
+        QTest::newRow("later today") << QStringLiteral("2026-12-15T22:00:00+01:00") << idle
+                                     << int(ActivityStatus::Ongoing);
+        QTest::newRow("earlier today") << QStringLiteral("2026-12-15T00:00:00+01:00") << idle
+                                       << int(ActivityStatus::Ongoing);
+        QTest::newRow("yesterday") << QStringLiteral("2026-12-14T23:59:00+01:00") << idle
+                                   << int(ActivityStatus::Suspended);
+        QTest::newRow("tomorrow") << QStringLiteral("2026-12-16T00:00:00+01:00")
+                                  << int(ActivityStatus::Ongoing) << idle;
+        QTest::newRow("cancelled stays cancelled") << QStringLiteral("2026-12-15T22:00:00+01:00")
+                                                   << int(ActivityStatus::Cancelled)
+                                                   << int(ActivityStatus::Cancelled);
+        QTest::newRow("done stays done") << QStringLiteral("2026-12-14T08:00:00+01:00")
+                                         << int(ActivityStatus::Done) << int(ActivityStatus::Done);
+    }
+    void startTimeStatus()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, statusBefore);
+        Sheet s;
+        Activity& a = s.addAppointment(at(start.toLatin1().constData()));
+        a.status.set(ActivityStatus(statusBefore));
+        s.ops.applyStartTimeStatus();
+        QTEST(int(*a.status), "expected");
+    }
+
+    // Across the night into the 23-hour day of the spring change.
+    void rollingOverIntoANewDay()
+    {
+        Sheet s;
+        s.clock.setNowMs(at("2026-03-27T20:00:00+01:00"));
+        const qint64 old = *s.addTodo(QStringLiteral("old")).id;
+        s.ops.pickActivityToToday(old);
+        s.clock.setNowMs(at("2026-03-28T20:00:00+01:00"));
+        const qint64 yesterday = *s.addTodo(QStringLiteral("yesterday")).id;
+        s.ops.pickActivityToToday(yesterday);
+        const qint64 finished = *s.addTodo(QStringLiteral("finished")).id;
+        s.ops.pickActivityToToday(finished);
+        s.ops.updateTodoStatus(*s.todos.last().id, true, s.clock.nowMs());
+
+        const qint64 newDay = at("2026-03-29T00:00:00+01:00");
+        const qint64 withRow = *s.addAppointment(at("2026-03-29T10:00:00+02:00")).id;
+        Activity repeated = *s.find(withRow);
+        repeated.id.set(s.ids.next());
+        repeated.status.set(ActivityStatus::Suspended);
+        s.activities.append(repeated); // as repeating from a row adds it: no row
+        const qint64 withoutRow = *repeated.id;
+        const_cast<Activity*>(s.find(withRow))->status.set(ActivityStatus::Idle);
+
+        s.clock.setNowMs(at("2026-03-29T07:00:00+02:00"));
+        s.ops.rollOverDay(newDay);
+        QCOMPARE(*s.find(old)->status, ActivityStatus::Delayed);
+        QCOMPARE(*s.find(yesterday)->status, ActivityStatus::Delayed);
+        QCOMPARE(*s.todos[0].status, ActivityStatus::Delayed);
+        QCOMPARE(*s.find(finished)->status, ActivityStatus::Done);
+        QCOMPARE(*s.find(withoutRow)->status, ActivityStatus::Ongoing);
+        QCOMPARE(*s.find(withRow)->status, ActivityStatus::Idle); // its row keeps it for the rule
+    }
+
+    void titleEditsReachTheTaskRecord()
+    {
+        Sheet s;
+        const qint64 id = *s.addTodo(QStringLiteral("old title")).id;
+        s.ops.pickActivityToToday(id);
+        const qint64 todoId = *s.todos.last().id;
+        QVERIFY(saveTasks(*s.store,
+                          QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                                 {QStringLiteral("sourceId"), double(todoId)},
+                                                 {QStringLiteral("activityTitle"), QStringLiteral("old title")}},
+                                     QJsonObject{{QStringLiteral("id"), 2},
+                                                 {QStringLiteral("sourceId"), 5},
+                                                 {QStringLiteral("activityTitle"), QStringLiteral("other")}}})
+                    .ok());
+        s.ops.editTodoTitle(todoId, QStringLiteral("新标题 ✍️"));
+        QCOMPARE(*s.find(id)->title, QStringLiteral("新标题 ✍️"));
+        QCOMPARE(*s.todos.last().activityTitle, QStringLiteral("新标题 ✍️"));
+        const QJsonArray tasks = loadTasks(*s.store);
+        QCOMPARE(tasks[0].toObject().value(QStringLiteral("activityTitle")).toString(),
+                 QStringLiteral("新标题 ✍️"));
+        QCOMPARE(tasks[1].toObject().value(QStringLiteral("activityTitle")).toString(),
+                 QStringLiteral("other"));
+    }
+
+    void timeEdits()
+    {
+        Sheet s;
+        s.ops.pickActivityToToday(*s.addTodo(QStringLiteral("t")).id);
+        const qint64 todoId = *s.todos.last().id;
+        const qint64 viewed = at("2026-12-14T12:00:00+01:00");
+        s.ops.editTodoStart(todoId, QStringLiteral("08:30"), viewed);
+        QCOMPARE(*s.todos.last().startTime, at("2026-12-14T08:30:00+01:00"));
+        s.ops.editTodoDone(todoId, QStringLiteral("24:00"), viewed);
+        QCOMPARE(*s.todos.last().doneTime, at("2026-12-15T00:00:00+01:00"));
+        s.ops.editTodoDone(todoId, QString(), viewed);
+        QVERIFY(!s.todos.last().doneTime.has());
+        QTest::ignoreMessage(QtWarningMsg, "未找到 id 为 3 的 schedule");
+        s.ops.editScheduleDone(3, QStringLiteral("10:00"), viewed);
+    }
+
+    void leadingIntegers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("expected"); // -1: none
+        QTest::newRow("plain") << QStringLiteral("3") << qint64(3);
+        QTest::newRow("words after") << QStringLiteral("3 pomodoros") << qint64(3);
+        QTest::newRow("decimal") << QStringLiteral("2.5") << qint64(2);
+        QTest::newRow("spaces first") << QStringLiteral("  7") << qint64(7);
+        QTest::newRow("no number") << QStringLiteral("abc") << qint64(-1);
+        QTest::newRow("empty") << QString() << qint64(-1);
+    }
+    void leadingIntegers()
+    {
+        QFETCH(QString, text);
+        QTEST(ActivityOperations::leadingInteger(text).value_or(-1), "expected");
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestActivityOperations)
+#include "TestActivityOperations.moc"
