@@ -397,7 +397,7 @@ private Q_SLOTS:
     void leadingIntegers()
     {
         QFETCH(QString, text);
-        QTEST(ActivityOperations::leadingInteger(text).value_or(-1), "expected");
+        QTEST(leadingInteger(text).value_or(-1), "expected");
     }
 };
 

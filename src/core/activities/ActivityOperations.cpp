@@ -7,7 +7,6 @@
 #include "store/JsonStorage.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -72,18 +71,6 @@ ActivityOperations::ActivityOperations(ActivitySheet& activities, TodoList& todo
     : m_activities(activities), m_todos(todos), m_schedules(schedules), m_clock(clock), m_ids(ids),
       m_tags(tags), m_store(store)
 {
-}
-
-std::optional<qint64> ActivityOperations::leadingInteger(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = match.captured(1).toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
 Activity* ActivityOperations::activity(qint64 id)

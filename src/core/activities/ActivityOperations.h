@@ -68,9 +68,6 @@ public:
     void applyStartTimeStatus();
     void rollOverDay(qint64 newDay);
 
-    // The leading decimal integer of an estimate text, if it has one.
-    static std::optional<qint64> leadingInteger(const QString& text);
-
 private:
     Activity* activity(qint64 id);
     Todo* todo(qint64 id);

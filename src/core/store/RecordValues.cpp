@@ -1,8 +1,21 @@
 #include "RecordValues.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
-namespace hourbloom::recordjson {
+namespace hourbloom {
+
+std::optional<qint64> leadingInteger(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto match = pattern.match(text);
+    bool ok = false;
+    const qint64 value = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+namespace recordjson {
 
 namespace {
 
@@ -161,4 +174,5 @@ QString interruptionText(InterruptionClass value)
     return toText(value, interruptions);
 }
 
-} // namespace hourbloom::recordjson
+} // namespace recordjson
+} // namespace hourbloom

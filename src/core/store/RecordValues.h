@@ -47,6 +47,10 @@ struct DueRange
     friend bool operator==(const DueRange&, const DueRange&) = default;
 };
 
+// The leading decimal integer of a text ("3 pomodoros" gives 3), as an estimate
+// or a stored count is read; nothing when the text does not begin with one.
+std::optional<qint64> leadingInteger(const QString& text);
+
 // Conversions between stored JSON values and the record values; the readers
 // give nothing for a value of the wrong kind.
 namespace recordjson {

@@ -1,0 +1,121 @@
+#include "PomoTally.h"
+
+#include "store/JsonStorage.h"
+#include "store/RecordValues.h"
+#include "store/StorageKeys.h"
+
+#include <QLoggingCategory>
+
+namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcTally, "hourbloom.tally")
+
+namespace {
+
+void keepAsideIfUnreadable(KeyValueStore& store, const QString& key, const QString& text)
+{
+    if (store.keepAside(key, text)) {
+        qCWarning(lcTally).noquote()
+            << QStringLiteral("The unreadable text under \"%1\" is kept in table %2 of %3")
+                   .arg(key, QString::fromLatin1(KeyValueStore::keptAsideTable), store.path());
+    }
+}
+
+} // namespace
+
+PomoTally::PomoTally(KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
+{
+    if (const auto text = store.get(StorageKeys::GLOBAL_POMO_COUNT)) {
+        const auto count = leadingInteger(*text);
+        m_global = count.value_or(0);
+        if (!count && !text->isEmpty()) {
+            keepAsideIfUnreadable(store, StorageKeys::GLOBAL_POMO_COUNT, *text);
+        }
+    }
+    if (const auto text = store.get(StorageKeys::DAILY_POMOS); text && !text->isEmpty()) {
+        const auto value = json::parse(*text);
+        if (value && value->isObject()) {
+            m_daily = value->toObject();
+        } else {
+            // Read as empty, as before; but kept, since the next save replaces it.
+            keepAsideIfUnreadable(store, StorageKeys::DAILY_POMOS, *text);
+        }
+    }
+}
+
+qint64 PomoTally::countOf(const TodoList& todos)
+{
+    qint64 count = 0;
+    for (const Todo& todo : todos) {
+        // An absent type does not count here: only todos marked 🍅.
+        if (todo.pomoType.optional() != PomoType::Tomato || !todo.realPomo.has()) {
+            continue;
+        }
+        for (qint64 done : *todo.realPomo) {
+            count += done;
+        }
+    }
+    return count;
+}
+
+void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
+{
+    m_todosByDate.insert(dateKey, todos);
+    const qint64 count = countOf(todos);
+    QJsonObject entry = m_daily.value(dateKey).toObject();
+    const qint64 previous = qint64(entry.value(QLatin1String("count")).toDouble());
+    const qint64 diff = count - previous;
+    entry.insert(QLatin1String("count"), count);
+    entry.insert(QLatin1String("diff"), diff);
+    m_daily.insert(dateKey, entry);
+    if (diff != 0) {
+        m_global = qMax<qint64>(0, m_global + diff);
+        saveGlobal();
+    }
+    saveDaily();
+    Q_EMIT changed();
+}
+
+qint64 PomoTally::getPomoCountByDate(const QString& dateKey) const
+{
+    return qint64(m_daily.value(dateKey).toObject().value(QLatin1String("count")).toDouble());
+}
+
+void PomoTally::resetGlobalPomoCount()
+{
+    m_global = 0;
+    saveGlobal();
+    Q_EMIT changed();
+}
+
+void PomoTally::setInitialGlobalCount(qint64 count)
+{
+    m_global = qMax<qint64>(0, count);
+    saveGlobal();
+    Q_EMIT changed();
+}
+
+void PomoTally::resetAndSetInitial(qint64 count)
+{
+    m_daily = {};
+    m_todosByDate.clear();
+    setInitialGlobalCount(count);
+    saveDaily();
+}
+
+void PomoTally::saveGlobal()
+{
+    if (const StoreResult saved = m_store.set(StorageKeys::GLOBAL_POMO_COUNT, QString::number(m_global));
+        !saved) {
+        qCCritical(lcTally).noquote() << "Failed to save the pomodoro count:" << saved.error;
+    }
+}
+
+void PomoTally::saveDaily()
+{
+    if (const StoreResult saved = saveJson(m_store, StorageKeys::DAILY_POMOS, m_daily); !saved) {
+        qCCritical(lcTally).noquote() << "Failed to save the daily pomodoros:" << saved.error;
+    }
+}
+
+} // namespace hourbloom

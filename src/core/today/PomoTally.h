@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/Todo.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+
+namespace hourbloom {
+
+class KeyValueStore;
+
+// The counts of real 🍅 pomodoros ("pomo"): one per day and one for all time.
+// The all-time count only ever moves by the change of a day's count.
+class PomoTally final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PomoTally(KeyValueStore& store, QObject* parent = nullptr);
+
+    // Recomputes the day (key "YYYY-MM-DD") from its todos.
+    void setTodosForDate(const QString& dateKey, const TodoList& todos);
+    qint64 getPomoCountByDate(const QString& dateKey) const;
+    qint64 globalRealPomo() const { return m_global; }
+    TodoList getTodosForDate(const QString& dateKey) const { return m_todosByDate.value(dateKey); }
+    const QJsonObject& dailyPomos() const { return m_daily; }
+
+    void resetGlobalPomoCount();
+    void setInitialGlobalCount(qint64 count);
+    void resetAndSetInitial(qint64 count = 0);
+
+    // What a day's todos add up to: every ticked box of a todo of type 🍅.
+    static qint64 countOf(const TodoList& todos);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void saveGlobal();
+    void saveDaily();
+
+    KeyValueStore& m_store;
+    qint64 m_global = 0;
+    QJsonObject m_daily;
+    QHash<QString, TodoList> m_todosByDate;
+};
+
+} // namespace hourbloom
