@@ -1,0 +1,33 @@
+#pragma once
+
+#include "WritingTemplate.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace hourbloom {
+
+class KeyValueStore;
+
+// The writing templates under "writingTemplate", stored whole after every change.
+class WritingTemplates final
+{
+public:
+    explicit WritingTemplates(KeyValueStore& store);
+
+    const QList<QJsonObject>& templates() const { return m_templates; }
+
+    // A template without an id is ignored; a known id is replaced in place;
+    // any other id adds a new template with the next free id.
+    void confirm(const WritingTemplate& received);
+    void remove(qint64 id);
+
+private:
+    void save();
+
+    KeyValueStore& m_store;
+    QList<QJsonObject> m_templates;
+};
+
+} // namespace hourbloom
