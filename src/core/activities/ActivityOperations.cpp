@@ -6,6 +6,7 @@
 #include "common/IdSource.h"
 #include "store/JsonStorage.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -547,19 +548,34 @@ void ActivityOperations::linkScheduleTask(qint64 scheduleId, qint64 taskId)
 
 void ActivityOperations::syncRowsFromActivities()
 {
+    // The first row of each activity, found once: the lists run to thousands.
+    const auto firstRows = [](auto& rows) {
+        QHash<qint64, qsizetype> index;
+        index.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].activityId.has() && !index.contains(*rows[i].activityId)) {
+                index.insert(*rows[i].activityId, i);
+            }
+        }
+        return index;
+    };
+    const QHash<qint64, qsizetype> scheduleOf = firstRows(m_schedules);
+    const QHash<qint64, qsizetype> todoOf = firstRows(m_todos);
     for (const Activity& a : std::as_const(m_activities)) {
         if (!a.id.has()) {
             continue;
         }
         const ActivityStatus status = a.status.valueOr(ActivityStatus::Idle);
-        if (Schedule* s = rowOf(m_schedules, *a.id)) {
+        const qsizetype scheduleAt = scheduleOf.value(*a.id, -1);
+        const qsizetype todoAt = todoOf.value(*a.id, -1);
+        if (Schedule* s = scheduleAt < 0 ? nullptr : &m_schedules[scheduleAt]) {
             setOrClear(s->activityTitle, a.title);
             s->activityDueRange.set(a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
             s->status.set(status);
             s->location.set(a.location.valueOr(QString()));
             setOrClear(s->taskId, a.taskId);
         }
-        if (Todo* t = rowOf(m_todos, *a.id)) {
+        if (Todo* t = todoAt < 0 ? nullptr : &m_todos[todoAt]) {
             setOrClear(t->activityTitle, a.title);
             const bool hasEstimateText = a.estPomoI.has() && !a.estPomoI->isEmpty();
             if (a.pomoType.optional() == PomoType::Cherry) {

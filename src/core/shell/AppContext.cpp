@@ -5,6 +5,7 @@
 #include "store/KeyValueStore.h"
 #include "UiStore.h"
 #include "activities/TagStore.h"
+#include "today/PomoTally.h"
 #include "review/StatisticsStore.h"
 #include "store/SettingsStore.h"
 #include "timer/AudioOutput.h"
@@ -32,6 +33,7 @@ AppContext::AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueSto
 AppContext::~AppContext()
 {
     // Stores write through the key-value store and play through the output, so they go first.
+    m_pomo.reset();
     m_tags.reset();
     m_uiStore.reset();
     m_statistics.reset();
@@ -85,6 +87,14 @@ TagStore& AppContext::tags()
         m_tags = std::make_unique<TagStore>(*m_store);
     }
     return *m_tags;
+}
+
+PomoTally& AppContext::pomo()
+{
+    if (!m_pomo) {
+        m_pomo = std::make_unique<PomoTally>(*m_store);
+    }
+    return *m_pomo;
 }
 
 UiStore& AppContext::uiStore()

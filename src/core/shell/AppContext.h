@@ -10,6 +10,7 @@ class AudioOutput;
 class Clock;
 class IdSource;
 class KeyValueStore;
+class PomoTally;
 class SettingsStore;
 class SoundCues;
 class StatisticsStore;
@@ -36,6 +37,7 @@ public:
     StatisticsStore& statistics();
     UiStore& uiStore();
     TagStore& tags();
+    PomoTally& pomo();
 
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<StatisticsStore> m_statistics;
     std::unique_ptr<UiStore> m_uiStore;
     std::unique_ptr<TagStore> m_tags;
+    std::unique_ptr<PomoTally> m_pomo;
 };
 
 } // namespace hourbloom

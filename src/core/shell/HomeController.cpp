@@ -1,0 +1,441 @@
+#include "HomeController.h"
+
+#include "AppContext.h"
+#include "activities/TagStore.h"
+#include "common/DateHelpers.h"
+#include "common/IdSource.h"
+#include "store/JsonStorage.h"
+#include "today/PomoTally.h"
+
+#include <QLoggingCategory>
+
+namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcHome, "hourbloom.home")
+
+namespace {
+
+template <typename Record>
+QList<Record> readList(const QJsonArray& array)
+{
+    QList<Record> list;
+    list.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        if (value.isObject()) {
+            list.append(Record::fromJson(value.toObject()));
+        }
+    }
+    return list;
+}
+
+template <typename Record>
+QJsonArray toArray(const QList<Record>& list)
+{
+    QJsonArray array;
+    for (const Record& record : list) {
+        array.append(record.toJson());
+    }
+    return array;
+}
+
+template <typename Record>
+const Record* findById(const QList<Record>& list, std::optional<qint64> id)
+{
+    if (!id) {
+        return nullptr;
+    }
+    for (const Record& record : list) {
+        if (record.id.optional() == id) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Row>
+const Row* firstRowOf(const QList<Row>& rows, qint64 activityId)
+{
+    for (const Row& row : rows) {
+        if (row.activityId.optional() == activityId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void logFailure(const StoreResult& result, const char* what)
+{
+    if (!result) {
+        qCCritical(lcHome).noquote() << "Failed to save" << what << result.error;
+    }
+}
+
+} // namespace
+
+HomeController::HomeController(AppContext& context, QObject* parent)
+    : QObject(parent), m_context(context), m_dates(context.clock())
+{
+    m_ops = std::make_unique<ActivityOperations>(m_activities, m_todos, m_schedules,
+                                                 context.clock(), context.ids(), context.tags(),
+                                                 context.store());
+    connect(&m_dates, &AppDateService::appDateChanged, this, [this] {
+        m_selectedRowId.reset();
+        m_selectedActivityId.reset();
+        qCInfo(lcHome) << "[HomeView] App date changed, activity selection cleared.";
+        handViewedTodosToTally();
+        Q_EMIT selectionChanged();
+        Q_EMIT listsChanged();
+    });
+    load();
+    m_dates.navigateDate(QStringLiteral("today"));
+    act(All, [] {});
+}
+
+HomeController::~HomeController() = default;
+
+void HomeController::load()
+{
+    KeyValueStore& store = m_context.store();
+    m_activities = readList<Activity>(loadActivities(store));
+    m_todos = readList<Todo>(loadTodos(store));
+    m_schedules = readList<Schedule>(loadSchedules(store));
+    // Ids made from now on never repeat one already stored.
+    for (const Activity& a : std::as_const(m_activities)) {
+        m_context.ids().reserveUpTo(a.id.valueOr(0));
+    }
+    for (const Todo& t : std::as_const(m_todos)) {
+        m_context.ids().reserveUpTo(t.id.valueOr(0));
+    }
+    for (const Schedule& s : std::as_const(m_schedules)) {
+        m_context.ids().reserveUpTo(s.id.valueOr(0));
+    }
+}
+
+QList<std::pair<qint64, std::optional<qint64>>> HomeController::startValues() const
+{
+    QList<std::pair<qint64, std::optional<qint64>>> starts;
+    for (const Activity& a : m_activities) {
+        starts.append({a.id.valueOr(0), a.dueRange.has() ? a.dueRange->start : std::nullopt});
+    }
+    return starts;
+}
+
+template <typename Action>
+void HomeController::act(unsigned touched, Action action)
+{
+    const auto startsBefore = startValues();
+    action();
+    unsigned dirty = touched;
+    if (dirty & Activities) {
+        if (startValues() != startsBefore || touched == All) {
+            m_ops->applyStartTimeStatus();
+        }
+        m_ops->syncRowsFromActivities();
+        dirty |= Todos | Schedules;
+    }
+    if (dirty & Todos) {
+        handViewedTodosToTally();
+    }
+    KeyValueStore& store = m_context.store();
+    if (dirty & Activities) {
+        logFailure(saveActivities(store, toArray(m_activities)), "the activities:");
+    }
+    if (dirty & Todos) {
+        logFailure(saveTodos(store, toArray(m_todos)), "the todos:");
+    }
+    if (dirty & Schedules) {
+        logFailure(saveSchedules(store, toArray(m_schedules)), "the schedules:");
+    }
+    Q_EMIT listsChanged();
+}
+
+TodoList HomeController::viewedTodos() const
+{
+    const qint64 from = m_dates.appDateTimestamp();
+    const qint64 to = dates::addDaysToDayStart(from, 1);
+    TodoList result;
+    for (const Todo& t : m_todos) {
+        if (t.id.has() && *t.id >= from && *t.id < to) {
+            result.append(t);
+        }
+    }
+    return result;
+}
+
+ScheduleList HomeController::viewedSchedules() const
+{
+    const qint64 from = m_dates.appDateTimestamp();
+    const qint64 to = dates::addDaysToDayStart(from, 1);
+    ScheduleList result;
+    for (const Schedule& s : m_schedules) {
+        const auto start = s.activityDueRange.has() ? s.activityDueRange->start : std::nullopt;
+        if (start && *start >= from && *start < to) {
+            result.append(s);
+        }
+    }
+    return result;
+}
+
+void HomeController::handViewedTodosToTally()
+{
+    m_context.pomo().setTodosForDate(m_dates.appDateKey(), viewedTodos());
+}
+
+QList<qint64> HomeController::taskPanelTagIds() const
+{
+    const Activity* source = findById(m_activities, m_activeId);
+    if (!m_activeId && m_selectedRowId) {
+        std::optional<qint64> activityId;
+        if (const Todo* t = findById(m_todos, m_selectedRowId)) {
+            activityId = t->activityId.optional();
+        } else if (const Schedule* s = findById(m_schedules, m_selectedRowId)) {
+            activityId = s->activityId.optional();
+        }
+        source = findById(m_activities, activityId);
+    }
+    return source && source->tagIds.has() ? *source->tagIds : QList<qint64>{};
+}
+
+void HomeController::updateTodoStatus(qint64 todoId, bool done)
+{
+    act(Activities | Todos,
+        [&] { m_ops->updateTodoStatus(todoId, done, m_dates.appDateTimestamp()); });
+}
+
+void HomeController::updateScheduleStatus(qint64 scheduleId, bool done)
+{
+    act(Activities | Schedules,
+        [&] { m_ops->updateScheduleStatus(scheduleId, done, m_dates.appDateTimestamp()); });
+}
+
+void HomeController::suspendTodo(qint64 todoId)
+{
+    act(Activities | Todos, [&] { m_ops->suspendTodo(todoId); });
+}
+
+void HomeController::cancelTodo(qint64 todoId)
+{
+    act(Activities | Todos, [&] { m_ops->cancelTodo(todoId); });
+}
+
+void HomeController::cancelSchedule(qint64 scheduleId)
+{
+    act(Activities | Schedules, [&] { m_ops->cancelSchedule(scheduleId); });
+}
+
+void HomeController::repeatTodo(qint64 todoId)
+{
+    act(Activities, [&] { m_ops->repeatTodoAsActivity(todoId); });
+}
+
+void HomeController::repeatSchedule(qint64 scheduleId)
+{
+    act(Activities, [&] { m_ops->repeatScheduleAsActivity(scheduleId); });
+}
+
+void HomeController::updateTodoEst(qint64 todoId, const QList<qint64>& estimate)
+{
+    act(Activities | Todos, [&] { m_ops->updateTodoEstimate(todoId, estimate); });
+}
+
+void HomeController::updateTodoPomo(qint64 todoId, const QList<qint64>& real)
+{
+    act(Todos, [&] { m_ops->setTodoRealPomo(todoId, real); });
+}
+
+void HomeController::updateTodoPriority(qint64 todoId, int priority)
+{
+    act(Todos, [&] {
+        for (Todo& t : m_todos) {
+            if (t.id.optional() == todoId) {
+                t.priority.set(qBound(0, priority, 10));
+            }
+        }
+    });
+}
+
+void HomeController::editTodoTitle(qint64 todoId, const QString& title)
+{
+    act(Activities | Todos, [&] { m_ops->editTodoTitle(todoId, title); });
+}
+
+void HomeController::editScheduleTitle(qint64 scheduleId, const QString& title)
+{
+    act(Activities | Schedules, [&] { m_ops->editScheduleTitle(scheduleId, title); });
+}
+
+void HomeController::editTodoStart(qint64 todoId, const QString& time)
+{
+    act(Todos, [&] { m_ops->editTodoStart(todoId, time, m_dates.appDateTimestamp()); });
+}
+
+void HomeController::editTodoDone(qint64 todoId, const QString& time)
+{
+    act(Todos, [&] { m_ops->editTodoDone(todoId, time, m_dates.appDateTimestamp()); });
+}
+
+void HomeController::editScheduleDone(qint64 scheduleId, const QString& time)
+{
+    act(Schedules, [&] { m_ops->editScheduleDone(scheduleId, time, m_dates.appDateTimestamp()); });
+}
+
+void HomeController::convertTodoToTask(qint64 todoId, qint64 taskId)
+{
+    act(Activities, [&] { m_ops->linkTodoTask(todoId, taskId); });
+}
+
+void HomeController::convertScheduleToTask(qint64 scheduleId, qint64 taskId)
+{
+    act(Activities, [&] { m_ops->linkScheduleTask(scheduleId, taskId); });
+}
+
+void HomeController::selectRow(std::optional<qint64> rowId)
+{
+    m_selectedRowId = rowId;
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::selectTask(std::optional<qint64> taskId)
+{
+    m_selectedTaskId = taskId;
+    m_activeId.reset();
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::selectActivity(std::optional<qint64> activityId)
+{
+    m_selectedActivityId = activityId;
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::addActivity(Activity activity)
+{
+    act(Activities | Schedules, [&] { m_ops->addActivity(std::move(activity)); });
+}
+
+void HomeController::pickActivityTodo(qint64 activityId)
+{
+    act(Activities | Todos, [&] { m_ops->pickActivityToToday(activityId); });
+}
+
+void HomeController::deleteActivity(qint64 activityId)
+{
+    act(All, [&] { m_ops->deleteActivitySubtree(activityId); });
+    m_activeId.reset();
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::togglePomoType(qint64 activityId)
+{
+    act(Activities | Todos, [&] {
+        for (Todo& t : m_todos) {
+            if (t.activityId.optional() == activityId) {
+                t.positionIndex.clear();
+                break;
+            }
+        }
+        m_ops->togglePomoType(activityId);
+    });
+}
+
+void HomeController::repeatActivity(qint64 activityId)
+{
+    act(Activities | Schedules, [&] { m_ops->repeatActivity(activityId); });
+}
+
+void HomeController::createChildActivity(qint64 activityId)
+{
+    act(Activities | Schedules, [&] { m_ops->createChildActivity(activityId); });
+}
+
+void HomeController::increaseChildActivity(qint64 activityId)
+{
+    act(Activities, [&] { m_ops->promoteChildActivity(activityId); });
+}
+
+void HomeController::updateActivity(const Activity& activity)
+{
+    act(Activities, [&] {
+        for (Activity& a : m_activities) {
+            if (a.id.optional() == activity.id.optional()) {
+                a = activity;
+                return;
+            }
+        }
+    });
+}
+
+void HomeController::updateActiveId(std::optional<qint64> activityId)
+{
+    m_activeId = activityId;
+    m_selectedActivityId.reset();
+    m_selectedRowId.reset();
+    m_selectedTaskId.reset();
+    if (const Activity* a = findById(m_activities, activityId)) {
+        const Todo* t = firstRowOf(m_todos, *activityId);
+        const Schedule* s = firstRowOf(m_schedules, *activityId);
+        if (a->taskId.has()) {
+            m_selectedTaskId = *a->taskId;
+        } else if (t && t->taskId.has()) {
+            m_selectedTaskId = *t->taskId;
+        } else if (s && s->taskId.has()) {
+            m_selectedTaskId = *s->taskId;
+        }
+    }
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::goToTodo(qint64 todoId)
+{
+    if (findById(m_todos, std::optional<qint64>(todoId))) {
+        m_dates.navigateToDay(todoId);
+    }
+}
+
+void HomeController::convertActivityToTask(qint64 activityId, qint64 taskId)
+{
+    m_activeId = activityId;
+    m_selectedTaskId = taskId;
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::activityUpdated()
+{
+    load();
+    act(All, [] {});
+}
+
+void HomeController::interruptionUpdate(const Schedule& row)
+{
+    qCInfo(lcHome) << "interruption object:" << row.toJson();
+    if (!row.id.has()) {
+        qCCritical(lcHome) << "Invalid interruption object:" << row.toJson();
+        return;
+    }
+    m_schedules.append(row);
+    qCInfo(lcHome) << "push" << row.activityTitle.valueOr(QString());
+    act(Schedules, [] {});
+}
+
+void HomeController::clearRowSelection()
+{
+    m_selectedTaskId.reset();
+    m_activeId.reset();
+    m_selectedRowId.reset();
+    Q_EMIT selectionChanged();
+}
+
+void HomeController::navigateDate(const QString& where)
+{
+    clearRowSelection();
+    m_dates.navigateDate(where);
+}
+
+void HomeController::checkDayRollOver()
+{
+    if (m_dates.checkRollOver()) {
+        act(Activities | Todos, [&] { m_ops->rollOverDay(m_dates.systemDateTimestamp()); });
+    }
+}
+
+} // namespace hourbloom

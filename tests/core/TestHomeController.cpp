@@ -1,0 +1,237 @@
+#include "ContextFixture.h"
+#include "TestMain.h"
+#include "shell/HomeController.h"
+#include "store/JsonStorage.h"
+#include "today/PomoTally.h"
+#include "today/TaskService.h"
+
+#include <ctime>
+
+using namespace hourbloom;
+
+namespace {
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+struct Home
+{
+    ContextFixture fixture;
+    std::unique_ptr<HomeController> home;
+
+    explicit Home(const char* now = "2026-12-15T10:00:00+01:00") : fixture(at(now))
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        home = std::make_unique<HomeController>(*fixture.context);
+    }
+    ManualClock& clock() { return *fixture.clock; }
+
+    qint64 addTodo(const QString& title, const QString& estimate)
+    {
+        Activity a = home->operations().newTodoActivity();
+        a.title.set(title);
+        a.estPomoI.set(estimate);
+        const qint64 id = *a.id;
+        home->addActivity(std::move(a));
+        clock().advanceMs(1000);
+        return id;
+    }
+    const Activity& activity(qint64 id) const
+    {
+        for (const Activity& a : home->activities()) {
+            if (a.id.optional() == id) {
+                return a;
+            }
+        }
+        qFatal("no activity");
+    }
+};
+
+} // namespace
+
+class TestHomeController final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+
+    void displayDate_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("before the first Monday") << QStringLiteral("2027-01-01")
+                                                 << QStringLiteral("2027-01-01 Fri w0");
+        QTest::newRow("a Monday in December") << QStringLiteral("2026-12-14")
+                                              << QStringLiteral("2026-12-14 Mon w50");
+        QTest::newRow("a year starting on Monday") << QStringLiteral("2024-01-01")
+                                                   << QStringLiteral("2024-01-01 Mon w1");
+        QTest::newRow("the Sunday after") << QStringLiteral("2024-01-07")
+                                          << QStringLiteral("2024-01-07 Sun w1");
+    }
+    void displayDate()
+    {
+        QFETCH(QString, day);
+        Home h;
+        h.home->navigateDate(day);
+        QTEST(h.home->dates().displayDate(), "expected");
+    }
+
+    void navigation()
+    {
+        Home h;
+        AppDateService& dates = h.home->dates();
+        QVERIFY(dates.isViewingToday());
+        h.home->navigateDate(QStringLiteral("prev"));
+        QCOMPARE(dates.appDateKey(), QStringLiteral("2026-12-14"));
+        QVERIFY(dates.isViewingYesterday());
+        h.home->navigateDate(QStringLiteral("next"));
+        h.home->navigateDate(QStringLiteral("next"));
+        QVERIFY(dates.isViewingTomorrow());
+        h.home->navigateDate(QStringLiteral("today"));
+        QVERIFY(dates.isViewingToday());
+    }
+
+    void aDayOfWork()
+    {
+        Home h;
+        const qint64 id = h.addTodo(QStringLiteral("写周报"), QStringLiteral("3"));
+        h.home->pickActivityTodo(id);
+        QCOMPARE(h.home->viewedTodos().size(), 1);
+        const qint64 todoId = *h.home->viewedTodos().first().id;
+        h.home->updateTodoPomo(todoId, {3});
+        PomoTally& tally = h.fixture.context->pomo();
+        QCOMPARE(tally.getPomoCountByDate(QStringLiteral("2026-12-15")), 3);
+        QCOMPARE(tally.globalRealPomo(), 3);
+        h.home->updateTodoPomo(todoId, {2});
+        QCOMPARE(tally.globalRealPomo(), 2);
+
+        h.home->updateTodoStatus(todoId, true);
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Done);
+        // What is stored is what the controller holds.
+        QCOMPARE(loadTodos(h.fixture.context->store()).first().toObject(), h.home->todos().first().toJson());
+        QCOMPARE(loadActivities(h.fixture.context->store()).size(), 1);
+
+        // Another day shows nothing and the total stays.
+        h.home->navigateDate(QStringLiteral("prev"));
+        QVERIFY(h.home->viewedTodos().isEmpty());
+        QCOMPARE(tally.globalRealPomo(), 2);
+
+        // A new controller (the page shown again) starts from the store, on today.
+        HomeController again(*h.fixture.context);
+        QCOMPARE(again.viewedTodos().size(), 1);
+        QCOMPARE(*again.viewedTodos().first().realPomo, QList<qint64>{2});
+    }
+
+    void sheetEditsReachTheRows()
+    {
+        Home h;
+        Activity appointment = h.home->operations().newAppointment();
+        appointment.title.set(QStringLiteral("会议"));
+        appointment.dueRange.set(DueRange{at("2026-12-15T15:00:00+01:00"), QStringLiteral("60")});
+        const qint64 id = *appointment.id;
+        h.home->addActivity(appointment);
+        QCOMPARE(h.home->viewedSchedules().size(), 1);
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Ongoing);
+
+        Activity edited = h.activity(id);
+        edited.title.set(QStringLiteral("会议 📅"));
+        edited.dueRange.set(DueRange{at("2026-12-16T15:00:00+01:00"), QStringLiteral("60")});
+        h.home->updateActivity(edited);
+        QVERIFY(h.home->viewedSchedules().isEmpty()); // moved off today at once
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Idle);
+        QCOMPARE(*h.home->schedules().first().activityTitle, QStringLiteral("会议 📅"));
+        QCOMPARE(*h.home->schedules().first().status, ActivityStatus::Idle);
+    }
+
+    void unTickingAnAppointmentLeavesItIdle()
+    {
+        Home h;
+        Activity appointment = h.home->operations().newAppointment();
+        appointment.dueRange.set(DueRange{at("2026-12-15T15:00:00+01:00"), QStringLiteral("60")});
+        const qint64 id = *appointment.id;
+        h.home->addActivity(appointment);
+        const qint64 row = *h.home->schedules().first().id;
+        h.home->updateScheduleStatus(row, true);
+        h.home->updateScheduleStatus(row, false);
+        // No start changed, so the start-time rule does not run again.
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Idle);
+    }
+
+    void theFocusRule()
+    {
+        Home h;
+        const qint64 id = h.addTodo(QStringLiteral("t"), QStringLiteral("1"));
+        h.home->pickActivityTodo(id);
+        const qint64 todoId = *h.home->todos().first().id;
+        h.home->convertTodoToTask(todoId, 777); // sets the activity's task id
+        h.home->selectRow(todoId);
+        QCOMPARE(h.home->selectedRowId(), std::optional<qint64>(todoId));
+        h.home->updateActiveId(id);
+        QCOMPARE(h.home->selectedTaskId(), std::optional<qint64>(777));
+        QCOMPARE(h.home->selectedRowId(), std::nullopt);
+
+        // Without a task of its own, the todo's task is shown.
+        Activity edited = h.activity(id);
+        edited.taskId.clear();
+        edited.tagIds.set({3});
+        h.home->updateActivity(edited);
+        Todo& todo = const_cast<Todo&>(h.home->todos().first());
+        todo.taskId.set(888);
+        h.home->updateActiveId(id);
+        QCOMPARE(h.home->selectedTaskId(), std::optional<qint64>(888));
+        QCOMPARE(h.home->taskPanelTagIds(), QList<qint64>{3});
+
+        h.home->navigateDate(QStringLiteral("next"));
+        QCOMPARE(h.home->activeId(), std::nullopt);
+        QCOMPARE(h.home->selectedTaskId(), std::nullopt);
+    }
+
+    // The window is focused again on the morning of the 23-hour day.
+    void aNewDayIsNoticedOnFocus()
+    {
+        Home h("2026-03-28T21:00:00+01:00");
+        const qint64 id = h.addTodo(QStringLiteral("unfinished"), QStringLiteral("2"));
+        h.home->pickActivityTodo(id);
+        h.home->checkDayRollOver();
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Ongoing);
+
+        h.clock().setNowMs(at("2026-03-29T08:00:00+02:00"));
+        QTest::ignoreMessage(QtInfoMsg, "[SYSTEM] 检测到真实日期变更。新日期: 2026-03-29");
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.dates.info=true"));
+        h.home->checkDayRollOver();
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Delayed);
+        QCOMPARE(*h.home->todos().first().status, ActivityStatus::Delayed);
+        // The day on show stays where it was.
+        QCOMPARE(h.home->dates().appDateKey(), QStringLiteral("2026-03-28"));
+        QVERIFY(h.home->dates().isViewingYesterday());
+        h.home->checkDayRollOver(); // once per new day
+    }
+
+    void anActivityWrittenStraightToTheStoreIsReloaded()
+    {
+        Home h;
+        TaskService tasks(h.fixture.context->store(), h.clock());
+        const qint64 task = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->value(QStringLiteral("id")).toDouble());
+        h.clock().advanceMs(1000);
+        const qint64 interruption = h.clock().nowMs();
+        QVERIFY(tasks.addInterruptionRecord(task, QStringLiteral("打扰"), InterruptionClass::E, ActivityClass::S));
+        const auto activity = tasks.createActivityFromInterruption(task, interruption, ActivityClass::S, std::nullopt);
+        QVERIFY(activity);
+        h.home->activityUpdated();
+        QCOMPARE(h.home->activities().size(), 1);
+        h.home->interruptionUpdate(h.home->operations().makeScheduleFromInterruptionActivity(*activity));
+        QCOMPARE(h.home->schedules().size(), 1);
+        QCOMPARE(*h.home->schedules().first().interruption, InterruptionClass::E);
+        QCOMPARE(loadSchedules(h.fixture.context->store()).size(), 1);
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestHomeController)
+#include "TestHomeController.moc"
