@@ -546,8 +546,9 @@ void ActivityOperations::linkScheduleTask(qint64 scheduleId, qint64 taskId)
     }
 }
 
-void ActivityOperations::syncRowsFromActivities()
+unsigned ActivityOperations::syncRowsFromActivities()
 {
+    unsigned changed = 0;
     // The first row of each activity, found once: the lists run to thousands.
     const auto firstRows = [](auto& rows) {
         QHash<qint64, qsizetype> index;
@@ -569,13 +570,18 @@ void ActivityOperations::syncRowsFromActivities()
         const qsizetype scheduleAt = scheduleOf.value(*a.id, -1);
         const qsizetype todoAt = todoOf.value(*a.id, -1);
         if (Schedule* s = scheduleAt < 0 ? nullptr : &m_schedules[scheduleAt]) {
+            const Schedule before = *s;
             setOrClear(s->activityTitle, a.title);
             s->activityDueRange.set(a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
             s->status.set(status);
             s->location.set(a.location.valueOr(QString()));
             setOrClear(s->taskId, a.taskId);
+            if (!(*s == before)) {
+                changed |= 4;
+            }
         }
         if (Todo* t = todoAt < 0 ? nullptr : &m_todos[todoAt]) {
+            const Todo before = *t;
             setOrClear(t->activityTitle, a.title);
             const bool hasEstimateText = a.estPomoI.has() && !a.estPomoI->isEmpty();
             if (a.pomoType.optional() == PomoType::Cherry) {
@@ -600,12 +606,17 @@ void ActivityOperations::syncRowsFromActivities()
             if (a.dueDate.has()) {
                 t->dueDate.set(*a.dueDate);
             }
+            if (!(*t == before)) {
+                changed |= 2;
+            }
         }
     }
+    return changed;
 }
 
-void ActivityOperations::applyStartTimeStatus()
+unsigned ActivityOperations::applyStartTimeStatus()
 {
+    unsigned changed = 0;
     const qint64 now = m_clock.nowMs();
     const qint64 todayStart = dates::getDayStart(now);
     const qint64 tomorrowStart = dates::addDaysToDayStart(now, 1);
@@ -618,14 +629,15 @@ void ActivityOperations::applyStartTimeStatus()
             continue;
         }
         const qint64 start = *a.dueRange->start;
-        if (start >= todayStart && start < tomorrowStart) {
-            a.status.set(ActivityStatus::Ongoing);
-        } else if (start < now) {
-            a.status.set(ActivityStatus::Suspended);
-        } else {
-            a.status.set(ActivityStatus::Idle);
+        const ActivityStatus next = start >= todayStart && start < tomorrowStart ? ActivityStatus::Ongoing
+                                    : start < now                              ? ActivityStatus::Suspended
+                                                                               : ActivityStatus::Idle;
+        if (a.status.optional() != next) {
+            a.status.set(next);
+            changed |= 1;
         }
     }
+    return changed;
 }
 
 void ActivityOperations::rollOverDay(qint64 newDay)

@@ -63,9 +63,10 @@ public:
     void linkTodoTask(qint64 todoId, qint64 taskId);
     void linkScheduleTask(qint64 scheduleId, qint64 taskId);
 
-    // The automatic rules.
-    void syncRowsFromActivities();
-    void applyStartTimeStatus();
+    // The automatic rules. The first two tell which lists they changed:
+    // bit 1 activities, bit 2 todos, bit 4 schedules.
+    unsigned syncRowsFromActivities();
+    unsigned applyStartTimeStatus();
     void rollOverDay(qint64 newDay);
 
 private:

@@ -5,6 +5,7 @@
 #include "common/DateHelpers.h"
 #include "common/IdSource.h"
 #include "store/JsonStorage.h"
+#include "store/StorageKeys.h"
 #include "today/PomoTally.h"
 
 #include <QLoggingCategory>
@@ -28,15 +29,43 @@ QList<Record> readList(const QJsonArray& array)
     return list;
 }
 
+} // namespace
+
+// Writing a list means one JSON text for thousands of records; only the
+// records that changed since the last write are converted again.
 template <typename Record>
-QJsonArray toArray(const QList<Record>& list)
+QByteArray HomeController::SavedList<Record>::update(const QList<Record>& list)
 {
-    QJsonArray array;
-    for (const Record& record : list) {
-        array.append(record.toJson());
+    const bool sameShape = saved.size() == list.size() && texts.size() == list.size();
+    QList<QByteArray> next;
+    next.reserve(list.size());
+    qsizetype total = 2;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (sameShape && list[i] == saved[i]) {
+            next.append(texts[i]);
+        } else {
+            QByteArray text;
+            json::appendCompact(text, list[i].toJson());
+            next.append(text);
+        }
+        total += next.last().size() + 1;
     }
-    return array;
+    QByteArray joined;
+    joined.reserve(total);
+    joined.append('[');
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        if (i > 0) {
+            joined.append(',');
+        }
+        joined.append(next[i]);
+    }
+    joined.append(']');
+    saved = list;
+    texts = std::move(next);
+    return joined;
 }
+
+namespace {
 
 template <typename Record>
 const Record* findById(const QList<Record>& list, std::optional<qint64> id)
@@ -88,7 +117,7 @@ HomeController::HomeController(AppContext& context, QObject* parent)
     });
     load();
     m_dates.navigateDate(QStringLiteral("today"));
-    act(All, [] {});
+    act(None, [] {}, true);
 }
 
 HomeController::~HomeController() = default;
@@ -96,9 +125,16 @@ HomeController::~HomeController() = default;
 void HomeController::load()
 {
     KeyValueStore& store = m_context.store();
-    m_activities = readList<Activity>(loadActivities(store));
-    m_todos = readList<Todo>(loadTodos(store));
-    m_schedules = readList<Schedule>(loadSchedules(store));
+    const QJsonArray activities = loadActivities(store);
+    const QJsonArray todos = loadTodos(store);
+    const QJsonArray schedules = loadSchedules(store);
+    m_activities = readList<Activity>(activities);
+    m_todos = readList<Todo>(todos);
+    m_schedules = readList<Schedule>(schedules);
+    // What was read is what is stored; texts are made at the first write.
+    m_savedActivities = {m_activities, {}};
+    m_savedTodos = {m_todos, {}};
+    m_savedSchedules = {m_schedules, {}};
     // Ids made from now on never repeat one already stored.
     for (const Activity& a : std::as_const(m_activities)) {
         m_context.ids().reserveUpTo(a.id.valueOr(0));
@@ -121,30 +157,32 @@ QList<std::pair<qint64, std::optional<qint64>>> HomeController::startValues() co
 }
 
 template <typename Action>
-void HomeController::act(unsigned touched, Action action)
+void HomeController::act(unsigned touched, Action action, bool reloaded)
 {
-    const auto startsBefore = startValues();
+    const auto startsBefore = reloaded ? decltype(startValues()){} : startValues();
     action();
     unsigned dirty = touched;
-    if (dirty & Activities) {
-        if (startValues() != startsBefore || touched == All) {
-            m_ops->applyStartTimeStatus();
+    if ((dirty & Activities) || reloaded) {
+        if (reloaded || startValues() != startsBefore) {
+            dirty |= m_ops->applyStartTimeStatus();
         }
-        m_ops->syncRowsFromActivities();
-        dirty |= Todos | Schedules;
+        // Rows follow their activities; a list is written only when it changed.
+        dirty |= m_ops->syncRowsFromActivities();
     }
-    if (dirty & Todos) {
+    if ((dirty & Todos) || reloaded) {
         handViewedTodosToTally();
     }
     KeyValueStore& store = m_context.store();
     if (dirty & Activities) {
-        logFailure(saveActivities(store, toArray(m_activities)), "the activities:");
+        logFailure(store.setUtf8(StorageKeys::ACTIVITY, m_savedActivities.update(m_activities)),
+                   "the activities:");
     }
     if (dirty & Todos) {
-        logFailure(saveTodos(store, toArray(m_todos)), "the todos:");
+        logFailure(store.setUtf8(StorageKeys::TODO, m_savedTodos.update(m_todos)), "the todos:");
     }
     if (dirty & Schedules) {
-        logFailure(saveSchedules(store, toArray(m_schedules)), "the schedules:");
+        logFailure(store.setUtf8(StorageKeys::SCHEDULE, m_savedSchedules.update(m_schedules)),
+                   "the schedules:");
     }
     Q_EMIT listsChanged();
 }
@@ -401,8 +439,7 @@ void HomeController::convertActivityToTask(qint64 activityId, qint64 taskId)
 
 void HomeController::activityUpdated()
 {
-    load();
-    act(All, [] {});
+    act(None, [this] { load(); }, true);
 }
 
 void HomeController::interruptionUpdate(const Schedule& row)

@@ -102,14 +102,27 @@ private:
     };
 
     // Runs one user action, then the rules, the tally and the saves.
+    // `reloaded`: the lists came from the store, so every rule runs.
     template <typename Action>
-    void act(unsigned touched, Action action);
+    void act(unsigned touched, Action action, bool reloaded = false);
     void load();
     void handViewedTodosToTally();
     QList<std::pair<qint64, std::optional<qint64>>> startValues() const;
     void clearRowSelection();
 
+    // A list as last written, with its JSON, so a write converts only what changed.
+    template <typename Record>
+    struct SavedList
+    {
+        QList<Record> saved;
+        QList<QByteArray> texts; // each record's JSON; empty until first written
+        QByteArray update(const QList<Record>& list);
+    };
+
     AppContext& m_context;
+    SavedList<Activity> m_savedActivities;
+    SavedList<Todo> m_savedTodos;
+    SavedList<Schedule> m_savedSchedules;
     ActivitySheet m_activities;
     TodoList m_todos;
     ScheduleList m_schedules;

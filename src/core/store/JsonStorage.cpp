@@ -4,7 +4,10 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QLoggingCategory>
+
+#include <cmath>
 
 namespace hourbloom {
 
@@ -38,10 +41,121 @@ std::optional<QJsonValue> parse(const QString& text, QString* error)
     return wrapper.first();
 }
 
+namespace {
+
+void appendString(QByteArray& out, const QString& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out.append('"');
+    // Runs without anything to escape are copied whole.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        out.append(utf8.constData() + runStart, i - runStart);
+        runStart = i + 1;
+        switch (byte) {
+        case '"':
+            out.append("\\\"", 2);
+            break;
+        case '\\':
+            out.append("\\\\", 2);
+            break;
+        case '\n':
+            out.append("\\n", 2);
+            break;
+        case '\r':
+            out.append("\\r", 2);
+            break;
+        case '\t':
+            out.append("\\t", 2);
+            break;
+        case '\b':
+            out.append("\\b", 2);
+            break;
+        case '\f':
+            out.append("\\f", 2);
+            break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xf]};
+            out.append(escaped, 6);
+        }
+        }
+    }
+    out.append(utf8.constData() + runStart, utf8.size() - runStart);
+    out.append('"');
+}
+
+void appendNumber(QByteArray& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out.append("null");
+    } else if (value == std::floor(value) && std::abs(value) < 9007199254740992.0) {
+        out.append(QByteArray::number(qint64(value)));
+    } else {
+        out.append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+    }
+}
+
+} // namespace
+
+void appendCompact(QByteArray& out, const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out.append("null");
+        return;
+    case QJsonValue::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        return;
+    case QJsonValue::Double:
+        appendNumber(out, value.toDouble());
+        return;
+    case QJsonValue::String:
+        appendString(out, value.toString());
+        return;
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        out.append('[');
+        bool first = true;
+        for (const QJsonValue& entry : array) {
+            if (!first) {
+                out.append(',');
+            }
+            first = false;
+            appendCompact(out, entry);
+        }
+        out.append(']');
+        return;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        out.append('{');
+        bool first = true;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!first) {
+                out.append(',');
+            }
+            first = false;
+            appendString(out, it.key());
+            out.append(':');
+            appendCompact(out, it.value());
+        }
+        out.append('}');
+        return;
+    }
+    }
+}
+
 QString stringify(const QJsonValue& value)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    QByteArray out;
+    appendCompact(out, value);
+    return QString::fromUtf8(out);
 }
 
 } // namespace json
@@ -107,7 +221,9 @@ QJsonValue loadJson(KeyValueStore& store, const QString& key, const QJsonValue& 
 
 StoreResult saveJson(KeyValueStore& store, const QString& key, const QJsonValue& value)
 {
-    return store.set(key, json::stringify(value));
+    QByteArray text;
+    json::appendCompact(text, value);
+    return store.setUtf8(key, text);
 }
 
 QJsonArray loadActivities(KeyValueStore& store)

@@ -15,6 +15,8 @@ namespace json {
 std::optional<QJsonValue> parse(const QString& text, QString* error = nullptr);
 // Compact JSON text of any value.
 QString stringify(const QJsonValue& value);
+// The same as UTF-8, appended to `out`; much faster than QJsonDocument for big lists.
+void appendCompact(QByteArray& out, const QJsonValue& value);
 
 } // namespace json
 

@@ -151,8 +151,12 @@ std::optional<QString> KeyValueStore::get(const QString& key) const
 
 StoreResult KeyValueStore::set(const QString& key, const QString& text)
 {
+    return setUtf8(key, text.toUtf8());
+}
+
+StoreResult KeyValueStore::setUtf8(const QString& key, const QByteArray& textUtf8)
+{
     const QByteArray keyUtf8 = key.toUtf8();
-    const QByteArray textUtf8 = text.toUtf8();
     m_set->reset();
     m_set->bind(1, keyUtf8);
     m_set->bind(2, textUtf8);

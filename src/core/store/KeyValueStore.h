@@ -53,6 +53,8 @@ public:
 
     std::optional<QString> get(const QString& key) const;
     StoreResult set(const QString& key, const QString& text);
+    // The same with the text already in UTF-8, for large values.
+    StoreResult setUtf8(const QString& key, const QByteArray& utf8);
     StoreResult remove(const QString& key);
     QStringList keys() const;
     // Writes all pairs or none.

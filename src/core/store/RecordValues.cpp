@@ -1,18 +1,31 @@
 #include "RecordValues.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace hourbloom {
 
 std::optional<qint64> leadingInteger(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto match = pattern.match(text);
-    bool ok = false;
-    const qint64 value = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    // Run for every todo on every change, so parsed by hand.
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype digits = i;
+    qint64 value = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < (qint64(1) << 58)) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        ++i;
+    }
+    if (i == digits) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
 }
 
 namespace recordjson {

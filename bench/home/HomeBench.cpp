@@ -1,0 +1,133 @@
+// The home page's lists at a large size: 5,000 activities, 5,000 todos and
+// 2,000 schedules. Measures loading them with the first run of the rules, and
+// one title edit from the action to the store, against the floor of parsing
+// and writing the same JSON texts alone (medians).
+
+#include "common/Clock.h"
+#include "shell/AppContext.h"
+#include "shell/HomeController.h"
+#include "store/JsonStorage.h"
+#include "store/StorageKeys.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace hourbloom;
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void fill(KeyValueStore& store, qint64 now)
+{
+    QJsonArray activities, todos, schedules;
+    for (int i = 0; i < 5000; ++i) {
+        const qint64 id = now - 10'000'000 + i;
+        const bool appointment = i % 5 == 0;
+        QJsonObject a{{QStringLiteral("id"), double(id)},
+                      {QStringLiteral("class"), appointment ? QStringLiteral("S") : QStringLiteral("T")},
+                      {QStringLiteral("title"), QStringLiteral("活动 %1 📚").arg(i)},
+                      {QStringLiteral("status"), QStringLiteral("ongoing")},
+                      {QStringLiteral("parentId"), QJsonValue::Null},
+                      {QStringLiteral("tagIds"), QJsonArray{1, 3}}};
+        if (appointment) {
+            a.insert(QStringLiteral("dueRange"), QJsonArray{double(now + i * 60'000), QStringLiteral("30")});
+            a.insert(QStringLiteral("location"), QStringLiteral("room"));
+            if (schedules.size() < 2000) {
+                schedules.append(QJsonObject{
+                    {QStringLiteral("id"), double(now - 5'000'000 + i)},
+                    {QStringLiteral("activityId"), double(id)},
+                    {QStringLiteral("activityTitle"), a.value(QStringLiteral("title"))},
+                    {QStringLiteral("activityDueRange"), a.value(QStringLiteral("dueRange"))},
+                    {QStringLiteral("status"), QStringLiteral("ongoing")},
+                    {QStringLiteral("location"), QStringLiteral("room")},
+                    {QStringLiteral("isUntaetigkeit"), false}});
+            }
+        } else {
+            a.insert(QStringLiteral("pomoType"), QStringLiteral("🍅"));
+            a.insert(QStringLiteral("estPomoI"), QStringLiteral("3"));
+            a.insert(QStringLiteral("dueDate"), double(now));
+        }
+        activities.append(a);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const QJsonObject a = activities[i].toObject();
+        todos.append(QJsonObject{{QStringLiteral("id"), double(now - 3'000'000 + i)},
+                                 {QStringLiteral("activityId"), a.value(QStringLiteral("id"))},
+                                 {QStringLiteral("activityTitle"), a.value(QStringLiteral("title"))},
+                                 {QStringLiteral("estPomo"), QJsonArray{3}},
+                                 {QStringLiteral("realPomo"), QJsonArray{1}},
+                                 {QStringLiteral("status"), QStringLiteral("ongoing")},
+                                 {QStringLiteral("pomoType"), QStringLiteral("🍅")},
+                                 {QStringLiteral("priority"), i % 10},
+                                 {QStringLiteral("idFormated"), QStringLiteral("26-12-15 09:00")}});
+    }
+    (void)saveActivities(store, activities);
+    (void)saveTodos(store, todos);
+    (void)saveSchedules(store, schedules);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+    QTemporaryDir dir;
+    QString error;
+    auto clock = std::make_unique<SystemClock>();
+    const qint64 now = clock->nowMs();
+    auto context = AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")), std::move(clock), &error);
+    if (!context) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    KeyValueStore& store = context->store();
+    fill(store, now);
+    const QString activities = *store.get(StorageKeys::ACTIVITY);
+    const QString todos = *store.get(StorageKeys::TODO);
+    const QString schedules = *store.get(StorageKeys::SCHEDULE);
+
+    const double parseFloor = medianMs(7, [&] {
+        for (const QString* text : {&activities, &todos, &schedules}) {
+            (void)json::parse(*text);
+        }
+    });
+    const double load = medianMs(7, [&] { HomeController home(*context); });
+
+    HomeController home(*context);
+    const qint64 todoId = *home.todos()[2500].id;
+    int edit = 0;
+    const double writeFloor = medianMs(21, [&] {
+        (void)store.set(StorageKeys::ACTIVITY, activities);
+        (void)store.set(StorageKeys::TODO, todos);
+    });
+    const double editTime = medianMs(21, [&] {
+        home.editTodoTitle(todoId, QStringLiteral("新标题 %1").arg(++edit));
+    });
+
+    std::printf("load and first rules: %7.2f ms, parsing the texts alone %7.2f ms, ratio %.2f (target <= 2.00)\n",
+                load, parseFloor, load / parseFloor);
+    std::printf("one title edit:       %7.2f ms, writing the texts alone %7.2f ms, ratio %.2f (target: under 16 ms)\n",
+                editTime, writeFloor, editTime / writeFloor);
+    return 0;
+}
