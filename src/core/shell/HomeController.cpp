@@ -36,18 +36,22 @@ QList<Record> readList(const QJsonArray& array)
 template <typename Record>
 QByteArray HomeController::SavedList<Record>::update(const QList<Record>& list)
 {
-    const bool sameShape = saved.size() == list.size() && texts.size() == list.size();
+    const bool sameShape = fingerprints.size() == list.size() && texts.size() == list.size();
     QList<QByteArray> next;
+    QList<size_t> nextFingerprints;
     next.reserve(list.size());
+    nextFingerprints.reserve(list.size());
     qsizetype total = 2;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (sameShape && list[i] == saved[i]) {
+        const size_t fingerprint = list[i].fingerprint();
+        if (sameShape && fingerprint == fingerprints[i]) {
             next.append(texts[i]);
         } else {
             QByteArray text;
             json::appendCompact(text, list[i].toJson());
             next.append(text);
         }
+        nextFingerprints.append(fingerprint);
         total += next.last().size() + 1;
     }
     QByteArray joined;
@@ -60,7 +64,7 @@ QByteArray HomeController::SavedList<Record>::update(const QList<Record>& list)
         joined.append(next[i]);
     }
     joined.append(']');
-    saved = list;
+    fingerprints = std::move(nextFingerprints);
     texts = std::move(next);
     return joined;
 }
@@ -132,9 +136,9 @@ void HomeController::load()
     m_todos = readList<Todo>(todos);
     m_schedules = readList<Schedule>(schedules);
     // What was read is what is stored; texts are made at the first write.
-    m_savedActivities = {m_activities, {}};
-    m_savedTodos = {m_todos, {}};
-    m_savedSchedules = {m_schedules, {}};
+    m_savedActivities = {};
+    m_savedTodos = {};
+    m_savedSchedules = {};
     // Ids made from now on never repeat one already stored.
     for (const Activity& a : std::as_const(m_activities)) {
         m_context.ids().reserveUpTo(a.id.valueOr(0));

@@ -114,7 +114,7 @@ private:
     template <typename Record>
     struct SavedList
     {
-        QList<Record> saved;
+        QList<size_t> fingerprints;
         QList<QByteArray> texts; // each record's JSON; empty until first written
         QByteArray update(const QList<Record>& list);
     };

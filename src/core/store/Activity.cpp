@@ -41,6 +41,13 @@ Activity Activity::fromJson(const QJsonObject& object)
     return activity;
 }
 
+size_t Activity::fingerprint() const
+{
+    size_t seed = 0;
+    visitActivity(*this, Hasher{seed});
+    return seed;
+}
+
 QJsonObject Activity::toJson() const
 {
     QJsonObject object = stored;

@@ -28,6 +28,8 @@ struct Activity
 
     static Activity fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+    // Differs when any field differs (members kept from other versions never change).
+    size_t fingerprint() const;
 
     // An absent type is a work pomodoro.
     PomoType effectivePomoType() const { return pomoType.valueOr(PomoType::Tomato); }

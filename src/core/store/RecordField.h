@@ -26,6 +26,8 @@ public:
     const T* operator->() const { return &*m_value; }
     T valueOr(T fallback) const { return m_value.value_or(std::move(fallback)); }
     const std::optional<T>& optional() const { return m_value; }
+    // What was stored when it could not be read; undefined otherwise.
+    const QJsonValue& raw() const { return m_raw; }
 
     void set(T value)
     {

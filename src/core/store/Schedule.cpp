@@ -35,6 +35,13 @@ Schedule Schedule::fromJson(const QJsonObject& object)
     return schedule;
 }
 
+size_t Schedule::fingerprint() const
+{
+    size_t seed = 0;
+    visitSchedule(*this, Hasher{seed});
+    return seed;
+}
+
 QJsonObject Schedule::toJson() const
 {
     QJsonObject object = stored;

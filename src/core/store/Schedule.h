@@ -23,6 +23,8 @@ struct Schedule
 
     static Schedule fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+    // Differs when any field differs (members kept from other versions never change).
+    size_t fingerprint() const;
 
     friend bool operator==(const Schedule&, const Schedule&) = default;
 };

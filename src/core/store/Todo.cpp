@@ -39,6 +39,13 @@ Todo Todo::fromJson(const QJsonObject& object)
     return todo;
 }
 
+size_t Todo::fingerprint() const
+{
+    size_t seed = 0;
+    visitTodo(*this, Hasher{seed});
+    return seed;
+}
+
 QJsonObject Todo::toJson() const
 {
     QJsonObject object = stored;

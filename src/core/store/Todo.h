@@ -27,6 +27,8 @@ struct Todo
 
     static Todo fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+    // Differs when any field differs (members kept from other versions never change).
+    size_t fingerprint() const;
 
     PomoType effectivePomoType() const { return pomoType.valueOr(PomoType::Tomato); }
 
