@@ -19,7 +19,8 @@ struct ContextFixture
         auto ownedClock = std::make_unique<hourbloom::ManualClock>(nowMs);
         clock = ownedClock.get();
         QString error;
-        context = hourbloom::AppContext::open(QStringLiteral(":memory:"), std::move(ownedClock), &error);
+        context =
+            hourbloom::AppContext::open(QStringLiteral(":memory:"), std::move(ownedClock), &error);
         Q_ASSERT(context);
         auto ownedAudio = std::make_unique<RecordingAudioOutput>();
         audio = ownedAudio.get();

@@ -14,7 +14,6 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -43,14 +42,16 @@ void fill(KeyValueStore& store, qint64 now)
     for (int i = 0; i < 5000; ++i) {
         const qint64 id = now - 10'000'000 + i;
         const bool appointment = i % 5 == 0;
-        QJsonObject a{{QStringLiteral("id"), double(id)},
-                      {QStringLiteral("class"), appointment ? QStringLiteral("S") : QStringLiteral("T")},
-                      {QStringLiteral("title"), QStringLiteral("活动 %1 📚").arg(i)},
-                      {QStringLiteral("status"), QStringLiteral("ongoing")},
-                      {QStringLiteral("parentId"), QJsonValue::Null},
-                      {QStringLiteral("tagIds"), QJsonArray{1, 3}}};
+        QJsonObject a{
+            {QStringLiteral("id"), double(id)},
+            {QStringLiteral("class"), appointment ? QStringLiteral("S") : QStringLiteral("T")},
+            {QStringLiteral("title"), QStringLiteral("活动 %1 📚").arg(i)},
+            {QStringLiteral("status"), QStringLiteral("ongoing")},
+            {QStringLiteral("parentId"), QJsonValue::Null},
+            {QStringLiteral("tagIds"), QJsonArray{1, 3}}};
         if (appointment) {
-            a.insert(QStringLiteral("dueRange"), QJsonArray{double(now + i * 60'000), QStringLiteral("30")});
+            a.insert(QStringLiteral("dueRange"),
+                     QJsonArray{double(now + i * 60'000), QStringLiteral("30")});
             a.insert(QStringLiteral("location"), QStringLiteral("room"));
             if (schedules.size() < 2000) {
                 schedules.append(QJsonObject{
@@ -71,15 +72,16 @@ void fill(KeyValueStore& store, qint64 now)
     }
     for (int i = 0; i < 5000; ++i) {
         const QJsonObject a = activities[i].toObject();
-        todos.append(QJsonObject{{QStringLiteral("id"), double(now - 3'000'000 + i)},
-                                 {QStringLiteral("activityId"), a.value(QStringLiteral("id"))},
-                                 {QStringLiteral("activityTitle"), a.value(QStringLiteral("title"))},
-                                 {QStringLiteral("estPomo"), QJsonArray{3}},
-                                 {QStringLiteral("realPomo"), QJsonArray{1}},
-                                 {QStringLiteral("status"), QStringLiteral("ongoing")},
-                                 {QStringLiteral("pomoType"), QStringLiteral("🍅")},
-                                 {QStringLiteral("priority"), i % 10},
-                                 {QStringLiteral("idFormated"), QStringLiteral("26-12-15 09:00")}});
+        todos.append(
+            QJsonObject{{QStringLiteral("id"), double(now - 3'000'000 + i)},
+                        {QStringLiteral("activityId"), a.value(QStringLiteral("id"))},
+                        {QStringLiteral("activityTitle"), a.value(QStringLiteral("title"))},
+                        {QStringLiteral("estPomo"), QJsonArray{3}},
+                        {QStringLiteral("realPomo"), QJsonArray{1}},
+                        {QStringLiteral("status"), QStringLiteral("ongoing")},
+                        {QStringLiteral("pomoType"), QStringLiteral("🍅")},
+                        {QStringLiteral("priority"), i % 10},
+                        {QStringLiteral("idFormated"), QStringLiteral("26-12-15 09:00")}});
     }
     (void)saveActivities(store, activities);
     (void)saveTodos(store, todos);
@@ -96,7 +98,8 @@ int main(int argc, char** argv)
     QString error;
     auto clock = std::make_unique<SystemClock>();
     const qint64 now = clock->nowMs();
-    auto context = AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")), std::move(clock), &error);
+    auto context =
+        AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")), std::move(clock), &error);
     if (!context) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
@@ -121,13 +124,14 @@ int main(int argc, char** argv)
         (void)store.set(StorageKeys::ACTIVITY, activities);
         (void)store.set(StorageKeys::TODO, todos);
     });
-    const double editTime = medianMs(21, [&] {
-        home.editTodoTitle(todoId, QStringLiteral("新标题 %1").arg(++edit));
-    });
+    const double editTime =
+        medianMs(21, [&] { home.editTodoTitle(todoId, QStringLiteral("新标题 %1").arg(++edit)); });
 
-    std::printf("load and first rules: %7.2f ms, parsing the texts alone %7.2f ms, ratio %.2f (target <= 2.00)\n",
+    std::printf("load and first rules: %7.2f ms, parsing the texts alone %7.2f ms, ratio %.2f "
+                "(target <= 2.00)\n",
                 load, parseFloor, load / parseFloor);
-    std::printf("one title edit:       %7.2f ms, writing the texts alone %7.2f ms, ratio %.2f (target: under 16 ms)\n",
+    std::printf("one title edit:       %7.2f ms, writing the texts alone %7.2f ms, ratio %.2f "
+                "(target: under 16 ms)\n",
                 editTime, writeFloor, editTime / writeFloor);
     return 0;
 }

@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -102,9 +101,10 @@ int main(int argc, char** argv)
     std::printf("start-up to first frame: hourbloom %.1f ms, minimal Qt window %.1f ms, ratio %.2f "
                 "(target <= 1.50)\n",
                 median(appTime), median(floorTime), timeRatio);
-    std::printf("peak memory:             hourbloom %.1f MiB, minimal Qt window %.1f MiB, ratio %.2f "
-                "(target <= 1.30)\n",
-                median(appMemory), median(floorMemory), memoryRatio);
+    std::printf(
+        "peak memory:             hourbloom %.1f MiB, minimal Qt window %.1f MiB, ratio %.2f "
+        "(target <= 1.30)\n",
+        median(appMemory), median(floorMemory), memoryRatio);
     std::string cleanup = std::string("rm -rf ") + home;
     if (std::system(cleanup.c_str()) != 0) {
         std::fprintf(stderr, "could not remove %s\n", home);

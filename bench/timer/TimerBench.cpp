@@ -16,12 +16,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
-
 #include <cstdio>
-
 #include <sys/resource.h>
 
 using namespace hourbloom;
@@ -82,9 +80,8 @@ int main(int argc, char** argv)
         return 1;
     }
     context->setAudioOutput(std::make_unique<audio::MixerAudioOutput>());
-    ui::MainWindow window(*context, [](QWidget& widget) {
-        return std::make_unique<QtWindowOperations>(widget);
-    });
+    ui::MainWindow window(
+        *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
     window.show();
 
     measure("idle", seconds);

@@ -19,7 +19,12 @@ constexpr double pi = std::numbers::pi;
 
 // ---- WAV writing -------------------------------------------------------------
 
-enum class Header { Plain16, Format18, Extensible };
+enum class Header
+{
+    Plain16,
+    Format18,
+    Extensible
+};
 
 struct Chunk
 {
@@ -199,7 +204,8 @@ void strike(Stereo& out, int rate, double at, double frequency, double gain, dou
         const double t = double(i - start) / rate;
         double sample = 0;
         for (const Partial& p : partials) {
-            sample += p.amplitude * std::exp(-t / p.decay) * std::sin(2 * pi * frequency * p.ratio * t);
+            sample +=
+                p.amplitude * std::exp(-t / p.decay) * std::sin(2 * pi * frequency * p.ratio * t);
         }
         sample *= std::min(1.0, double(i - start) / attack);
         out.left[i] += float(sample * leftGain);
@@ -207,8 +213,8 @@ void strike(Stereo& out, int rate, double at, double frequency, double gain, dou
     }
 }
 
-const std::vector<Partial> bell{{1.0, 1.0, 1.6}, {2.0, 0.45, 0.9}, {2.76, 0.3, 0.6},
-                                {5.40, 0.12, 0.3}, {8.93, 0.06, 0.15}};
+const std::vector<Partial> bell{
+    {1.0, 1.0, 1.6}, {2.0, 0.45, 0.9}, {2.76, 0.3, 0.6}, {5.40, 0.12, 0.3}, {8.93, 0.06, 0.15}};
 const std::vector<Partial> chime{{1.0, 1.0, 0.45}, {3.0, 0.18, 0.15}, {4.16, 0.08, 0.08}};
 const std::vector<Partial> mallet{{1.0, 1.0, 0.7}, {4.0, 0.2, 0.12}, {10.0, 0.05, 0.04}};
 
@@ -345,7 +351,8 @@ Stereo rain(int rate)
         const auto start = std::size_t(t * rate);
         for (std::size_t i = 0; i < std::size_t(0.03 * rate) && start + i < raw.frames(); ++i) {
             const double u = double(i) / rate;
-            const double drop = gain * std::exp(-u / 0.006) * std::sin(2 * pi * pitch * u * (1 - 2 * u));
+            const double drop =
+                gain * std::exp(-u / 0.006) * std::sin(2 * pi * pitch * u * (1 - 2 * u));
             raw.left[start + i] += float(drop * (1 - pan));
             raw.right[start + i] += float(drop * pan);
         }
@@ -372,13 +379,13 @@ std::vector<Chunk> editorChunks()
 {
     std::vector<Chunk> chunks;
     Chunk cue{"cue ", {}};
-    put32(cue.body, 1);  // one cue point
-    put32(cue.body, 1);  // its id
-    put32(cue.body, 0);  // position
+    put32(cue.body, 1); // one cue point
+    put32(cue.body, 1); // its id
+    put32(cue.body, 0); // position
     cue.body.insert(cue.body.end(), {'d', 'a', 't', 'a'});
-    put32(cue.body, 0);  // chunk start
-    put32(cue.body, 0);  // block start
-    put32(cue.body, 0);  // sample offset
+    put32(cue.body, 0); // chunk start
+    put32(cue.body, 0); // block start
+    put32(cue.body, 0); // sample offset
     chunks.push_back(cue);
 
     Chunk list{"LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T'}};
@@ -425,8 +432,8 @@ int main(int argc, char** argv)
         {"break_start.wav",
          encode(WavSpec{2, cd, 24, Header::Extensible, true, {}}, breakStart(cd).interleaved())},
         {"break_middle.wav", middle},
-        {"break_end.wav", encode(WavSpec{2, cd, 16, Header::Format18, false, {}},
-                                 breakEnd(cd).interleaved())},
+        {"break_end.wav",
+         encode(WavSpec{2, cd, 16, Header::Format18, false, {}}, breakEnd(cd).interleaved())},
         {"work_tick.wav",
          encode(WavSpec{2, 24000, 16, Header::Plain16, false, {}}, ticking(24000).interleaved())},
         {"white_noise.wav", encode(WavSpec{2, cd, 16, Header::Plain16, false, editorChunks()},

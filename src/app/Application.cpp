@@ -7,8 +7,8 @@
 #include "StartupOptions.h"
 #include "activities/TagStore.h"
 #include "common/AppIdentity.h"
-#include "shell/AppContext.h"
 #include "kit/KitStyle.h"
+#include "shell/AppContext.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
 #include "store/DataBackup.h"
@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QIcon>
 #include <QTimer>
-
 #include <cstdio>
 
 namespace hourbloom {
@@ -44,7 +43,8 @@ int runDataCommand(AppContext& context, const StartupOptions& options)
                     qPrintable(options.exportPath));
         return 0;
     }
-    const QString backups = QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
+    const QString backups =
+        QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
     const backup::ImportOutcome imported =
         backup::importData(context.store(), options.importPath, backups, context.clock());
     if (!imported.result) {
@@ -102,9 +102,8 @@ int Application::run(int argc, char** argv)
     context->tags().loadInitialTags(Tag::defaults());
 
     ui::applyKitStyle(static_cast<QApplication&>(*app));
-    ui::MainWindow mainWindow(*context, [](QWidget& widget) {
-        return std::make_unique<QtWindowOperations>(widget);
-    });
+    ui::MainWindow mainWindow(
+        *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
     if (!options.route.isEmpty() && !mainWindow.mainLayout().openPath(options.route)) {
         printError(QStringLiteral("hourbloom: there is no page at %1").arg(options.route));
         return 2;
@@ -114,27 +113,28 @@ int Application::run(int argc, char** argv)
 
     int screenshotResult = 0;
     if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
-        QObject::connect(&mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-                         [&] {
-                             // Let the first frame finish before grabbing or leaving.
-                             QTimer::singleShot(0, &mainWindow, [&] {
-                                 if (!options.screenshotPath.isEmpty() &&
-                                     !mainWindow.grab().save(options.screenshotPath, "PNG")) {
-                                     printError(QStringLiteral("hourbloom: cannot write the "
-                                                               "screenshot %1")
-                                                    .arg(options.screenshotPath));
-                                     screenshotResult = 1;
-                                 }
-                                 QCoreApplication::exit(screenshotResult);
-                             });
-                         },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+            [&] {
+                // Let the first frame finish before grabbing or leaving.
+                QTimer::singleShot(0, &mainWindow, [&] {
+                    if (!options.screenshotPath.isEmpty() &&
+                        !mainWindow.grab().save(options.screenshotPath, "PNG")) {
+                        printError(QStringLiteral("hourbloom: cannot write the "
+                                                  "screenshot %1")
+                                       .arg(options.screenshotPath));
+                        screenshotResult = 1;
+                    }
+                    QCoreApplication::exit(screenshotResult);
+                });
+            },
+            Qt::SingleShotConnection);
     }
 
     const int result = app->exec();
     if (result != 0 && screenshotResult == 0) {
-        printError(QStringLiteral("hourbloom: running the application failed (exit code %1)")
-                       .arg(result));
+        printError(
+            QStringLiteral("hourbloom: running the application failed (exit code %1)").arg(result));
     }
     return result;
 }

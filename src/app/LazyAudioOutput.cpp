@@ -43,7 +43,8 @@ AudioOutput* LazyAudioOutput::output(QString* error)
             reasons += m_library.errorString() + u' ';
             continue;
         }
-        const auto create = reinterpret_cast<Factory>(m_library.resolve("hourbloom_create_audio_output"));
+        const auto create =
+            reinterpret_cast<Factory>(m_library.resolve("hourbloom_create_audio_output"));
         if (create) {
             m_output.reset(create());
             return m_output.get();

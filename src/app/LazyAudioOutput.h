@@ -3,7 +3,6 @@
 #include "timer/AudioOutput.h"
 
 #include <QLibrary>
-
 #include <memory>
 
 namespace hourbloom {

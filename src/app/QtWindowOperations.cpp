@@ -49,7 +49,8 @@ bool QtWindowOperations::setPosition(QPoint physical)
 
 bool QtWindowOperations::center()
 {
-    const QScreen* screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstring>
 
 namespace hourbloom {
@@ -10,8 +9,8 @@ namespace hourbloom {
 bool StartupOptions::rawArgumentsNeedWindow(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--export-data", "--import-data", "--version", "-v", "--help",
-                                   "-h"}) {
+        for (const char* option :
+             {"--export-data", "--import-data", "--version", "-v", "--help", "-h"}) {
             const std::size_t length = std::strlen(option);
             if (std::strncmp(argv[i], option, length) == 0 &&
                 (argv[i][length] == '\0' || argv[i][length] == '=')) {

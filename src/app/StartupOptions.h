@@ -10,10 +10,10 @@ namespace hourbloom {
 // What the command line asks for.
 struct StartupOptions
 {
-    QString screenshotPath;   // render the window once, write a PNG, exit
-    QString route;            // the page to open at start
-    QString exportPath;       // write every stored key to a file, exit
-    QString importPath;       // load keys from an export, exit
+    QString screenshotPath;           // render the window once, write a PNG, exit
+    QString route;                    // the page to open at start
+    QString exportPath;               // write every stored key to a file, exit
+    QString importPath;               // load keys from an export, exit
     bool exitAfterFirstFrame = false; // for start-up measurements
 
     bool needsWindow() const { return exportPath.isEmpty() && importPath.isEmpty(); }

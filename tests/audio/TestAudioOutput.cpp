@@ -73,7 +73,8 @@ private Q_SLOTS:
         LazyAudioOutput output(QStringLiteral("/nonexistent/hourbloom_audio"));
         QString error;
         QVERIFY(!output.playCue(SoundId::WORK_START, &error));
-        QVERIFY2(error.contains(QStringLiteral("sound module cannot be loaded")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("sound module cannot be loaded")),
+                 qPrintable(error));
         error.clear();
         QVERIFY(output.playCue(SoundId::WORK_END, &error));
         QVERIFY(output.startLoop(SoundId::WORK_TICK, 1.0, &error));
@@ -90,8 +91,10 @@ private Q_SLOTS:
         {
             MixerAudioOutput output;
             QSignalSpy failed(&output.engine(), &AudioEngine::failed);
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Failed to play sound: work_start")));
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^白噪音 play 错误")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                                    "^Failed to play sound: work_start")));
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(QStringLiteral("^白噪音 play 错误")));
             QString error;
             QVERIFY(output.playCue(SoundId::WORK_START, &error));
             QVERIFY(output.playCue(SoundId::WORK_END, &error));

@@ -285,17 +285,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("statusBefore");
         QTest::addColumn<int>("expected");
         const int idle = int(ActivityStatus::Idle);
-        QTest::newRow("later today") << QStringLiteral("2026-12-15T22:00:00+01:00") << idle
-                                     << int(ActivityStatus::Ongoing);
-        QTest::newRow("earlier today") << QStringLiteral("2026-12-15T00:00:00+01:00") << idle
-                                       << int(ActivityStatus::Ongoing);
+        QTest::newRow("later today")
+            << QStringLiteral("2026-12-15T22:00:00+01:00") << idle << int(ActivityStatus::Ongoing);
+        QTest::newRow("earlier today")
+            << QStringLiteral("2026-12-15T00:00:00+01:00") << idle << int(ActivityStatus::Ongoing);
         QTest::newRow("yesterday") << QStringLiteral("2026-12-14T23:59:00+01:00") << idle
                                    << int(ActivityStatus::Suspended);
         QTest::newRow("tomorrow") << QStringLiteral("2026-12-16T00:00:00+01:00")
                                   << int(ActivityStatus::Ongoing) << idle;
-        QTest::newRow("cancelled stays cancelled") << QStringLiteral("2026-12-15T22:00:00+01:00")
-                                                   << int(ActivityStatus::Cancelled)
-                                                   << int(ActivityStatus::Cancelled);
+        QTest::newRow("cancelled stays cancelled")
+            << QStringLiteral("2026-12-15T22:00:00+01:00") << int(ActivityStatus::Cancelled)
+            << int(ActivityStatus::Cancelled);
         QTest::newRow("done stays done") << QStringLiteral("2026-12-14T08:00:00+01:00")
                                          << int(ActivityStatus::Done) << int(ActivityStatus::Done);
     }
@@ -349,13 +349,15 @@ private Q_SLOTS:
         const qint64 id = *s.addTodo(QStringLiteral("old title")).id;
         s.ops.pickActivityToToday(id);
         const qint64 todoId = *s.todos.last().id;
-        QVERIFY(saveTasks(*s.store,
-                          QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
-                                                 {QStringLiteral("sourceId"), double(todoId)},
-                                                 {QStringLiteral("activityTitle"), QStringLiteral("old title")}},
-                                     QJsonObject{{QStringLiteral("id"), 2},
-                                                 {QStringLiteral("sourceId"), 5},
-                                                 {QStringLiteral("activityTitle"), QStringLiteral("other")}}})
+        QVERIFY(saveTasks(
+                    *s.store,
+                    QJsonArray{
+                        QJsonObject{{QStringLiteral("id"), 1},
+                                    {QStringLiteral("sourceId"), double(todoId)},
+                                    {QStringLiteral("activityTitle"), QStringLiteral("old title")}},
+                        QJsonObject{{QStringLiteral("id"), 2},
+                                    {QStringLiteral("sourceId"), 5},
+                                    {QStringLiteral("activityTitle"), QStringLiteral("other")}}})
                     .ok());
         s.ops.editTodoTitle(todoId, QStringLiteral("新标题 ✍️"));
         QCOMPARE(*s.find(id)->title, QStringLiteral("新标题 ✍️"));

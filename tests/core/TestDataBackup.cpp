@@ -35,7 +35,8 @@ private Q_SLOTS:
     {
         StoreFixture source;
         source.put(QStringLiteral("globalSettings"), QStringLiteral("{\"leftWidth\":120}"));
-        source.put(QStringLiteral("activitySheet"), QStringLiteral("[{\"activityTitle\":\"读书 📚\"}]"));
+        source.put(QStringLiteral("activitySheet"),
+                   QStringLiteral("[{\"activityTitle\":\"读书 📚\"}]"));
         source.put(QStringLiteral("globalPomoCount"), QStringLiteral("42"));
         // Even an unreadable text travels unchanged: a backup loses nothing.
         source.put(QStringLiteral("tag"), QStringLiteral("[{broken"));
@@ -66,8 +67,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not JSON") << QByteArray("{\"tag\": \"[]\"") << QStringLiteral("not valid JSON");
-        QTest::newRow("a list") << QByteArray("[\"tag\"]") << QStringLiteral("not a Hourbloom export");
+        QTest::newRow("not JSON") << QByteArray("{\"tag\": \"[]\"")
+                                  << QStringLiteral("not valid JSON");
+        QTest::newRow("a list") << QByteArray("[\"tag\"]")
+                                << QStringLiteral("not a Hourbloom export");
         QTest::newRow("a value that is not a text")
             << QByteArray("{\"tag\": \"[]\", \"globalPomoCount\": 3}")
             << QStringLiteral("\"globalPomoCount\" is not a text");

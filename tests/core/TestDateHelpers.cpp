@@ -35,12 +35,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<qint64>("timestamp");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("Shanghai evening") << QByteArray("Asia/Shanghai")
-                                          << at("2026-12-15T23:59:59+08:00")
-                                          << at("2026-12-15T00:00:00+08:00");
-        QTest::newRow("Shanghai midnight stays") << QByteArray("Asia/Shanghai")
-                                                 << at("2026-12-15T00:00:00+08:00")
-                                                 << at("2026-12-15T00:00:00+08:00");
+        QTest::newRow("Shanghai evening")
+            << QByteArray("Asia/Shanghai") << at("2026-12-15T23:59:59+08:00")
+            << at("2026-12-15T00:00:00+08:00");
+        QTest::newRow("Shanghai midnight stays")
+            << QByteArray("Asia/Shanghai") << at("2026-12-15T00:00:00+08:00")
+            << at("2026-12-15T00:00:00+08:00");
         QTest::newRow("Berlin spring-forward day")
             << QByteArray("Europe/Berlin") << at("2026-03-29T12:00:00+02:00")
             << at("2026-03-29T00:00:00+01:00");
@@ -69,24 +69,24 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("timestamp");
         QTest::addColumn<int>("days");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("into the 23-hour day") << QByteArray("Europe/Berlin")
-                                              << at("2026-03-28T15:00:00+01:00") << 1
-                                              << at("2026-03-29T00:00:00+01:00");
-        QTest::newRow("across the 23-hour day") << QByteArray("Europe/Berlin")
-                                                << at("2026-03-29T00:00:00+01:00") << 1
-                                                << at("2026-03-30T00:00:00+02:00");
-        QTest::newRow("across the 25-hour day") << QByteArray("Europe/Berlin")
-                                                << at("2026-10-25T00:00:00+02:00") << 1
-                                                << at("2026-10-26T00:00:00+01:00");
-        QTest::newRow("back across the 25-hour day") << QByteArray("Europe/Berlin")
-                                                     << at("2026-10-26T08:00:00+01:00") << -1
-                                                     << at("2026-10-25T00:00:00+02:00");
-        QTest::newRow("over the year's end") << QByteArray("Asia/Shanghai")
-                                             << at("2026-12-31T09:00:00+08:00") << 1
-                                             << at("2027-01-01T00:00:00+08:00");
-        QTest::newRow("back over a leap day") << QByteArray("Asia/Shanghai")
-                                              << at("2028-03-01T09:00:00+08:00") << -1
-                                              << at("2028-02-29T00:00:00+08:00");
+        QTest::newRow("into the 23-hour day")
+            << QByteArray("Europe/Berlin") << at("2026-03-28T15:00:00+01:00") << 1
+            << at("2026-03-29T00:00:00+01:00");
+        QTest::newRow("across the 23-hour day")
+            << QByteArray("Europe/Berlin") << at("2026-03-29T00:00:00+01:00") << 1
+            << at("2026-03-30T00:00:00+02:00");
+        QTest::newRow("across the 25-hour day")
+            << QByteArray("Europe/Berlin") << at("2026-10-25T00:00:00+02:00") << 1
+            << at("2026-10-26T00:00:00+01:00");
+        QTest::newRow("back across the 25-hour day")
+            << QByteArray("Europe/Berlin") << at("2026-10-26T08:00:00+01:00") << -1
+            << at("2026-10-25T00:00:00+02:00");
+        QTest::newRow("over the year's end")
+            << QByteArray("Asia/Shanghai") << at("2026-12-31T09:00:00+08:00") << 1
+            << at("2027-01-01T00:00:00+08:00");
+        QTest::newRow("back over a leap day")
+            << QByteArray("Asia/Shanghai") << at("2028-03-01T09:00:00+08:00") << -1
+            << at("2028-02-29T00:00:00+08:00");
     }
     void addDays()
     {
@@ -107,26 +107,23 @@ private Q_SLOTS:
         const QByteArray berlin("Europe/Berlin");
         const qint64 springDay = at("2026-03-29T18:00:00+02:00");
         const qint64 fallDay = at("2026-10-25T18:00:00+01:00");
-        QTest::newRow("plain time") << berlin << QStringLiteral("09:30") << springDay
-                                    << at("2026-03-29T09:30:00+02:00");
-        QTest::newRow("24:00 is the next midnight") << berlin << QStringLiteral("24:00")
-                                                    << springDay
-                                                    << at("2026-03-30T00:00:00+02:00");
+        QTest::newRow("plain time")
+            << berlin << QStringLiteral("09:30") << springDay << at("2026-03-29T09:30:00+02:00");
+        QTest::newRow("24:00 is the next midnight")
+            << berlin << QStringLiteral("24:00") << springDay << at("2026-03-30T00:00:00+02:00");
         QTest::newRow("inside the skipped hour moves forward")
             << berlin << QStringLiteral("02:30") << springDay << at("2026-03-29T03:30:00+02:00");
         QTest::newRow("the repeated hour takes its first pass")
             << berlin << QStringLiteral("02:30") << fallDay << at("2026-10-25T02:30:00+02:00");
-        QTest::newRow("midnight of the long day") << berlin << QStringLiteral("00:00") << fallDay
-                                                  << at("2026-10-25T00:00:00+02:00");
-        QTest::newRow("single-digit hour") << QByteArray("Asia/Shanghai") << QStringLiteral("7:05")
-                                           << at("2026-12-15T12:00:00+08:00")
-                                           << at("2026-12-15T07:05:00+08:00");
-        QTest::newRow("minutes past 59") << berlin << QStringLiteral("10:60") << springDay
-                                         << qint64(-1);
-        QTest::newRow("past 24:00") << berlin << QStringLiteral("24:30") << springDay
-                                    << qint64(-1);
-        QTest::newRow("not a time") << berlin << QStringLiteral("noon") << springDay
-                                    << qint64(-1);
+        QTest::newRow("midnight of the long day")
+            << berlin << QStringLiteral("00:00") << fallDay << at("2026-10-25T00:00:00+02:00");
+        QTest::newRow("single-digit hour")
+            << QByteArray("Asia/Shanghai") << QStringLiteral("7:05")
+            << at("2026-12-15T12:00:00+08:00") << at("2026-12-15T07:05:00+08:00");
+        QTest::newRow("minutes past 59")
+            << berlin << QStringLiteral("10:60") << springDay << qint64(-1);
+        QTest::newRow("past 24:00") << berlin << QStringLiteral("24:30") << springDay << qint64(-1);
+        QTest::newRow("not a time") << berlin << QStringLiteral("noon") << springDay << qint64(-1);
         QTest::newRow("empty") << berlin << QString() << springDay << qint64(-1);
     }
     void timeString()
@@ -172,10 +169,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a bare date is that day in any zone") << QStringLiteral("2026-12-15")
-                                                             << QStringLiteral("2026-12-15");
-        QTest::newRow("a UTC instant is the local day") << QStringLiteral("2026-12-16T03:00:00Z")
-                                                        << QStringLiteral("2026-12-15");
+        QTest::newRow("a bare date is that day in any zone")
+            << QStringLiteral("2026-12-15") << QStringLiteral("2026-12-15");
+        QTest::newRow("a UTC instant is the local day")
+            << QStringLiteral("2026-12-16T03:00:00Z") << QStringLiteral("2026-12-15");
         QTest::newRow("not a date") << QStringLiteral("tomorrow") << QString();
     }
     void anyDateText()

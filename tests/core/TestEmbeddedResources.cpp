@@ -116,12 +116,13 @@ private Q_SLOTS:
         for (int channel = 0; channel < 2; ++channel) {
             float largestStep = 0;
             for (qsizetype i = channel + 2; i < n; i += 2) {
-                largestStep = std::max(largestStep, std::abs(sound.samples[i] - sound.samples[i - 2]));
+                largestStep =
+                    std::max(largestStep, std::abs(sound.samples[i] - sound.samples[i - 2]));
             }
             const float seam = std::abs(sound.samples[channel] - sound.samples[n - 2 + channel]);
-            QVERIFY2(seam <= largestStep, qPrintable(QStringLiteral("seam %1, largest step %2")
-                                                         .arg(seam)
-                                                         .arg(largestStep)));
+            QVERIFY2(
+                seam <= largestStep,
+                qPrintable(QStringLiteral("seam %1, largest step %2").arg(seam).arg(largestStep)));
         }
     }
 
@@ -152,14 +153,15 @@ private Q_SLOTS:
         QTest::newRow("root is the entry document")
             << QStringLiteral("/") << QStringLiteral("text/html; charset=utf-8")
             << QByteArray("<div id=\"app\" style=\"height: 100%\">");
-        QTest::newRow("entry document") << QStringLiteral("/index.html")
-                                        << QStringLiteral("text/html; charset=utf-8")
-                                        << QByteArray("image/svg+xml");
-        QTest::newRow("user guide") << QStringLiteral("/README.md")
-                                    << QStringLiteral("text/markdown; charset=utf-8")
-                                    << QByteArray("# Hourbloom");
+        QTest::newRow("entry document")
+            << QStringLiteral("/index.html") << QStringLiteral("text/html; charset=utf-8")
+            << QByteArray("image/svg+xml");
+        QTest::newRow("user guide")
+            << QStringLiteral("/README.md") << QStringLiteral("text/markdown; charset=utf-8")
+            << QByteArray("# Hourbloom");
         QTest::newRow("roadmap") << QStringLiteral("/roadmap.md")
-                                 << QStringLiteral("text/markdown; charset=utf-8") << QByteArray("#");
+                                 << QStringLiteral("text/markdown; charset=utf-8")
+                                 << QByteArray("#");
         QTest::newRow("page icon") << QStringLiteral("/hourbloom.svg")
                                    << QStringLiteral("image/svg+xml") << QByteArray("<svg");
     }

@@ -66,14 +66,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("before the first Monday") << QStringLiteral("2027-01-01")
-                                                 << QStringLiteral("2027-01-01 Fri w0");
-        QTest::newRow("a Monday in December") << QStringLiteral("2026-12-14")
-                                              << QStringLiteral("2026-12-14 Mon w50");
-        QTest::newRow("a year starting on Monday") << QStringLiteral("2024-01-01")
-                                                   << QStringLiteral("2024-01-01 Mon w1");
-        QTest::newRow("the Sunday after") << QStringLiteral("2024-01-07")
-                                          << QStringLiteral("2024-01-07 Sun w1");
+        QTest::newRow("before the first Monday")
+            << QStringLiteral("2027-01-01") << QStringLiteral("2027-01-01 Fri w0");
+        QTest::newRow("a Monday in December")
+            << QStringLiteral("2026-12-14") << QStringLiteral("2026-12-14 Mon w50");
+        QTest::newRow("a year starting on Monday")
+            << QStringLiteral("2024-01-01") << QStringLiteral("2024-01-01 Mon w1");
+        QTest::newRow("the Sunday after")
+            << QStringLiteral("2024-01-07") << QStringLiteral("2024-01-07 Sun w1");
     }
     void displayDate()
     {
@@ -115,7 +115,8 @@ private Q_SLOTS:
         h.home->updateTodoStatus(todoId, true);
         QCOMPARE(*h.activity(id).status, ActivityStatus::Done);
         // What is stored is what the controller holds.
-        QCOMPARE(loadTodos(h.fixture.context->store()).first().toObject(), h.home->todos().first().toJson());
+        QCOMPARE(loadTodos(h.fixture.context->store()).first().toObject(),
+                 h.home->todos().first().toJson());
         QCOMPARE(loadActivities(h.fixture.context->store()).size(), 1);
 
         // Another day shows nothing and the total stays.
@@ -218,15 +219,20 @@ private Q_SLOTS:
     {
         Home h;
         TaskService tasks(h.fixture.context->store(), h.clock());
-        const qint64 task = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->value(QStringLiteral("id")).toDouble());
+        const qint64 task = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})
+                                       ->value(QStringLiteral("id"))
+                                       .toDouble());
         h.clock().advanceMs(1000);
         const qint64 interruption = h.clock().nowMs();
-        QVERIFY(tasks.addInterruptionRecord(task, QStringLiteral("打扰"), InterruptionClass::E, ActivityClass::S));
-        const auto activity = tasks.createActivityFromInterruption(task, interruption, ActivityClass::S, std::nullopt);
+        QVERIFY(tasks.addInterruptionRecord(task, QStringLiteral("打扰"), InterruptionClass::E,
+                                            ActivityClass::S));
+        const auto activity = tasks.createActivityFromInterruption(task, interruption,
+                                                                   ActivityClass::S, std::nullopt);
         QVERIFY(activity);
         h.home->activityUpdated();
         QCOMPARE(h.home->activities().size(), 1);
-        h.home->interruptionUpdate(h.home->operations().makeScheduleFromInterruptionActivity(*activity));
+        h.home->interruptionUpdate(
+            h.home->operations().makeScheduleFromInterruptionActivity(*activity));
         QCOMPARE(h.home->schedules().size(), 1);
         QCOMPARE(*h.home->schedules().first().interruption, InterruptionClass::E);
         QCOMPARE(loadSchedules(h.fixture.context->store()).size(), 1);

@@ -23,8 +23,8 @@ private Q_SLOTS:
                               << QJsonValue(QJsonArray{1, QStringLiteral("二"), QJsonValue::Null})
                               << false;
         QTest::newRow("bare number") << true << QStringLiteral(" 12 ") << QJsonValue(12) << false;
-        QTest::newRow("bare text") << true << QStringLiteral("\"🍅\"")
-                                   << QJsonValue(QStringLiteral("🍅")) << false;
+        QTest::newRow("bare text")
+            << true << QStringLiteral("\"🍅\"") << QJsonValue(QStringLiteral("🍅")) << false;
         QTest::newRow("null") << true << QStringLiteral("null") << QJsonValue(QJsonValue::Null)
                               << false;
         QTest::newRow("cut off") << true << QStringLiteral("[{\"id\":1},") << fallback << true;
@@ -43,8 +43,10 @@ private Q_SLOTS:
             f.put(key, stored);
         }
         if (unreadable) {
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^加载数据时出错: ")));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in table kept_aside")));
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(QStringLiteral("^加载数据时出错: ")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("kept in table kept_aside")));
         }
         QCOMPARE(hourbloom::loadJson(*f.store, key, QStringLiteral("fallback")), expected);
         // Reading never writes the key itself.
@@ -57,8 +59,8 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("whole number") << QJsonValue(25) << QStringLiteral("25");
-        QTest::newRow("clock id stays whole") << QJsonValue(double(1765800000123))
-                                              << QStringLiteral("1765800000123");
+        QTest::newRow("clock id stays whole")
+            << QJsonValue(double(1765800000123)) << QStringLiteral("1765800000123");
         QTest::newRow("fraction") << QJsonValue(1.25) << QStringLiteral("1.25");
         QTest::newRow("Chinese and emoji stay as they are")
             << QJsonValue(QJsonArray{QStringLiteral("写作 🍅")}) << QStringLiteral("[\"写作 🍅\"]");
@@ -94,10 +96,10 @@ private Q_SLOTS:
         QVERIFY(saveTags(*f.store, list).ok());
         QVERIFY(saveTimetableBlocks(*f.store, QStringLiteral("work"), list).ok());
         QCOMPARE(f.store->keys(),
-                 (QStringList{QStringLiteral("activitySheet"), QStringLiteral("myScheduleBlocks_work"),
-                              QStringLiteral("tag"), QStringLiteral("taskTrack"),
-                              QStringLiteral("todaySchedule"), QStringLiteral("todayTodo"),
-                              QStringLiteral("writingTemplate")}));
+                 (QStringList{QStringLiteral("activitySheet"),
+                              QStringLiteral("myScheduleBlocks_work"), QStringLiteral("tag"),
+                              QStringLiteral("taskTrack"), QStringLiteral("todaySchedule"),
+                              QStringLiteral("todayTodo"), QStringLiteral("writingTemplate")}));
         QCOMPARE(loadActivities(*f.store), list);
         QCOMPARE(loadTodos(*f.store), list);
         QCOMPARE(loadSchedules(*f.store), list);
@@ -116,8 +118,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("ids 1, 2 and 7") << true << QStringLiteral("[{\"id\":1},{\"id\":7},{\"id\":2}]")
-                                        << qint64(8);
+        QTest::newRow("ids 1, 2 and 7")
+            << true << QStringLiteral("[{\"id\":1},{\"id\":7},{\"id\":2}]") << qint64(8);
         QTest::newRow("empty list") << true << QStringLiteral("[]") << qint64(1);
         QTest::newRow("missing list") << false << QString() << qint64(1);
         QTest::newRow("entries without a numeric id are passed over")
@@ -142,15 +144,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::newRow("broken text") << QStringLiteral("[{\"activityTitle\":\"未完");
-        QTest::newRow("an object where a list belongs") << QStringLiteral("{\"activityTitle\":\"x\"}");
+        QTest::newRow("an object where a list belongs")
+            << QStringLiteral("{\"activityTitle\":\"x\"}");
     }
     void unreadableListsAreKeptBeforeTheNextSave()
     {
         QFETCH(QString, stored);
         StoreFixture f;
         f.put(StorageKeys::ACTIVITY, stored);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^加载数据时出错: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^加载数据时出错: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("kept in table kept_aside")));
         QCOMPARE(loadActivities(*f.store), QJsonArray{});
         QVERIFY(saveActivities(*f.store, QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}}).ok());
         const QList<KeptAsideEntry> kept = f.store->keptAside();

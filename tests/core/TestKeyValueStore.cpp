@@ -13,10 +13,12 @@ private Q_SLOTS:
         StoreFixture f;
         QCOMPARE(f.store->get(QStringLiteral("tag")), std::nullopt);
         f.put(QStringLiteral("tag"), QStringLiteral("[]"));
-        f.put(QStringLiteral("activitySheet"), QStringLiteral("[{\"activityTitle\":\"写报告 🍅\"}]"));
+        f.put(QStringLiteral("activitySheet"),
+              QStringLiteral("[{\"activityTitle\":\"写报告 🍅\"}]"));
         f.put(QStringLiteral("tag"), QStringLiteral("[{\"id\":1}]")); // replaces
         QCOMPARE(f.store->get(QStringLiteral("tag")), QStringLiteral("[{\"id\":1}]"));
-        QCOMPARE(f.store->keys(), (QStringList{QStringLiteral("activitySheet"), QStringLiteral("tag")}));
+        QCOMPARE(f.store->keys(),
+                 (QStringList{QStringLiteral("activitySheet"), QStringLiteral("tag")}));
         QVERIFY(f.store->remove(QStringLiteral("tag")).ok());
         QCOMPARE(f.store->get(QStringLiteral("tag")), std::nullopt);
         // An empty text is a value, not an absence.
@@ -42,8 +44,8 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.put(QStringLiteral("globalSettings"), QStringLiteral("{}"));
-        QVERIFY(f.store->database().exec(
-            "UPDATE meta SET value = '99' WHERE name = 'schema_version'"));
+        QVERIFY(
+            f.store->database().exec("UPDATE meta SET value = '99' WHERE name = 'schema_version'"));
         f.store.reset();
         QString error;
         QVERIFY(!KeyValueStore::open(f.path(), f.clock, &error));
@@ -65,8 +67,9 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.put(QStringLiteral("a"), QStringLiteral("1"));
-        QVERIFY(f.store->setAll({{QStringLiteral("a"), QStringLiteral("2")},
-                                 {QStringLiteral("b"), QStringLiteral("3")}})
+        QVERIFY(f.store
+                    ->setAll({{QStringLiteral("a"), QStringLiteral("2")},
+                              {QStringLiteral("b"), QStringLiteral("3")}})
                     .ok());
         QCOMPARE(f.store->get(QStringLiteral("a")), QStringLiteral("2"));
         QCOMPARE(f.store->get(QStringLiteral("b")), QStringLiteral("3"));
@@ -75,8 +78,9 @@ private Q_SLOTS:
         QVERIFY(f.store->database().exec(
             "CREATE TRIGGER refuse_c BEFORE INSERT ON kv WHEN NEW.key = 'c' "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        QVERIFY(!f.store->setAll({{QStringLiteral("a"), QStringLiteral("9")},
-                                  {QStringLiteral("c"), QStringLiteral("9")}})
+        QVERIFY(!f.store
+                     ->setAll({{QStringLiteral("a"), QStringLiteral("9")},
+                               {QStringLiteral("c"), QStringLiteral("9")}})
                      .ok());
         QCOMPARE(f.store->get(QStringLiteral("a")), QStringLiteral("2"));
         QCOMPARE(f.store->get(QStringLiteral("c")), std::nullopt);

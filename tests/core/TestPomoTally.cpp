@@ -27,11 +27,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<qint64>("count");
-        QTest::newRow("ticked tomato boxes") << QStringLiteral(R"({"pomoType":"🍅","realPomo":[3,1]})") << qint64(4);
-        QTest::newRow("grapes do not count") << QStringLiteral(R"({"pomoType":"🍇","realPomo":[3]})") << qint64(0);
-        QTest::newRow("cherries do not count") << QStringLiteral(R"({"pomoType":"🍒","realPomo":[4]})") << qint64(0);
-        QTest::newRow("no type is not a tomato here") << QStringLiteral(R"({"realPomo":[2]})") << qint64(0);
-        QTest::newRow("nothing ticked") << QStringLiteral(R"({"pomoType":"🍅","estPomo":[3]})") << qint64(0);
+        QTest::newRow("ticked tomato boxes")
+            << QStringLiteral(R"({"pomoType":"🍅","realPomo":[3,1]})") << qint64(4);
+        QTest::newRow("grapes do not count")
+            << QStringLiteral(R"({"pomoType":"🍇","realPomo":[3]})") << qint64(0);
+        QTest::newRow("cherries do not count")
+            << QStringLiteral(R"({"pomoType":"🍒","realPomo":[4]})") << qint64(0);
+        QTest::newRow("no type is not a tomato here")
+            << QStringLiteral(R"({"realPomo":[2]})") << qint64(0);
+        QTest::newRow("nothing ticked")
+            << QStringLiteral(R"({"pomoType":"🍅","estPomo":[3]})") << qint64(0);
     }
     void whatCounts()
     {
@@ -61,7 +66,9 @@ private Q_SLOTS:
 
         PomoTally reopened(*f.store);
         QCOMPARE(reopened.getPomoCountByDate(today), 0);
-        QCOMPARE(reopened.dailyPomos().value(today).toObject().value(QStringLiteral("diff")).toInt(), -2);
+        QCOMPARE(
+            reopened.dailyPomos().value(today).toObject().value(QStringLiteral("diff")).toInt(),
+            -2);
     }
 
     void theAllTimeCountNeverGoesNegative()
@@ -81,13 +88,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("expectedGlobal");
         QTest::addColumn<qint64>("afterThree");
         QTest::addColumn<int>("keptAside");
-        QTest::newRow("as stored") << QStringLiteral("42") << QStringLiteral(R"({"2026-12-15":{"count":1,"diff":1}})")
-                                   << qint64(42) << qint64(44) << 0;
-        QTest::newRow("leading digits") << QStringLiteral("12abc") << QString() << qint64(12) << qint64(15) << 0;
-        QTest::newRow("not a number") << QStringLiteral("many") << QString() << qint64(0) << qint64(3) << 1;
+        QTest::newRow("as stored")
+            << QStringLiteral("42") << QStringLiteral(R"({"2026-12-15":{"count":1,"diff":1}})")
+            << qint64(42) << qint64(44) << 0;
+        QTest::newRow("leading digits")
+            << QStringLiteral("12abc") << QString() << qint64(12) << qint64(15) << 0;
+        QTest::newRow("not a number")
+            << QStringLiteral("many") << QString() << qint64(0) << qint64(3) << 1;
         // The day's whole count is added again: its previous entry was lost.
-        QTest::newRow("unreadable days") << QStringLiteral("10") << QStringLiteral("{broken")
-                                         << qint64(10) << qint64(13) << 1;
+        QTest::newRow("unreadable days")
+            << QStringLiteral("10") << QStringLiteral("{broken") << qint64(10) << qint64(13) << 1;
     }
     void storedValues()
     {

@@ -26,8 +26,7 @@ QJsonObject parseObject(const char* json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-template <typename Record>
-void expectRoundTrip(const QJsonArray& list)
+template <typename Record> void expectRoundTrip(const QJsonArray& list)
 {
     QVERIFY(!list.isEmpty());
     for (const QJsonValue& value : list) {
@@ -46,7 +45,10 @@ class TestRecords final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.records.warning=true")); }
+    void init()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.records.warning=true"));
+    }
 
     void storedListsSurviveARoundTrip()
     {
@@ -84,14 +86,20 @@ private Q_SLOTS:
             R"x({"id": "1765800000000", "class": "X", "title": ["not", "text"],
                 "tagIds": [1, "two"], "dueRange": {"start": 1}, "status": "paused",
                 "isUntaetigkeit": "yes"})x");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"id\"")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"class\"")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"title\"")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"status\"")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"tagIds\"")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"dueRange\"")));
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("wrong kind in \"isUntaetigkeit\"")));
+                             QRegularExpression(QStringLiteral("wrong kind in \"id\"")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("wrong kind in \"class\"")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("wrong kind in \"title\"")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("wrong kind in \"status\"")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("wrong kind in \"tagIds\"")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("wrong kind in \"dueRange\"")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind in \"isUntaetigkeit\"")));
         Activity activity = Activity::fromJson(odd);
         QVERIFY(!activity.id.has());
         QVERIFY(!activity.title.has());
@@ -102,7 +110,8 @@ private Q_SLOTS:
 
         // A value given later replaces what could not be read.
         activity.title.set(QStringLiteral("新标题"));
-        QCOMPARE(activity.toJson().value(QStringLiteral("title")).toString(), QStringLiteral("新标题"));
+        QCOMPARE(activity.toJson().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("新标题"));
         activity.tagIds.clear();
         QVERIFY(!activity.toJson().contains(QStringLiteral("tagIds")));
     }
@@ -116,9 +125,10 @@ private Q_SLOTS:
         todo.status.set(ActivityStatus::Ongoing);
         todo.estPomo.set({});
         const QJsonObject written = todo.toJson();
-        QCOMPARE(written.keys(), (QStringList{QStringLiteral("activityId"), QStringLiteral("activityTitle"),
-                                              QStringLiteral("estPomo"), QStringLiteral("id"),
-                                              QStringLiteral("status")}));
+        QCOMPARE(written.keys(),
+                 (QStringList{QStringLiteral("activityId"), QStringLiteral("activityTitle"),
+                              QStringLiteral("estPomo"), QStringLiteral("id"),
+                              QStringLiteral("status")}));
         QCOMPARE(written.value(QStringLiteral("id")).toDouble(), 1765810000000.0);
         todo.dueDate.setNull();
         QVERIFY(todo.toJson().value(QStringLiteral("dueDate")).isNull());
@@ -130,16 +140,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("estimate");
         QTest::addColumn<double>("real");
         QTest::addColumn<double>("effective");
-        QTest::newRow("tomato, re-estimated") << QStringLiteral(
-            R"({"pomoType":"🍅","estPomo":[3,2],"realPomo":[3,1],"status":"ongoing"})")
-                                              << 5.0 << 4.0 << 5.0;
-        QTest::newRow("cherry counts half") << QStringLiteral(
-            R"({"pomoType":"🍒","estPomo":[4],"realPomo":[4],"status":"done"})")
-                                            << 2.0 << 2.0 << 2.0;
+        QTest::newRow("tomato, re-estimated")
+            << QStringLiteral(
+                   R"({"pomoType":"🍅","estPomo":[3,2],"realPomo":[3,1],"status":"ongoing"})")
+            << 5.0 << 4.0 << 5.0;
+        QTest::newRow("cherry counts half")
+            << QStringLiteral(R"({"pomoType":"🍒","estPomo":[4],"realPomo":[4],"status":"done"})")
+            << 2.0 << 2.0 << 2.0;
         QTest::newRow("done counts what was done")
             << QStringLiteral(R"({"pomoType":"🍇","estPomo":[4],"realPomo":[1],"status":"done"})")
             << 4.0 << 1.0 << 1.0;
-        QTest::newRow("nothing estimated") << QStringLiteral(R"({"status":""})") << 0.0 << 0.0 << 0.0;
+        QTest::newRow("nothing estimated")
+            << QStringLiteral(R"({"status":""})") << 0.0 << 0.0 << 0.0;
         QTest::newRow("no type reads as tomato")
             << QStringLiteral(R"({"estPomo":[2],"status":"cancelled"})") << 2.0 << 0.0 << 2.0;
     }
@@ -154,10 +166,12 @@ private Q_SLOTS:
 
     void enumerationTexts()
     {
-        for (const auto& [status, text] :
-             {std::pair{ActivityStatus::Idle, ""}, {ActivityStatus::Ongoing, "ongoing"},
-              {ActivityStatus::Delayed, "delayed"}, {ActivityStatus::Suspended, "suspended"},
-              {ActivityStatus::Cancelled, "cancelled"}, {ActivityStatus::Done, "done"}}) {
+        for (const auto& [status, text] : {std::pair{ActivityStatus::Idle, ""},
+                                           {ActivityStatus::Ongoing, "ongoing"},
+                                           {ActivityStatus::Delayed, "delayed"},
+                                           {ActivityStatus::Suspended, "suspended"},
+                                           {ActivityStatus::Cancelled, "cancelled"},
+                                           {ActivityStatus::Done, "done"}}) {
             QCOMPARE(recordjson::statusText(status), QString::fromLatin1(text));
             QCOMPARE(recordjson::readStatus(QString::fromLatin1(text)), std::optional(status));
         }

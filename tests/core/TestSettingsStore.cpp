@@ -77,8 +77,7 @@ private Q_SLOTS:
         gapCompleted.insert(QStringLiteral("showTask"), true);
         QTest::newRow("durations without breakDuration keep the gap") << text(gap) << gapCompleted;
 
-        const QJsonObject extra =
-            defaultsWith(QStringLiteral("fromANewerBuild"), QJsonArray{1, 2});
+        const QJsonObject extra = defaultsWith(QStringLiteral("fromANewerBuild"), QJsonArray{1, 2});
         QTest::newRow("complete records are used as stored") << text(extra) << extra;
 
         const QJsonObject nulled = defaultsWith(QStringLiteral("style"), QJsonValue::Null);
@@ -111,7 +110,8 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         StoreFixture f;
         f.put(StorageKeys::GLOBAL_SETTINGS, stored);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("kept in table kept_aside")));
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral(
                                  "^Error loading from storage - Key: globalSettings, Error: .+")));
@@ -122,7 +122,8 @@ private Q_SLOTS:
         // ...and the first change replaces the text only after it was kept.
         settings.setValue(workDuration, 30);
         QCOMPARE(storedSettings(*f.store).value(QStringLiteral("durations")).toObject(),
-                 (QJsonObject{{QStringLiteral("workDuration"), 30}, {QStringLiteral("breakDuration"), 5}}));
+                 (QJsonObject{{QStringLiteral("workDuration"), 30},
+                              {QStringLiteral("breakDuration"), 5}}));
         const QList<KeptAsideEntry> kept = f.store->keptAside();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].key, StorageKeys::GLOBAL_SETTINGS);
@@ -136,8 +137,9 @@ private Q_SLOTS:
         QSignalSpy changed(&settings, &SettingsStore::changed);
 
         settings.setValue(workDuration, 50);
-        QCOMPARE(storedSettings(*f.store)[QStringLiteral("durations")][QStringLiteral("workDuration")],
-                 QJsonValue(50));
+        QCOMPARE(
+            storedSettings(*f.store)[QStringLiteral("durations")][QStringLiteral("workDuration")],
+            QJsonValue(50));
         settings.setValue({QStringLiteral("activityRank"), QStringLiteral("1765800000000")}, 2);
         QCOMPARE(storedSettings(*f.store)[QStringLiteral("activityRank")].toObject().size(), 1);
         settings.setValue({QStringLiteral("showTask")}, false);
@@ -149,8 +151,9 @@ private Q_SLOTS:
 
         // An emptied field is stored as null and read as no number.
         settings.setValue(workDuration, QJsonValue::Null);
-        QCOMPARE(storedSettings(*f.store)[QStringLiteral("durations")][QStringLiteral("workDuration")],
-                 QJsonValue(QJsonValue::Null));
+        QCOMPARE(
+            storedSettings(*f.store)[QStringLiteral("durations")][QStringLiteral("workDuration")],
+            QJsonValue(QJsonValue::Null));
         QCOMPARE(settings.settings().workDuration(), std::nullopt);
 
         // A reopened store sees what was saved.
@@ -164,17 +167,20 @@ private Q_SLOTS:
         SettingsStore settings(*f.store);
         settings.setValue(workDuration, 45);
         settings.setValue({QStringLiteral("durations"), QStringLiteral("breakDuration")}, 15);
-        settings.setValue({QStringLiteral("style"), QStringLiteral("barLength")}, QStringLiteral("200px"));
+        settings.setValue({QStringLiteral("style"), QStringLiteral("barLength")},
+                          QStringLiteral("200px"));
         settings.setValue({QStringLiteral("leftWidth")}, 180);
 
         settings.resetDurations();
         QCOMPARE(settings.settings().workDuration(), std::optional<double>(25));
         QCOMPARE(settings.settings().breakDuration(), std::optional<double>(5));
         QCOMPARE(settings.settings().barLength(), QStringLiteral("200px"));
-        QCOMPARE(storedSettings(*f.store)[QStringLiteral("durations")], QJsonValue(Settings::defaultDurations()));
+        QCOMPARE(storedSettings(*f.store)[QStringLiteral("durations")],
+                 QJsonValue(Settings::defaultDurations()));
 
         settings.resetStyle();
-        QCOMPARE(storedSettings(*f.store)[QStringLiteral("style")], QJsonValue(Settings::defaultStyle()));
+        QCOMPARE(storedSettings(*f.store)[QStringLiteral("style")],
+                 QJsonValue(Settings::defaultStyle()));
         QCOMPARE(settings.settings().leftWidth(), 180.0);
 
         settings.resetSettings();
@@ -186,8 +192,8 @@ private Q_SLOTS:
         StoreFixture f;
         SettingsStore settings(*f.store);
         f.refuseWrites();
-        QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("^Failed to save to localStorage: .+")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                                "^Failed to save to localStorage: .+")));
         settings.setValue(workDuration, 35);
         QCOMPARE(settings.settings().workDuration(), std::optional<double>(35));
         QCOMPARE(storedSettings(*f.store), Settings::defaults());
@@ -211,7 +217,8 @@ private Q_SLOTS:
     void typedReadsTolerateWrongTypes()
     {
         QJsonObject odd = Settings::defaults();
-        odd.insert(QStringLiteral("durations"), QJsonObject{{QStringLiteral("workDuration"), QStringLiteral("25")}});
+        odd.insert(QStringLiteral("durations"),
+                   QJsonObject{{QStringLiteral("workDuration"), QStringLiteral("25")}});
         odd.insert(QStringLiteral("showToday"), QStringLiteral("yes"));
         odd.insert(QStringLiteral("miniModeRefactor"), 0);
         const Settings s(odd);

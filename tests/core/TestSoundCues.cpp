@@ -28,7 +28,8 @@ class TestSoundCues final : public QObject
 private Q_SLOTS:
     void identifiersAndFiles()
     {
-        QCOMPARE(soundResourcePath(SoundId::PHASE_BREAK), QStringLiteral("/sounds/break_middle.wav"));
+        QCOMPARE(soundResourcePath(SoundId::PHASE_BREAK),
+                 QStringLiteral("/sounds/break_middle.wav"));
         QCOMPARE(soundResourcePath(SoundId::WORK_TICK), QStringLiteral("/sounds/work_tick.wav"));
         for (SoundId id : allSoundIds) {
             QCOMPARE(soundIdFromText(soundIdText(id)), std::optional<SoundId>(id));
@@ -40,10 +41,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("track");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ticking at full volume") << QStringLiteral("work_tick")
-                                                << QStringLiteral("loop work_tick 1");
-        QTest::newRow("rain at 0.3") << QStringLiteral("white_noise")
-                                     << QStringLiteral("loop white_noise 0.3");
+        QTest::newRow("ticking at full volume")
+            << QStringLiteral("work_tick") << QStringLiteral("loop work_tick 1");
+        QTest::newRow("rain at 0.3")
+            << QStringLiteral("white_noise") << QStringLiteral("loop white_noise 0.3");
         QTest::newRow("an unknown track falls back to ticking")
             << QStringLiteral("thunder") << QStringLiteral("loop work_tick 1");
     }
@@ -73,8 +74,9 @@ private Q_SLOTS:
         setTrack(f, "white_noise");
         QVERIFY(f.audio->take().isEmpty());
         f.context->timer().startWorking();
-        QCOMPARE(f.audio->take(), (QStringList{QStringLiteral("cue work_start"), QStringLiteral("stop"),
-                                               QStringLiteral("loop white_noise 0.3")}));
+        QCOMPARE(f.audio->take(),
+                 (QStringList{QStringLiteral("cue work_start"), QStringLiteral("stop"),
+                              QStringLiteral("loop white_noise 0.3")}));
     }
 
     // Outside a sequence the noise may not come back by the switch alone.
@@ -95,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(f.audio->take(), QStringList{QStringLiteral("loop work_tick 1")});
         sounds.toggleWhiteNoise();
         sounds.toggleWhiteNoise();
-        QCOMPARE(f.audio->take(), (QStringList{QStringLiteral("stop"), QStringLiteral("loop work_tick 1")}));
+        QCOMPARE(f.audio->take(),
+                 (QStringList{QStringLiteral("stop"), QStringLiteral("loop work_tick 1")}));
         sounds.setWhiteNoiseActive(false);
         QCOMPARE(f.audio->take(), QStringList{QStringLiteral("stop")});
     }

@@ -26,8 +26,10 @@ private Q_SLOTS:
         }
         QCOMPARE(log.lastId(), 10);
         QVERIFY(f.store->get(StorageKeys::STATISTICS)
-                    ->startsWith(QStringLiteral("{\"clicks\":[{\"id\":1,\"label\":\"Work\",\"timestamp\":")));
-        QVERIFY(f.store->get(StorageKeys::STATISTICS)->endsWith(QStringLiteral("],\"lastId\":10}")));
+                    ->startsWith(QStringLiteral(
+                        "{\"clicks\":[{\"id\":1,\"label\":\"Work\",\"timestamp\":")));
+        QVERIFY(
+            f.store->get(StorageKeys::STATISTICS)->endsWith(QStringLiteral("],\"lastId\":10}")));
     }
 
     void clearingRestartsTheIdsAndIsKept()
@@ -54,8 +56,10 @@ private Q_SLOTS:
     {
         StoreFixture f;
         f.put(StorageKeys::STATISTICS, QStringLiteral("{\"clicks\":[{\"id\":1,"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^加载数据时出错: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^加载数据时出错: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("kept in table kept_aside")));
         StatisticsStore log(*f.store, f.clock);
         QVERIFY(log.clicks().isEmpty());
         log.recordClick(QStringLiteral("Work"));

@@ -40,7 +40,8 @@ private Q_SLOTS:
         TagStore again(*f.store);
         again.loadInitialTags(Tag::defaults());
         QCOMPARE(ids(again.tags()), (QList<qint64>{1, 3, 4, 5, 6}));
-        QVERIFY(f.store->get(StorageKeys::TAG)->startsWith(QStringLiteral("[{\"backgroundColor\":")));
+        QVERIFY(
+            f.store->get(StorageKeys::TAG)->startsWith(QStringLiteral("[{\"backgroundColor\":")));
     }
 
     void addingAndFinding()

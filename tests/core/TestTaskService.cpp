@@ -17,11 +17,14 @@ private Q_SLOTS:
     {
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const auto fromTodo = tasks.createTaskFromTodo(11, QStringLiteral("Read papers"), QStringLiteral("项目7"));
+        const auto fromTodo =
+            tasks.createTaskFromTodo(11, QStringLiteral("Read papers"), QStringLiteral("项目7"));
         QVERIFY(fromTodo);
-        QCOMPARE(fromTodo->value(QStringLiteral("description")).toString(), QStringLiteral("# Read papers"));
+        QCOMPARE(fromTodo->value(QStringLiteral("description")).toString(),
+                 QStringLiteral("# Read papers"));
         QCOMPARE(fromTodo->value(QStringLiteral("source")).toString(), QStringLiteral("todo"));
-        QCOMPARE(fromTodo->value(QStringLiteral("projectName")).toString(), QStringLiteral("项目7"));
+        QCOMPARE(fromTodo->value(QStringLiteral("projectName")).toString(),
+                 QStringLiteral("项目7"));
         const auto fromActivity = tasks.createTaskFromActivity(22, QStringLiteral("写作"));
         QVERIFY(!fromActivity->contains(QStringLiteral("projectName")));
         // Two records made in the same millisecond still differ.
@@ -33,20 +36,31 @@ private Q_SLOTS:
     {
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const qint64 id = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->value(QStringLiteral("id")).toDouble());
+        const qint64 id = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})
+                                     ->value(QStringLiteral("id"))
+                                     .toDouble());
         f.clock.advanceMs(5000);
         QVERIFY(tasks.addEnergyRecord(id, 7, QStringLiteral("  专注  ")));
         QVERIFY(tasks.addRewardRecord(id, 10, QString(50, QLatin1Char('x'))));
         QVERIFY(!tasks.addEnergyRecord(id, 11, QString()));
-        QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("电话"), InterruptionClass::E, std::nullopt));
-        QVERIFY(!tasks.addInterruptionRecord(id, QStringLiteral("   "), InterruptionClass::I, std::nullopt));
+        QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("电话"), InterruptionClass::E,
+                                            std::nullopt));
+        QVERIFY(!tasks.addInterruptionRecord(id, QStringLiteral("   "), InterruptionClass::I,
+                                             std::nullopt));
         QVERIFY(!tasks.addEnergyRecord(999, 5, QString()));
         const QJsonObject task = *tasks.getTask(id);
-        const QJsonObject energy = task.value(QStringLiteral("energyRecords")).toArray().first().toObject();
+        const QJsonObject energy =
+            task.value(QStringLiteral("energyRecords")).toArray().first().toObject();
         QCOMPARE(energy.value(QStringLiteral("description")).toString(), QStringLiteral("专注"));
         QCOMPARE(energy.value(QStringLiteral("id")).toDouble(), double(f.clock.nowMs()));
-        QCOMPARE(task.value(QStringLiteral("rewardRecords")).toArray().first()[QStringLiteral("description")].toString().size(), 40);
-        const QJsonObject interruption = task.value(QStringLiteral("interruptionRecords")).toArray().first().toObject();
+        QCOMPARE(task.value(QStringLiteral("rewardRecords"))
+                     .toArray()
+                     .first()[QStringLiteral("description")]
+                     .toString()
+                     .size(),
+                 40);
+        const QJsonObject interruption =
+            task.value(QStringLiteral("interruptionRecords")).toArray().first().toObject();
         QVERIFY(interruption.value(QStringLiteral("activityType")).isNull());
         QCOMPARE(interruption.value(QStringLiteral("class")).toString(), QStringLiteral("E"));
     }
@@ -55,10 +69,15 @@ private Q_SLOTS:
     {
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const qint64 id = qint64(tasks.createTaskFromSchedule(3, QStringLiteral("a"), {})->value(QStringLiteral("id")).toDouble());
-        QVERIFY(tasks.updateTask(id, {{QStringLiteral("description"), QStringLiteral("# b\n\n- [ ] x")}}));
-        QCOMPARE(tasks.getTask(id)->value(QStringLiteral("description")).toString(), QStringLiteral("# b\n\n- [ ] x"));
-        QCOMPARE(tasks.getTask(id)->value(QStringLiteral("activityTitle")).toString(), QStringLiteral("a"));
+        const qint64 id = qint64(tasks.createTaskFromSchedule(3, QStringLiteral("a"), {})
+                                     ->value(QStringLiteral("id"))
+                                     .toDouble());
+        QVERIFY(tasks.updateTask(
+            id, {{QStringLiteral("description"), QStringLiteral("# b\n\n- [ ] x")}}));
+        QCOMPARE(tasks.getTask(id)->value(QStringLiteral("description")).toString(),
+                 QStringLiteral("# b\n\n- [ ] x"));
+        QCOMPARE(tasks.getTask(id)->value(QStringLiteral("activityTitle")).toString(),
+                 QStringLiteral("a"));
         const QString before = *f.store->get(StorageKeys::TASK);
         QVERIFY(!tasks.updateTask(12345, {{QStringLiteral("description"), QString()}}));
         QCOMPARE(*f.store->get(StorageKeys::TASK), before);
@@ -69,8 +88,10 @@ private Q_SLOTS:
         StoreFixture f;
         f.put(StorageKeys::TASK, QStringLiteral("[{\"id\":1,"));
         TaskService tasks(*f.store, f.clock);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^加载数据时出错: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^加载数据时出错: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("kept in table kept_aside")));
         QVERIFY(!tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
         QCOMPARE(f.store->get(StorageKeys::TASK), QStringLiteral("[{\"id\":1,"));
     }
@@ -88,12 +109,16 @@ private Q_SLOTS:
         QFETCH(bool, withDate);
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const qint64 id = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->value(QStringLiteral("id")).toDouble());
+        const qint64 id = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})
+                                     ->value(QStringLiteral("id"))
+                                     .toDouble());
         f.clock.advanceMs(1000);
         const qint64 interruptionId = f.clock.nowMs();
-        QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("想到一个点子"), InterruptionClass::I, ActivityClass(kind)));
+        QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("想到一个点子"),
+                                            InterruptionClass::I, ActivityClass(kind)));
         const auto activity = tasks.createActivityFromInterruption(
-            id, interruptionId, ActivityClass(kind), withDate ? std::optional<qint64>(interruptionId) : std::nullopt);
+            id, interruptionId, ActivityClass(kind),
+            withDate ? std::optional<qint64>(interruptionId) : std::nullopt);
         QVERIFY(activity);
         QCOMPARE(*activity->id, interruptionId);
         QCOMPARE(*activity->title, QStringLiteral("想到一个点子"));

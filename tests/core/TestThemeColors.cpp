@@ -14,10 +14,10 @@ class TestThemeColors final : public QObject
 private Q_SLOTS:
     void everyFamilyHasSixVariants()
     {
-        const QStringList families{
-            QStringLiteral("primary"), QStringLiteral("red"),  QStringLiteral("orange"),
-            QStringLiteral("yellow"),  QStringLiteral("green"), QStringLiteral("cyan"),
-            QStringLiteral("blue"),    QStringLiteral("purple")};
+        const QStringList families{QStringLiteral("primary"), QStringLiteral("red"),
+                                   QStringLiteral("orange"),  QStringLiteral("yellow"),
+                                   QStringLiteral("green"),   QStringLiteral("cyan"),
+                                   QStringLiteral("blue"),    QStringLiteral("purple")};
         const QStringList variants{QString(),
                                    QStringLiteral("-light"),
                                    QStringLiteral("-dark"),
@@ -35,7 +35,8 @@ private Q_SLOTS:
                 QVERIFY2(names.contains(name), qPrintable(name));
             }
             // Each transparent form is its opaque colour at alpha .3.
-            for (const QString& base : {QString(), QStringLiteral("-light"), QStringLiteral("-dark")}) {
+            for (const QString& base :
+                 {QString(), QStringLiteral("-light"), QStringLiteral("-dark")}) {
                 const QString name = QStringLiteral("--color-") + family + base;
                 const auto opaque = theme::color(name);
                 const auto clear = theme::color(QString(name + QStringLiteral("-transparent")));
@@ -51,19 +52,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<Rgba>("expected");
-        QTest::newRow("red variable") << QStringLiteral("var(--color-red)") << true
-                                      << Rgba{0xd6, 0x48, 0x64, 1.0};
-        QTest::newRow("blue dark") << QStringLiteral("var(--color-blue-dark)") << true
-                                   << Rgba{0x20, 0x80, 0xf0, 1.0};
+        QTest::newRow("red variable")
+            << QStringLiteral("var(--color-red)") << true << Rgba{0xd6, 0x48, 0x64, 1.0};
+        QTest::newRow("blue dark")
+            << QStringLiteral("var(--color-blue-dark)") << true << Rgba{0x20, 0x80, 0xf0, 1.0};
         QTest::newRow("secondary text, short hex")
             << QStringLiteral("var(--color-text-secondary)") << true << Rgba{0x99, 0x99, 0x99, 1.0};
         QTest::newRow("light transparent background")
             << QStringLiteral("var(--color-background-light-transparent)") << true
             << Rgba{226, 226, 226, 0.2};
-        QTest::newRow("hex from a colour picker") << QStringLiteral("#18A05880") << true
-                                                  << Rgba{0x18, 0xa0, 0x58, 128 / 255.0};
-        QTest::newRow("rgba from a colour picker") << QStringLiteral("rgba(24, 160, 88, 0.5)")
-                                                   << true << Rgba{24, 160, 88, 0.5};
+        QTest::newRow("hex from a colour picker")
+            << QStringLiteral("#18A05880") << true << Rgba{0x18, 0xa0, 0x58, 128 / 255.0};
+        QTest::newRow("rgba from a colour picker")
+            << QStringLiteral("rgba(24, 160, 88, 0.5)") << true << Rgba{24, 160, 88, 0.5};
         QTest::newRow("unknown variable") << QStringLiteral("var(--color-pink)") << false << Rgba{};
         QTest::newRow("garbage") << QStringLiteral("reddish") << false << Rgba{};
         QTest::newRow("out of range") << QStringLiteral("rgb(300, 0, 0)") << false << Rgba{};

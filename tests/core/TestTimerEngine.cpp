@@ -47,18 +47,18 @@ private Q_SLOTS:
         QCOMPARE(timer.totalTime(), 1500);
         QVERIFY(timer.isTicking());
         const QStringList timeline = runFor(f, 1500);
-        QCOMPARE(timeline, (QStringList{
-                               QStringLiteral("0 cue work_start"),
-                               QStringLiteral("0 loop work_tick 1"),
-                               QStringLiteral("121 cue work_middle"),  // w1 after 2 minutes
-                               QStringLiteral("751 cue work_middle"),  // w2 after 12.5
-                               QStringLiteral("1381 cue work_middle"), // r2 after 23
-                               QStringLiteral("1500 cue work_end"),
-                               QStringLiteral("1500 stop"),
-                               QStringLiteral("1500 cue work_end"), // restarts: heard once
-                           }));
-        QCOMPARE(phases, (QStringList{QStringLiteral("r1"), QStringLiteral("w1"), QStringLiteral("w2"),
-                                      QStringLiteral("r2"), QStringLiteral("t"), QString()}));
+        QCOMPARE(timeline,
+                 (QStringList{
+                     QStringLiteral("0 cue work_start"), QStringLiteral("0 loop work_tick 1"),
+                     QStringLiteral("121 cue work_middle"),  // w1 after 2 minutes
+                     QStringLiteral("751 cue work_middle"),  // w2 after 12.5
+                     QStringLiteral("1381 cue work_middle"), // r2 after 23
+                     QStringLiteral("1500 cue work_end"), QStringLiteral("1500 stop"),
+                     QStringLiteral("1500 cue work_end"), // restarts: heard once
+                 }));
+        QCOMPARE(phases,
+                 (QStringList{QStringLiteral("r1"), QStringLiteral("w1"), QStringLiteral("w2"),
+                              QStringLiteral("r2"), QStringLiteral("t"), QString()}));
         QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
         QCOMPARE(timer.timeRemaining(), 0);
         QVERIFY(timer.isGray());
@@ -75,7 +75,8 @@ private Q_SLOTS:
         QTest::newRow("end of r1, inclusive") << 120 << QStringLiteral("r1") << 100.0;
         QTest::newRow("half of w1") << 435 << QStringLiteral("w1") << 50.0;
         QTest::newRow("23rd minute") << 1380 << QStringLiteral("w2") << 100.0;
-        QTest::newRow("24th minute is final review") << 1400 << QStringLiteral("r2") << 1 / 3.0 * 100;
+        QTest::newRow("24th minute is final review")
+            << 1400 << QStringLiteral("r2") << 1 / 3.0 * 100;
         QTest::newRow("t begins after 24 minutes") << 1441 << QStringLiteral("t") << 1 / 60.0 * 100;
         QTest::newRow("t runs past 100") << 2940 << QStringLiteral("t") << 2500.0;
     }
@@ -158,17 +159,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("working");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("squash a work period") << true << true
-                                              << QStringList{QStringLiteral("cue work_end"),
-                                                             QStringLiteral("stop"),
-                                                             QStringLiteral("cue work_end")};
-        QTest::newRow("cancel a break") << false << true
-                                        << QStringList{QStringLiteral("cue break_end"),
-                                                       QStringLiteral("cue break_end")};
-        QTest::newRow("stop a break") << false << false << QStringList{QStringLiteral("cue break_end")};
-        QTest::newRow("reset a work period") << true << false
-                                             << QStringList{QStringLiteral("cue work_end"),
-                                                            QStringLiteral("stop")};
+        QTest::newRow("squash a work period")
+            << true << true
+            << QStringList{QStringLiteral("cue work_end"), QStringLiteral("stop"),
+                           QStringLiteral("cue work_end")};
+        QTest::newRow("cancel a break")
+            << false << true
+            << QStringList{QStringLiteral("cue break_end"), QStringLiteral("cue break_end")};
+        QTest::newRow("stop a break")
+            << false << false << QStringList{QStringLiteral("cue break_end")};
+        QTest::newRow("reset a work period")
+            << true << false << QStringList{QStringLiteral("cue work_end"), QStringLiteral("stop")};
     }
     void stopping()
     {
@@ -208,8 +209,8 @@ private Q_SLOTS:
         timer.tick();
         f.audio->take();
         timer.startWorking(30);
-        QCOMPARE(f.audio->take(),
-                 (QStringList{QStringLiteral("cue work_start"), QStringLiteral("loop work_tick 1")}));
+        QCOMPARE(f.audio->take(), (QStringList{QStringLiteral("cue work_start"),
+                                               QStringLiteral("loop work_tick 1")}));
         QCOMPARE(timer.totalTime(), 1800);
         QCOMPARE(timer.timeRemaining(), 1800);
         QVERIFY(!timer.isGray());
@@ -218,9 +219,11 @@ private Q_SLOTS:
     void lengthsComeFromTheSettingsAtCreation()
     {
         ContextFixture f;
-        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
+        f.context->settings().setValue(
+            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
         TimerEngine& timer = f.context->timer();
-        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")}, 10);
+        f.context->settings().setValue(
+            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 10);
         timer.startWorking();
         QCOMPARE(timer.totalTime(), 2400);
         QCOMPARE(timer.r1Duration(), 40 * 2 / 25.0);
@@ -229,8 +232,8 @@ private Q_SLOTS:
     void anEmptyWorkDurationFallsBackToTheReferenceLength()
     {
         ContextFixture f;
-        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")},
-                                       QJsonValue::Null);
+        f.context->settings().setValue(
+            {QStringLiteral("durations"), QStringLiteral("workDuration")}, QJsonValue::Null);
         f.context->timer().startWorking();
         QCOMPARE(f.context->timer().totalTime(), 1500);
     }

@@ -24,9 +24,8 @@ private Q_SLOTS:
         QTest::newRow("plain 16-byte format")
             << riff(fmt(1, 2, 44100, 16) + chunk("data", stereo16)) << 2 << 44100 << 16 << 16
             << qint64(3) << 0.5f;
-        QTest::newRow("18-byte format")
-            << riff(fmt(1, 2, 44100, 16, 0) + chunk("data", stereo16)) << 2 << 44100 << 16 << 18
-            << qint64(3) << 0.5f;
+        QTest::newRow("18-byte format") << riff(fmt(1, 2, 44100, 16, 0) + chunk("data", stereo16))
+                                        << 2 << 44100 << 16 << 18 << qint64(3) << 0.5f;
         QTest::newRow("extensible 24-bit with a fact chunk")
             << riff(fmtExtensible(2, 44100, 24) + chunk("fact", le32(2)) +
                     chunk("data", pcm24({0x400000, 0, -0x400000, 0})))
@@ -36,9 +35,8 @@ private Q_SLOTS:
                     chunk("data", pcm16({-32768, 0, 32767})) + chunk("LIST", QByteArray(5, 'i')) +
                     chunk("bext", QByteArray(602, '\0')) + chunk("hbpv", QByteArray(7, 'p')))
             << 1 << 24000 << 16 << 16 << qint64(3) << -1.0f;
-        QTest::newRow("data before format")
-            << riff(chunk("data", stereo16) + fmt(1, 2, 48000, 16)) << 2 << 48000 << 16 << 16
-            << qint64(3) << 0.5f;
+        QTest::newRow("data before format") << riff(chunk("data", stereo16) + fmt(1, 2, 48000, 16))
+                                            << 2 << 48000 << 16 << 16 << qint64(3) << 0.5f;
     }
     void headerShapes()
     {
@@ -77,29 +75,29 @@ private Q_SLOTS:
                                   << QStringLiteral("not a RIFF WAVE");
         QTest::newRow("cut short after the header")
             << riff(format + data).left(30) << QStringLiteral("truncated");
-        QTest::newRow("RIFF size past the end") << riff(format + data, 100)
-                                                << QStringLiteral("truncated");
-        QTest::newRow("data size past the end")
-            << riff(format + chunk("data", pcm16({1, 2}), 4000)) << QStringLiteral("runs past the end");
+        QTest::newRow("RIFF size past the end")
+            << riff(format + data, 100) << QStringLiteral("truncated");
+        QTest::newRow("data size past the end") << riff(format + chunk("data", pcm16({1, 2}), 4000))
+                                                << QStringLiteral("runs past the end");
         QTest::newRow("chunk size near 4 GiB")
             << riff(format + chunk("LIST", QByteArray(), 0xFFFFFFF0) + data)
             << QStringLiteral("runs past the end");
-        QTest::newRow("half a chunk header at the end")
-            << riff(format + data + QByteArray("ab", 2)) << QStringLiteral("truncated chunk header");
+        QTest::newRow("half a chunk header at the end") << riff(format + data + QByteArray("ab", 2))
+                                                        << QStringLiteral("truncated chunk header");
         QTest::newRow("no data chunk") << riff(format) << QStringLiteral("no data chunk");
         QTest::newRow("no format chunk") << riff(data) << QStringLiteral("no format chunk");
-        QTest::newRow("two format chunks") << riff(format + format + data)
-                                           << QStringLiteral("more than one format chunk");
+        QTest::newRow("two format chunks")
+            << riff(format + format + data) << QStringLiteral("more than one format chunk");
         QTest::newRow("format chunk too short")
             << riff(chunk("fmt ", QByteArray(12, '\1')) + data) << QStringLiteral("too short");
-        QTest::newRow("compressed audio") << riff(fmt(0x55, 2, 44100, 16) + data)
-                                          << QStringLiteral("unsupported format");
-        QTest::newRow("12-bit samples") << riff(fmt(1, 2, 44100, 12) + data)
-                                        << QStringLiteral("unsupported format");
+        QTest::newRow("compressed audio")
+            << riff(fmt(0x55, 2, 44100, 16) + data) << QStringLiteral("unsupported format");
+        QTest::newRow("12-bit samples")
+            << riff(fmt(1, 2, 44100, 12) + data) << QStringLiteral("unsupported format");
         QTest::newRow("block size that does not fit")
             << riff(fmt(1, 2, 44100, 16, -1, 3) + data) << QStringLiteral("inconsistent");
-        QTest::newRow("no channels") << riff(fmt(1, 0, 44100, 16) + data)
-                                     << QStringLiteral("inconsistent");
+        QTest::newRow("no channels")
+            << riff(fmt(1, 0, 44100, 16) + data) << QStringLiteral("inconsistent");
         QTest::newRow("extensible with an unknown sub-format GUID")
             << riff(fmtExtensible(2, 44100, 24, 1, false) + data) << QStringLiteral("sub-format");
         QTest::newRow("extensible chunk cut to 18 bytes")

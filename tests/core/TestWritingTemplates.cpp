@@ -21,11 +21,13 @@ private Q_SLOTS:
         list.confirm({-1, QStringLiteral("计划"), QStringLiteral("- [ ] ")});
         QCOMPARE(list.templates().size(), 2);
         QCOMPARE(list.templates()[0].value(QStringLiteral("id")).toInt(), 1);
-        QCOMPARE(list.templates()[0].value(QStringLiteral("title")).toString(), QStringLiteral("复盘"));
+        QCOMPARE(list.templates()[0].value(QStringLiteral("title")).toString(),
+                 QStringLiteral("复盘"));
         QCOMPARE(list.templates()[1].value(QStringLiteral("id")).toInt(), 2);
 
         list.confirm({1, QStringLiteral("复盘 v2"), QStringLiteral("新内容")});
-        QCOMPARE(list.templates()[0].value(QStringLiteral("title")).toString(), QStringLiteral("复盘 v2"));
+        QCOMPARE(list.templates()[0].value(QStringLiteral("title")).toString(),
+                 QStringLiteral("复盘 v2"));
         QCOMPARE(list.templates().size(), 2); // edited in its place
 
         WritingTemplates reread(*f.store);

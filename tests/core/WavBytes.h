@@ -56,7 +56,7 @@ inline QByteArray fmtExtensible(int channels, int rate, int bits, int subFormat 
     const int block = channels * bits / 8;
     QByteArray body = le16(0xFFFE) + le16(channels) + le32(rate) + le32(qint64(rate) * block) +
                       le16(block) + le16(bits) + le16(22) + le16(bits) + le32(3) + le16(subFormat);
-    const char tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, char(0x80),
+    const char tail[] = {0x00, 0x00, 0x00,       0x00, 0x10, 0x00,       char(0x80),
                          0x00, 0x00, char(0xAA), 0x00, 0x38, char(0x9B), 0x71};
     body += QByteArray(tail, sizeof tail);
     if (!standardGuid) {

@@ -35,7 +35,8 @@ private Q_SLOTS:
             return true;
         });
         if (!opens) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused to open")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Refused to open")));
         }
         const QUrl url(address);
         QCOMPARE(opener.open(url), opens);

@@ -115,7 +115,8 @@ private Q_SLOTS:
         QVERIFY(!button->isOn());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.settings().record().value(setting).toBool(), true);
-        QCOMPARE(w.layout().viewButton(QStringLiteral("ontop"))->toolTip(), QStringLiteral("番茄时钟置顶"));
+        QCOMPARE(w.layout().viewButton(QStringLiteral("ontop"))->toolTip(),
+                 QStringLiteral("番茄时钟置顶"));
     }
 
     void thePomodoroButtonLooksDisabledWhileTheTimerRuns()
@@ -243,7 +244,8 @@ private Q_SLOTS:
         Window w;
         w.operations->refuseOnTop = true;
         w.operations->take();
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^设置窗口置顶失败:")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^设置窗口置顶失败:")));
         w.layout().enterMiniMode();
         w.settle();
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("onTop 1")});

@@ -76,8 +76,8 @@ private Q_SLOTS:
         for (int i = 0; i < breaks.count(); ++i) {
             offered.append(breaks.itemText(i));
         }
-        QCOMPARE(offered, (QStringList{QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("15"),
-                                       QStringLiteral("30")}));
+        QCOMPARE(offered, (QStringList{QStringLiteral("2"), QStringLiteral("5"),
+                                       QStringLiteral("15"), QStringLiteral("30")}));
         breaks.setCurrentIndex(2);
         Q_EMIT breaks.activated(2);
         QCOMPARE(settings.settings().breakDuration(), std::optional<double>(15));
@@ -87,8 +87,8 @@ private Q_SLOTS:
         QCOMPARE(page.workDurationField().text(), QStringLiteral("25"));
         QCOMPARE(breaks.currentText(), QStringLiteral("5"));
         QVERIFY(page.debugInfo().text().contains(QStringLiteral("<b>当前工作时长:</b> 25 分钟")));
-        QVERIFY(page.debugInfo().text().contains(
-            QStringLiteral("{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
+        QVERIFY(page.debugInfo().text().contains(QStringLiteral(
+            "{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
     }
 
     void styleEdits()

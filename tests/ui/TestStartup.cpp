@@ -63,10 +63,7 @@ class TestStartup final : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QDir(m_home.filePath(QStringLiteral("com.hourbloom.app"))).removeRecursively();
-    }
+    void init() { QDir(m_home.filePath(QStringLiteral("com.hourbloom.app"))).removeRecursively(); }
 
     void printsItsVersion()
     {
@@ -90,11 +87,14 @@ private Q_SLOTS:
         const auto settings = stored(QStringLiteral("globalSettings"));
         QVERIFY(settings);
         const QJsonObject record = QJsonDocument::fromJson(settings->toUtf8()).object();
-        QCOMPARE(record.value(QStringLiteral("durations")).toObject().value(QStringLiteral("workDuration")),
+        QCOMPARE(record.value(QStringLiteral("durations"))
+                     .toObject()
+                     .value(QStringLiteral("workDuration")),
                  QJsonValue(25));
         QCOMPARE(record.size(), 16);
         // The tag catalogue starts with its six defaults.
-        QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(), 6);
+        QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(),
+                 6);
     }
 
     void opensTheRequestedPage_data()
@@ -122,10 +122,11 @@ private Q_SLOTS:
         const QString file = m_home.filePath(QStringLiteral("backup.json"));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QJsonDocument(QJsonObject{
-                                {QStringLiteral("globalPomoCount"), QStringLiteral("12")},
-                                {QStringLiteral("tag"), QStringLiteral("[{\"id\":1,\"name\":\"学习\"}]")}})
-                      .toJson());
+        out.write(
+            QJsonDocument(QJsonObject{{QStringLiteral("globalPomoCount"), QStringLiteral("12")},
+                                      {QStringLiteral("tag"),
+                                       QStringLiteral("[{\"id\":1,\"name\":\"学习\"}]")}})
+                .toJson());
         out.close();
 
         Run result = run({QStringLiteral("--import-data"), file});
@@ -149,7 +150,8 @@ private Q_SLOTS:
         QString error;
         {
             auto store = KeyValueStore::open(dataFile(), clock, &error);
-            QVERIFY(store && store->set(QStringLiteral("globalPomoCount"), QStringLiteral("5")).ok());
+            QVERIFY(store &&
+                    store->set(QStringLiteral("globalPomoCount"), QStringLiteral("5")).ok());
         }
         const QString file = m_home.filePath(QStringLiteral("bad.json"));
         QFile out(file);
@@ -170,11 +172,14 @@ private Q_SLOTS:
         {
             auto store = KeyValueStore::open(dataFile(), clock, &error);
             QVERIFY(store);
-            QVERIFY(store->database().exec("UPDATE meta SET value = '2' WHERE name = 'schema_version'"));
+            QVERIFY(store->database().exec(
+                "UPDATE meta SET value = '2' WHERE name = 'schema_version'"));
         }
-        const Run result = run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("x.png"))});
+        const Run result =
+            run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("x.png"))});
         QCOMPARE(result.exitCode, 101);
-        QVERIFY2(result.err.contains(QStringLiteral("the application context failed during its creation")),
+        QVERIFY2(result.err.contains(
+                     QStringLiteral("the application context failed during its creation")),
                  qPrintable(result.err));
     }
 };

@@ -89,7 +89,8 @@ private Q_SLOTS:
         ContextFixture f;
         PomodoroTimer panel(*f.context);
         panel.show();
-        f.context->settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
+        f.context->settings().setValue(
+            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
         QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
         QCOMPARE(panel.countdownText(), QStringLiteral("40:00"));
     }
@@ -131,7 +132,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, barLength);
         ContextFixture f;
-        f.context->settings().setValue({QStringLiteral("style"), QStringLiteral("barLength")}, barLength);
+        f.context->settings().setValue({QStringLiteral("style"), QStringLiteral("barLength")},
+                                       barLength);
         TimerProgressBar bar(f.context->timer(), f.context->settings());
         bar.resize(200, 20);
         const double containerLeft = (200 - bar.barLength()) / 2;

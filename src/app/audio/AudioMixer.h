@@ -4,7 +4,6 @@
 
 #include <QAudioFormat>
 #include <QIODevice>
-
 #include <map>
 #include <memory>
 #include <vector>

@@ -4,9 +4,8 @@
 #include "shell/ResourceTable.h"
 #include "timer/WavReader.h"
 
-#include <samplerate.h>
-
 #include <algorithm>
+#include <samplerate.h>
 
 namespace hourbloom::audio {
 

@@ -3,7 +3,6 @@
 #include "timer/SoundId.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 

@@ -39,7 +39,8 @@ bool MixerAudioOutput::playCue(SoundId id, QString*)
 bool MixerAudioOutput::startLoop(SoundId track, double volume, QString*)
 {
     AudioEngine* target = &engine();
-    QMetaObject::invokeMethod(target, [target, track, volume] { target->startLoop(track, volume); });
+    QMetaObject::invokeMethod(target,
+                              [target, track, volume] { target->startLoop(track, volume); });
     return true;
 }
 

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QLoggingCategory>
-
 #include <algorithm>
 #include <functional>
 
@@ -18,8 +17,7 @@ Q_LOGGING_CATEGORY(lcActivities, "hourbloom.activities")
 
 namespace {
 
-template <typename Record>
-Record* findById(QList<Record>& list, qint64 id)
+template <typename Record> Record* findById(QList<Record>& list, qint64 id)
 {
     for (Record& record : list) {
         if (record.id.optional() == id) {
@@ -30,8 +28,7 @@ Record* findById(QList<Record>& list, qint64 id)
 }
 
 // The first row of a list that belongs to the activity.
-template <typename Row>
-Row* rowOf(QList<Row>& rows, qint64 activityId)
+template <typename Row> Row* rowOf(QList<Row>& rows, qint64 activityId)
 {
     for (Row& row : rows) {
         if (row.activityId.optional() == activityId) {
@@ -41,8 +38,7 @@ Row* rowOf(QList<Row>& rows, qint64 activityId)
     return nullptr;
 }
 
-template <typename Row>
-void setOrClear(RecordField<Row>& field, const RecordField<Row>& source)
+template <typename Row> void setOrClear(RecordField<Row>& field, const RecordField<Row>& source)
 {
     if (source.has()) {
         field.set(*source);
@@ -225,8 +221,7 @@ void ActivityOperations::promoteChildActivity(qint64 activityId)
     }
 }
 
-template <typename Row>
-void ActivityOperations::repeatFromRow(const Row* row)
+template <typename Row> void ActivityOperations::repeatFromRow(const Row* row)
 {
     if (!row) {
         return;
@@ -278,7 +273,8 @@ void ActivityOperations::deleteActivitySubtree(qint64 activityId)
     };
     m_todos.removeIf(collectedRow);
     m_schedules.removeIf(collectedRow);
-    m_activities.removeIf([&](const Activity& a) { return a.id.has() && collected.contains(*a.id); });
+    m_activities.removeIf(
+        [&](const Activity& a) { return a.id.has() && collected.contains(*a.id); });
 }
 
 void ActivityOperations::pickActivityToToday(qint64 activityId)
@@ -344,8 +340,7 @@ void ActivityOperations::setActivityStatus(qint64 activityId, ActivityStatus sta
     }
 }
 
-template <typename Row>
-void ActivityOperations::tick(Row* row, bool done, qint64 viewedDay)
+template <typename Row> void ActivityOperations::tick(Row* row, bool done, qint64 viewedDay)
 {
     const ActivityStatus status = done ? ActivityStatus::Done : ActivityStatus::Idle;
     row->status.set(status);
@@ -366,7 +361,8 @@ void ActivityOperations::updateTodoStatus(qint64 todoId, bool done, qint64 viewe
     Todo* t = todo(todoId);
     if (!t) {
         qCCritical(lcActivities).noquote()
-            << QStringLiteral("[onUpdateTodoStatus] 错误：无法在 todoList 中找到 id 为 %1 的项目。").arg(todoId);
+            << QStringLiteral("[onUpdateTodoStatus] 错误：无法在 todoList 中找到 id 为 %1 的项目。")
+                   .arg(todoId);
         return;
     }
     tick(t, done, viewedDay);
@@ -377,15 +373,15 @@ void ActivityOperations::updateScheduleStatus(qint64 scheduleId, bool done, qint
     Schedule* s = schedule(scheduleId);
     if (!s) {
         qCCritical(lcActivities).noquote()
-            << QStringLiteral("[onUpdateScheduleStatus] 错误：无法在 scheduleList 中找到 id 为 %1 的项目。")
+            << QStringLiteral(
+                   "[onUpdateScheduleStatus] 错误：无法在 scheduleList 中找到 id 为 %1 的项目。")
                    .arg(scheduleId);
         return;
     }
     tick(s, done, viewedDay);
 }
 
-template <typename Row>
-void ActivityOperations::cancelRow(Row* row)
+template <typename Row> void ActivityOperations::cancelRow(Row* row)
 {
     if (!row) {
         return;
@@ -419,8 +415,8 @@ void ActivityOperations::suspendTodo(qint64 todoId)
             qCInfo(lcActivities).noquote()
                 << QStringLiteral("Activity with id %1 status updated to suspended.").arg(*a->id);
         } else {
-            qCInfo(lcActivities).noquote()
-                << QStringLiteral("No activity found with activityId %1").arg(idText(t->activityId));
+            qCInfo(lcActivities).noquote() << QStringLiteral("No activity found with activityId %1")
+                                                  .arg(idText(t->activityId));
         }
     } else {
         qCInfo(lcActivities).noquote() << QStringLiteral("No todo found with id %1").arg(todoId);
@@ -439,7 +435,8 @@ void ActivityOperations::renameTaskOf(qint64 sourceId, const QString& title)
             task.insert(QLatin1String("activityTitle"), title);
             tasks[i] = task;
             if (const StoreResult saved = saveTasks(m_store, tasks); !saved) {
-                qCCritical(lcActivities).noquote() << "Failed to save the task records:" << saved.error;
+                qCCritical(lcActivities).noquote()
+                    << "Failed to save the task records:" << saved.error;
             }
             return;
         }
@@ -450,7 +447,8 @@ void ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& tit
 {
     Schedule* s = schedule(scheduleId);
     if (!s) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
+        qCWarning(lcActivities).noquote()
+            << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
         return;
     }
     s->activityTitle.set(title);
@@ -461,10 +459,11 @@ void ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& tit
         return;
     }
     a->title.set(title);
-    qCInfo(lcActivities).noquote() << QStringLiteral("已更新 schedule %1 和 activity %2 的标题为: %3")
-                                          .arg(scheduleId)
-                                          .arg(*a->id)
-                                          .arg(title);
+    qCInfo(lcActivities).noquote()
+        << QStringLiteral("已更新 schedule %1 和 activity %2 的标题为: %3")
+               .arg(scheduleId)
+               .arg(*a->id)
+               .arg(title);
     renameTaskOf(scheduleId, title);
 }
 
@@ -520,7 +519,8 @@ void ActivityOperations::editScheduleDone(qint64 scheduleId, const QString& time
 {
     Schedule* s = schedule(scheduleId);
     if (!s) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
+        qCWarning(lcActivities).noquote()
+            << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
         return;
     }
     editDone(s, time, viewedDay);
@@ -572,7 +572,8 @@ unsigned ActivityOperations::syncRowsFromActivities()
         if (Schedule* s = scheduleAt < 0 ? nullptr : &m_schedules[scheduleAt]) {
             const Schedule before = *s;
             setOrClear(s->activityTitle, a.title);
-            s->activityDueRange.set(a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
+            s->activityDueRange.set(
+                a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
             s->status.set(status);
             s->location.set(a.location.valueOr(QString()));
             setOrClear(s->taskId, a.taskId);
@@ -629,9 +630,10 @@ unsigned ActivityOperations::applyStartTimeStatus()
             continue;
         }
         const qint64 start = *a.dueRange->start;
-        const ActivityStatus next = start >= todayStart && start < tomorrowStart ? ActivityStatus::Ongoing
-                                    : start < now                              ? ActivityStatus::Suspended
-                                                                               : ActivityStatus::Idle;
+        const ActivityStatus next = start >= todayStart && start < tomorrowStart
+                                        ? ActivityStatus::Ongoing
+                                    : start < now ? ActivityStatus::Suspended
+                                                  : ActivityStatus::Idle;
         if (a.status.optional() != next) {
             a.status.set(next);
             changed |= 1;

@@ -76,14 +76,10 @@ private:
     void setActivityStatus(qint64 activityId, ActivityStatus status);
     Activity copyOf(const Activity& source);
     void renameTaskOf(qint64 sourceId, const QString& title);
-    template <typename Row>
-    void tick(Row* row, bool done, qint64 viewedDay);
-    template <typename Row>
-    void cancelRow(Row* row);
-    template <typename Row>
-    void repeatFromRow(const Row* row);
-    template <typename Row>
-    void editDone(Row* row, const QString& time, qint64 viewedDay);
+    template <typename Row> void tick(Row* row, bool done, qint64 viewedDay);
+    template <typename Row> void cancelRow(Row* row);
+    template <typename Row> void repeatFromRow(const Row* row);
+    template <typename Row> void editDone(Row* row, const QString& time, qint64 viewedDay);
 
     ActivitySheet& m_activities;
     TodoList& m_todos;

@@ -39,8 +39,12 @@ QJsonObject Tag::toJson() const
 QList<Tag> Tag::defaults()
 {
     const auto tag = [](qint64 id, const char* name, const char* color, const char* background) {
-        return Tag{id, QString::fromLatin1(name), QString::fromLatin1(color),
-                   QString::fromLatin1(background), 0, {}};
+        return Tag{id,
+                   QString::fromLatin1(name),
+                   QString::fromLatin1(color),
+                   QString::fromLatin1(background),
+                   0,
+                   {}};
     };
     return {
         tag(1, "Urgent", "#de576d", "rgba(245, 210, 217, 0.4)"),

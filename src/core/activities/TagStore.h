@@ -3,7 +3,6 @@
 #include "Tag.h"
 
 #include <QObject>
-
 #include <optional>
 
 namespace hourbloom {

@@ -1,8 +1,6 @@
 #include "ThemeColors.h"
 
 #include <QList>
-
-
 #include <array>
 
 namespace hourbloom::theme {

@@ -1,21 +1,21 @@
 #include "AppContext.h"
 
-#include "common/Clock.h"
-#include "common/IdSource.h"
-#include "store/KeyValueStore.h"
 #include "UiStore.h"
 #include "activities/TagStore.h"
-#include "today/PomoTally.h"
+#include "common/Clock.h"
+#include "common/IdSource.h"
 #include "review/StatisticsStore.h"
+#include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
 #include "timer/AudioOutput.h"
 #include "timer/SoundCues.h"
 #include "timer/TimerEngine.h"
+#include "today/PomoTally.h"
 
 namespace hourbloom {
 
-std::unique_ptr<AppContext> AppContext::open(const QString& storePath,
-                                             std::unique_ptr<Clock> clock, QString* error)
+std::unique_ptr<AppContext> AppContext::open(const QString& storePath, std::unique_ptr<Clock> clock,
+                                             QString* error)
 {
     std::unique_ptr<KeyValueStore> store = KeyValueStore::open(storePath, *clock, error);
     if (!store) {

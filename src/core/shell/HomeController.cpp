@@ -16,8 +16,7 @@ Q_LOGGING_CATEGORY(lcHome, "hourbloom.home")
 
 namespace {
 
-template <typename Record>
-QList<Record> readList(const QJsonArray& array)
+template <typename Record> QList<Record> readList(const QJsonArray& array)
 {
     QList<Record> list;
     list.reserve(array.size());
@@ -85,8 +84,7 @@ const Record* findById(const QList<Record>& list, std::optional<qint64> id)
     return nullptr;
 }
 
-template <typename Row>
-const Row* firstRowOf(const QList<Row>& rows, qint64 activityId)
+template <typename Row> const Row* firstRowOf(const QList<Row>& rows, qint64 activityId)
 {
     for (const Row& row : rows) {
         if (row.activityId.optional() == activityId) {
@@ -108,9 +106,9 @@ void logFailure(const StoreResult& result, const char* what)
 HomeController::HomeController(AppContext& context, QObject* parent)
     : QObject(parent), m_context(context), m_dates(context.clock())
 {
-    m_ops = std::make_unique<ActivityOperations>(m_activities, m_todos, m_schedules,
-                                                 context.clock(), context.ids(), context.tags(),
-                                                 context.store());
+    m_ops =
+        std::make_unique<ActivityOperations>(m_activities, m_todos, m_schedules, context.clock(),
+                                             context.ids(), context.tags(), context.store());
     connect(&m_dates, &AppDateService::appDateChanged, this, [this] {
         m_selectedRowId.reset();
         m_selectedActivityId.reset();
@@ -121,7 +119,8 @@ HomeController::HomeController(AppContext& context, QObject* parent)
     });
     load();
     m_dates.navigateDate(QStringLiteral("today"));
-    act(None, [] {}, true);
+    act(
+        None, [] {}, true);
 }
 
 HomeController::~HomeController() = default;
@@ -160,8 +159,7 @@ QList<std::pair<qint64, std::optional<qint64>>> HomeController::startValues() co
     return starts;
 }
 
-template <typename Action>
-void HomeController::act(unsigned touched, Action action, bool reloaded)
+template <typename Action> void HomeController::act(unsigned touched, Action action, bool reloaded)
 {
     const auto startsBefore = reloaded ? decltype(startValues()){} : startValues();
     action();
@@ -443,7 +441,8 @@ void HomeController::convertActivityToTask(qint64 activityId, qint64 taskId)
 
 void HomeController::activityUpdated()
 {
-    act(None, [this] { load(); }, true);
+    act(
+        None, [this] { load(); }, true);
 }
 
 void HomeController::interruptionUpdate(const Schedule& row)

@@ -4,7 +4,6 @@
 #include "shell/AppDateService.h"
 
 #include <QObject>
-
 #include <memory>
 #include <optional>
 
@@ -103,16 +102,14 @@ private:
 
     // Runs one user action, then the rules, the tally and the saves.
     // `reloaded`: the lists came from the store, so every rule runs.
-    template <typename Action>
-    void act(unsigned touched, Action action, bool reloaded = false);
+    template <typename Action> void act(unsigned touched, Action action, bool reloaded = false);
     void load();
     void handViewedTodosToTally();
     QList<std::pair<qint64, std::optional<qint64>>> startValues() const;
     void clearRowSelection();
 
     // A list as last written, with its JSON, so a write converts only what changed.
-    template <typename Record>
-    struct SavedList
+    template <typename Record> struct SavedList
     {
         QList<size_t> fingerprints;
         QList<QByteArray> texts; // each record's JSON; empty until first written

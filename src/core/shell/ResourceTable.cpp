@@ -67,10 +67,10 @@ QString ResourceTable::contentTypeFor(const QString& path)
 QStringList ResourceTable::soundPaths()
 {
     return {
-        QStringLiteral("/sounds/work_start.wav"),  QStringLiteral("/sounds/work_middle.wav"),
-        QStringLiteral("/sounds/work_end.wav"),    QStringLiteral("/sounds/break_start.wav"),
+        QStringLiteral("/sounds/work_start.wav"),   QStringLiteral("/sounds/work_middle.wav"),
+        QStringLiteral("/sounds/work_end.wav"),     QStringLiteral("/sounds/break_start.wav"),
         QStringLiteral("/sounds/break_middle.wav"), QStringLiteral("/sounds/break_end.wav"),
-        QStringLiteral("/sounds/work_tick.wav"),   QStringLiteral("/sounds/white_noise.wav"),
+        QStringLiteral("/sounds/work_tick.wav"),    QStringLiteral("/sounds/white_noise.wav"),
     };
 }
 

@@ -36,7 +36,9 @@ void UiStore::togglePanel(const QString& key)
 {
     bool* value = flag(key);
     if (!value) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Unknown panel key received by useUIStore.togglePanel: ") + key;
+        qCWarning(lcUi).noquote() << QStringLiteral(
+                                         "Unknown panel key received by useUIStore.togglePanel: ") +
+                                         key;
         return;
     }
     *value = !*value;

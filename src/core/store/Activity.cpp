@@ -11,8 +11,7 @@ namespace {
 using namespace recordcodec;
 
 // Every field with its stored name, reader and writer.
-template <typename Record, typename Visit>
-void visitActivity(Record& a, const Visit& visit)
+template <typename Record, typename Visit> void visitActivity(Record& a, const Visit& visit)
 {
     visit(a.id, "id", readNumber, number);
     visit(a.activityClass, "class", readClass, classValue);

@@ -6,7 +6,6 @@
 #include <QJsonParseError>
 #include <QLocale>
 #include <QLoggingCategory>
-
 #include <cmath>
 
 namespace hourbloom {
@@ -165,8 +164,8 @@ namespace {
 void keepAsideUnreadable(KeyValueStore& store, const QString& key, const QString& text)
 {
     if (const StoreResult kept = store.keepAside(key, text); !kept) {
-        qCWarning(lcStore).noquote() << "Could not keep the unreadable text under" << key
-                                     << "aside:" << kept.error;
+        qCWarning(lcStore).noquote()
+            << "Could not keep the unreadable text under" << key << "aside:" << kept.error;
         return;
     }
     qCWarning(lcStore).noquote()
@@ -262,8 +261,7 @@ QJsonValue loadTimetableBlocks(KeyValueStore& store, const QString& type,
     return loadJson(store, StorageKeys::timetableKey(type), fallback);
 }
 
-StoreResult saveTimetableBlocks(KeyValueStore& store, const QString& type,
-                                const QJsonArray& blocks)
+StoreResult saveTimetableBlocks(KeyValueStore& store, const QString& type, const QJsonArray& blocks)
 {
     return saveJson(store, StorageKeys::timetableKey(type), blocks);
 }
@@ -352,7 +350,8 @@ QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJs
     // defaults here would let the next change overwrite the user's settings.
     if (const StoreResult saved = saveJson(store, key, result); !saved) {
         qCCritical(lcStore).noquote()
-            << QStringLiteral("Error loading from storage - Key: %1, Error: %2").arg(key, saved.error);
+            << QStringLiteral("Error loading from storage - Key: %1, Error: %2")
+                   .arg(key, saved.error);
     }
     return result;
 }

@@ -51,7 +51,6 @@ qint64 nextWritingTemplateId(KeyValueStore& store);
 // Reads the settings record, fills top-level fields missing from `defaults`
 // and writes the result back. On unreadable text the defaults are returned and
 // nothing is written.
-QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key,
-                             const QJsonObject& defaults);
+QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJsonObject& defaults);
 
 } // namespace hourbloom

@@ -24,8 +24,7 @@ CREATE TABLE IF NOT EXISTS kept_aside (
 )sql";
 
 // Runs `body` inside one transaction, rolled back when it fails.
-template <typename Body>
-StoreResult inTransaction(SqliteDatabase& db, Body body)
+template <typename Body> StoreResult inTransaction(SqliteDatabase& db, Body body)
 {
     QString error;
     if (!db.exec("BEGIN IMMEDIATE", &error)) {
@@ -88,9 +87,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Cl
         const int stored = version->columnText(0).toInt();
         if (stored > schemaVersion) {
             // A newer build wrote this file; touching it could lose what that build keeps.
-            return fail(QStringLiteral("written by a newer version (schema %1, this build reads %2)")
-                            .arg(stored)
-                            .arg(schemaVersion));
+            return fail(
+                QStringLiteral("written by a newer version (schema %1, this build reads %2)")
+                    .arg(stored)
+                    .arg(schemaVersion));
         }
     } else if (!db->exec("INSERT INTO meta (name, value) VALUES ('schema_version', '1')",
                          &reason)) {
@@ -122,10 +122,9 @@ KeyValueStore::~KeyValueStore()
 bool KeyValueStore::prepareStatements(QString* error)
 {
     auto get = m_db->prepare("SELECT value FROM kv WHERE key = ?1", error);
-    auto set = m_db->prepare(
-        "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-        "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-        error);
+    auto set = m_db->prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                             error);
     auto remove = m_db->prepare("DELETE FROM kv WHERE key = ?1", error);
     if (!get || !set || !remove) {
         return false;
@@ -203,16 +202,15 @@ StoreResult KeyValueStore::keepAside(const QString& key, const QString& text)
 {
     const QByteArray keyUtf8 = key.toUtf8();
     const QByteArray textUtf8 = text.toUtf8();
-    auto latest = m_db->prepare(
-        "SELECT value FROM kept_aside WHERE key = ?1 ORDER BY id DESC LIMIT 1");
+    auto latest =
+        m_db->prepare("SELECT value FROM kept_aside WHERE key = ?1 ORDER BY id DESC LIMIT 1");
     if (latest) {
         latest->bind(1, keyUtf8);
         if (latest->step() && latest->columnBytes(0) == textUtf8) {
             return {}; // the same text was kept before
         }
     }
-    auto insert =
-        m_db->prepare("INSERT INTO kept_aside (key, value, kept_at) VALUES (?1, ?2, ?3)");
+    auto insert = m_db->prepare("INSERT INTO kept_aside (key, value, kept_at) VALUES (?1, ?2, ?3)");
     if (!insert) {
         return StoreResult::failure(m_db->lastError());
     }
@@ -227,8 +225,8 @@ QList<KeptAsideEntry> KeyValueStore::keptAside() const
     QList<KeptAsideEntry> result;
     auto statement = m_db->prepare("SELECT key, value, kept_at FROM kept_aside ORDER BY id");
     while (statement && statement->step()) {
-        result.append({statement->columnText(0), statement->columnText(1),
-                       statement->columnInt(2)});
+        result.append(
+            {statement->columnText(0), statement->columnText(1), statement->columnInt(2)});
     }
     return result;
 }

@@ -77,11 +77,7 @@ struct Hasher
     {
         return qHashMulti(0, v.start.has_value(), v.start.value_or(0), v.duration);
     }
-    template <typename Enum>
-    static size_t valueHash(Enum v)
-    {
-        return qHash(int(v));
-    }
+    template <typename Enum> static size_t valueHash(Enum v) { return qHash(int(v)); }
 
     template <typename T, typename Parse, typename Write>
     void operator()(const RecordField<T>& field, const char*, Parse, Write) const

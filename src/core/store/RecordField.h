@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLoggingCategory>
-
 #include <optional>
 
 namespace hourbloom {
@@ -13,8 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcRecords)
 // One field of a stored record: absent, null, or a value. A stored value of the
 // wrong kind reads as not set, but is kept and written back unchanged until the
 // field is given a value, so nothing another version stored is lost.
-template <typename T>
-class RecordField
+template <typename T> class RecordField
 {
 public:
     RecordField() = default;
@@ -64,7 +62,8 @@ public:
         std::optional<T> parsed = parse(*it);
         if (!parsed) {
             qCWarning(lcRecords).noquote()
-                << QStringLiteral("A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
+                << QStringLiteral(
+                       "A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
                        .arg(QLatin1String(recordName), key);
             m_raw = *it;
             return;
@@ -72,8 +71,7 @@ public:
         m_value = std::move(parsed);
     }
 
-    template <typename Write>
-    void write(QJsonObject& record, QLatin1String key, Write toJson) const
+    template <typename Write> void write(QJsonObject& record, QLatin1String key, Write toJson) const
     {
         if (m_value) {
             record.insert(key, toJson(*m_value));

@@ -33,7 +33,8 @@ namespace recordjson {
 namespace {
 
 template <typename Enum, std::size_t N>
-std::optional<Enum> fromTable(const QJsonValue& value, const std::pair<Enum, const char16_t*> (&table)[N])
+std::optional<Enum> fromTable(const QJsonValue& value,
+                              const std::pair<Enum, const char16_t*> (&table)[N])
 {
     if (!value.isString()) {
         return std::nullopt;
@@ -63,9 +64,12 @@ const std::pair<ActivityClass, const char16_t*> classes[] = {{ActivityClass::T, 
 const std::pair<PomoType, const char16_t*> pomoTypes[] = {
     {PomoType::Tomato, u"🍅"}, {PomoType::Grape, u"🍇"}, {PomoType::Cherry, u"🍒"}};
 const std::pair<ActivityStatus, const char16_t*> statuses[] = {
-    {ActivityStatus::Idle, u""},           {ActivityStatus::Ongoing, u"ongoing"},
-    {ActivityStatus::Delayed, u"delayed"}, {ActivityStatus::Suspended, u"suspended"},
-    {ActivityStatus::Cancelled, u"cancelled"}, {ActivityStatus::Done, u"done"}};
+    {ActivityStatus::Idle, u""},
+    {ActivityStatus::Ongoing, u"ongoing"},
+    {ActivityStatus::Delayed, u"delayed"},
+    {ActivityStatus::Suspended, u"suspended"},
+    {ActivityStatus::Cancelled, u"cancelled"},
+    {ActivityStatus::Done, u"done"}};
 const std::pair<InterruptionClass, const char16_t*> interruptions[] = {
     {InterruptionClass::I, u"I"}, {InterruptionClass::E, u"E"}};
 

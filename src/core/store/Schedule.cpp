@@ -9,8 +9,7 @@ namespace {
 using namespace recordcodec;
 
 // Every field with its stored name, reader and writer.
-template <typename Record, typename Visit>
-void visitSchedule(Record& s, const Visit& visit)
+template <typename Record, typename Visit> void visitSchedule(Record& s, const Visit& visit)
 {
     visit(s.id, "id", readNumber, number);
     visit(s.activityId, "activityId", readNumber, number);

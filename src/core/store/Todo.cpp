@@ -9,8 +9,7 @@ namespace {
 using namespace recordcodec;
 
 // Every field with its stored name, reader and writer.
-template <typename Record, typename Visit>
-void visitTodo(Record& t, const Visit& visit)
+template <typename Record, typename Visit> void visitTodo(Record& t, const Visit& visit)
 {
     visit(t.id, "id", readNumber, number);
     visit(t.activityId, "activityId", readNumber, number);

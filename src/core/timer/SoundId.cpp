@@ -38,7 +38,8 @@ std::optional<SoundId> soundIdFromText(QStringView text)
 QString soundResourcePath(SoundId id)
 {
     // The break marks reuse the work-middle chime's recording.
-    const QString file = id == SoundId::PHASE_BREAK ? QStringLiteral("break_middle") : soundIdText(id);
+    const QString file =
+        id == SoundId::PHASE_BREAK ? QStringLiteral("break_middle") : soundIdText(id);
     return QStringLiteral("/sounds/") + file + QStringLiteral(".wav");
 }
 

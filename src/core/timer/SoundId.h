@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <array>
 #include <optional>
 
@@ -21,8 +20,8 @@ enum class SoundId
 };
 
 inline constexpr std::array allSoundIds{
-    SoundId::WORK_START,  SoundId::WORK_MIDDLE, SoundId::WORK_END,    SoundId::BREAK_START,
-    SoundId::BREAK_END,   SoundId::PHASE_BREAK, SoundId::WHITE_NOISE, SoundId::WORK_TICK,
+    SoundId::WORK_START, SoundId::WORK_MIDDLE, SoundId::WORK_END,    SoundId::BREAK_START,
+    SoundId::BREAK_END,  SoundId::PHASE_BREAK, SoundId::WHITE_NOISE, SoundId::WORK_TICK,
 };
 
 // The identifier as stored and logged: "work_start", "phase_break", ...

@@ -4,7 +4,6 @@
 #include "common/Clock.h"
 
 #include <QLoggingCategory>
-
 #include <cmath>
 
 namespace hourbloom {

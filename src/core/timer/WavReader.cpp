@@ -1,10 +1,8 @@
 #include "WavReader.h"
 
 #include <QtEndian>
-
-#include <sndfile.h>
-
 #include <cstring>
+#include <sndfile.h>
 
 namespace hourbloom {
 
@@ -59,8 +57,8 @@ bool readFormat(const char* p, qint64 size, WavInfo& info, QString* error)
                      .arg(info.bitsPerSample);
         return false;
     }
-    if (info.channels < 1 || info.channels > 8 || info.sampleRate < 1 ||
-        info.sampleRate > 768000 || info.blockAlign != info.channels * info.bitsPerSample / 8) {
+    if (info.channels < 1 || info.channels > 8 || info.sampleRate < 1 || info.sampleRate > 768000 ||
+        info.blockAlign != info.channels * info.bitsPerSample / 8) {
         *error = QStringLiteral("inconsistent format: %1 channels, %2 Hz, block of %3 bytes")
                      .arg(info.channels)
                      .arg(info.sampleRate)

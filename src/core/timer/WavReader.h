@@ -3,7 +3,6 @@
 #include "WavInfo.h"
 
 #include <QByteArray>
-
 #include <memory>
 #include <optional>
 

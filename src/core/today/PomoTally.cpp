@@ -105,7 +105,8 @@ void PomoTally::resetAndSetInitial(qint64 count)
 
 void PomoTally::saveGlobal()
 {
-    if (const StoreResult saved = m_store.set(StorageKeys::GLOBAL_POMO_COUNT, QString::number(m_global));
+    if (const StoreResult saved =
+            m_store.set(StorageKeys::GLOBAL_POMO_COUNT, QString::number(m_global));
         !saved) {
         qCCritical(lcTally).noquote() << "Failed to save the pomodoro count:" << saved.error;
     }

@@ -29,7 +29,9 @@ QString shortText(const QString& text)
 
 } // namespace
 
-TaskService::TaskService(KeyValueStore& store, const Clock& clock) : m_store(store), m_clock(clock) {}
+TaskService::TaskService(KeyValueStore& store, const Clock& clock) : m_store(store), m_clock(clock)
+{
+}
 
 std::optional<QJsonArray> TaskService::readTasks() const
 {
@@ -40,8 +42,9 @@ std::optional<QJsonArray> TaskService::readTasks() const
     QString error;
     const auto value = json::parse(*text, &error);
     if (!value || !value->isArray()) {
-        qCCritical(lcTasks).noquote() << QStringLiteral("加载数据时出错: ") +
-                                             (value ? QStringLiteral("the task list is not a list") : error);
+        qCCritical(lcTasks).noquote()
+            << QStringLiteral("加载数据时出错: ") +
+                   (value ? QStringLiteral("the task list is not a list") : error);
         if (m_store.keepAside(StorageKeys::TASK, *text)) {
             qCWarning(lcTasks).noquote()
                 << QStringLiteral("The unreadable text under \"%1\" is kept in table %2 of %3")
@@ -115,8 +118,9 @@ std::optional<QJsonObject> TaskService::createTask(const QString& source, qint64
     return saveTask(task) ? std::optional<QJsonObject>(task) : std::nullopt;
 }
 
-std::optional<QJsonObject> TaskService::createTaskFromTodo(qint64 todoId, const QString& title,
-                                                           const std::optional<QString>& projectName)
+std::optional<QJsonObject>
+TaskService::createTaskFromTodo(qint64 todoId, const QString& title,
+                                const std::optional<QString>& projectName)
 {
     return createTask(QStringLiteral("todo"), todoId, title, projectName);
 }
@@ -213,7 +217,8 @@ std::optional<Activity> TaskService::createActivityFromInterruption(qint64 taskI
         activity.id.set(interruptionId);
         activity.title.set(interruption.value(QLatin1String("description")).toString());
         activity.activityClass.set(activityClass);
-        if (const auto kind = recordjson::readInterruption(interruption.value(QLatin1String("class")))) {
+        if (const auto kind =
+                recordjson::readInterruption(interruption.value(QLatin1String("class")))) {
             activity.interruption.set(*kind);
         }
         activity.parentId.setNull();

@@ -10,8 +10,9 @@ namespace hourbloom::ui {
 Card::Card(const QString& title, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("card"));
-    setStyleSheet(QStringLiteral("#card { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                      .arg(cssColor(u"--color-background"), cssColor(u"--color-background-light")));
+    setStyleSheet(
+        QStringLiteral("#card { background: %1; border: 1px solid %2; border-radius: 4px; }")
+            .arg(cssColor(u"--color-background"), cssColor(u"--color-background-light")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 19, 24, 24);
     column->setSpacing(12);

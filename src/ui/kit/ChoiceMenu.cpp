@@ -11,12 +11,13 @@ ChoiceMenu::ChoiceMenu(const QStringList& choices, int columns, QWidget* parent)
     : QFrame(parent, Qt::Popup)
 {
     setObjectName(QStringLiteral("choiceMenu"));
-    setStyleSheet(QStringLiteral("#choiceMenu { background: %1; border: 1px solid %2; "
-                                 "border-radius: 4px; }"
-                                 "QPushButton { border: none; padding: 4px 12px; background: none; }"
-                                 "QPushButton:hover { background: %3; border-radius: 3px; }")
-                      .arg(cssColor(u"--color-background"), cssColor(u"--color-background-dark"),
-                           cssColor(u"--color-background-light")));
+    setStyleSheet(
+        QStringLiteral("#choiceMenu { background: %1; border: 1px solid %2; "
+                       "border-radius: 4px; }"
+                       "QPushButton { border: none; padding: 4px 12px; background: none; }"
+                       "QPushButton:hover { background: %3; border-radius: 3px; }")
+            .arg(cssColor(u"--color-background"), cssColor(u"--color-background-dark"),
+                 cssColor(u"--color-background-light")));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(2);

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 namespace hourbloom::ui {

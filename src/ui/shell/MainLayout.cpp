@@ -23,7 +23,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 namespace hourbloom::ui {
@@ -41,17 +40,18 @@ struct ViewButtonSpec
 };
 
 constexpr ViewButtonSpec viewButtonSpecs[] = {
-    {"ontop", u"pin_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "番茄时钟置顶"), nullptr},
-    {"pomodoro", u"timer_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"),
-     "showPomodoro"},
-    {"schedule", u"arrow_left_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"),
-     "showSchedule"},
+    {"ontop", u"pin_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "番茄时钟置顶"),
+     nullptr},
+    {"pomodoro", u"timer_24_regular",
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"), "showPomodoro"},
+    {"schedule", u"arrow_left_24_filled",
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"), "showSchedule"},
     {"today", u"arrow_up_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换今日视图"),
      "showToday"},
-    {"task", u"arrow_down_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"),
-     "showTask"},
-    {"activity", u"arrow_right_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"),
-     "showActivity"},
+    {"task", u"arrow_down_24_filled",
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"), "showTask"},
+    {"activity", u"arrow_right_24_filled",
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"), "showActivity"},
 };
 
 const ViewButtonSpec* specFor(const QString& key)
@@ -342,11 +342,11 @@ void MainLayout::runWindowSwitch()
 void MainLayout::finishEntering()
 {
     const double factor = miniFactor();
-    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Entering mini mode...Set ") + QString::number(factor);
+    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Entering mini mode...Set ") +
+                                    QString::number(factor);
     // A panel that never reported (hidden since start) is sized as the panel's default.
-    const QSize reported = m_reportedSize.isEmpty()
-                               ? QSize(PomodoroView::reportedWidth, 140)
-                               : m_reportedSize;
+    const QSize reported =
+        m_reportedSize.isEmpty() ? QSize(PomodoroView::reportedWidth, 140) : m_reportedSize;
     const QSize target(qRound(reported.width() * factor), qRound(reported.height() * factor));
     qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized ori: ") + sizeText(reported);
     qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized factor: ") + sizeText(target);
@@ -401,7 +401,8 @@ void MainLayout::finishLeaving()
     if (m_window.setDecorations(true) && m_window.setSize(restored) && m_window.center()) {
         qCInfo(lcMini) << "[mini] Window properties restored from mini mode.";
     } else {
-        qCWarning(lcMini) << "Failed to restore window properties:" << "the window refused";
+        qCWarning(lcMini) << "Failed to restore window properties:"
+                          << "the window refused";
     }
     refreshFloatingPanel();
     m_floating->forgetPlace();

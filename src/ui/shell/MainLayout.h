@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSize>
 #include <QWidget>
-
 #include <functional>
 
 class QPushButton;

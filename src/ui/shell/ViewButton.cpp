@@ -54,8 +54,8 @@ void ViewButton::paintEvent(QPaintEvent*)
     }
     painter.setOpacity(opacity);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(themeColor(m_lightBackground ? u"--color-background-light"
-                                                  : u"--color-background-dark"));
+    painter.setBrush(
+        themeColor(m_lightBackground ? u"--color-background-light" : u"--color-background-dark"));
     painter.drawRoundedRect(box, 4, 4);
     const QIcon& icon = m_on && !m_looksDisabled ? m_icon : m_greyIcon;
     const QRect iconRect(QPoint(0, 0), QSize(18, 18));

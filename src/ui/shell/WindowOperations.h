@@ -24,8 +24,8 @@ public:
     // Hands the window to the system's move loop while the mouse button is down.
     virtual bool startDragging() = 0;
 
-    virtual QSize size() const = 0;       // logical
-    virtual QPoint position() const = 0;  // physical
+    virtual QSize size() const = 0;      // logical
+    virtual QPoint position() const = 0; // physical
     virtual double scaleFactor() const = 0;
     virtual QString title() const = 0;
     virtual bool isAlwaysOnTop() const = 0;

@@ -35,7 +35,8 @@ QStringList field(const QStringList& group, const char* name)
 // JSON indented by two spaces, as the page shows it.
 QString prettyJson(const QJsonObject& object)
 {
-    const QString fourSpaces = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    const QString fourSpaces =
+        QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
     QStringList lines = fourSpaces.split(u'\n');
     for (QString& line : lines) {
         qsizetype indent = 0;
@@ -143,7 +144,8 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
         // An emptied field leaves the setting without a number.
         const QJsonValue value = ok ? QJsonValue(minutes) : QJsonValue(QJsonValue::Null);
         m_settings.setValue(field(durations, "workDuration"), value);
-        qCInfo(lcSettingView).noquote() << "workDuration 更新为:" << (ok ? text : QStringLiteral("null"));
+        qCInfo(lcSettingView).noquote()
+            << "workDuration 更新为:" << (ok ? text : QStringLiteral("null"));
     });
     connect(m_break, &QComboBox::activated, this, [this](int index) {
         m_settings.setValue(field(durations, "breakDuration"), m_break->itemData(index).toInt());
@@ -205,12 +207,12 @@ void SettingView::refresh()
     const auto swatch = [](QPushButton* button, const QString& text) {
         const auto rgba = theme::resolveColor(text);
         button->setText(text);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; "
-                                             "border: 1px solid %1; border-radius: 3px; "
-                                             "border-left: 16px solid %2; }")
-                                  .arg(cssColor(u"--color-background-dark"),
-                                       rgba ? cssColor(toQColor(*rgba))
-                                            : cssColor(u"--color-background")));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; "
+                           "border: 1px solid %1; border-radius: 3px; "
+                           "border-left: 16px solid %2; }")
+                .arg(cssColor(u"--color-background-dark"),
+                     rgba ? cssColor(toQColor(*rgba)) : cssColor(u"--color-background")));
     };
     swatch(m_redColor, styleValues.value(QLatin1String("redBarColor")).toString());
     swatch(m_blueColor, styleValues.value(QLatin1String("blueBarColor")).toString());
@@ -219,14 +221,15 @@ void SettingView::refresh()
         return QStringLiteral("<b>%1</b> %2<br>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
     };
     m_debug->setText(
-        line(tr("当前工作时长:"), work + tr(" 分钟")) + line(tr("当前休息时长:"), rest + tr(" 分钟")) +
-        line(tr("当前进度条长度:"), barLength) +
+        line(tr("当前工作时长:"), work + tr(" 分钟")) +
+        line(tr("当前休息时长:"), rest + tr(" 分钟")) + line(tr("当前进度条长度:"), barLength) +
         line(tr("红色条颜色:"), styleValues.value(QLatin1String("redBarColor")).toString()) +
         line(tr("蓝色条颜色:"), styleValues.value(QLatin1String("blueBarColor")).toString()) +
         QStringLiteral("<hr><b>%1</b><pre>%2</pre><b>%3</b><pre>%4</pre>")
             .arg(tr("当前Durations对象（JSON）:").toHtmlEscaped(),
                  prettyJson(durationValues).toHtmlEscaped(),
-                 tr("当前Style对象（JSON）:").toHtmlEscaped(), prettyJson(styleValues).toHtmlEscaped()));
+                 tr("当前Style对象（JSON）:").toHtmlEscaped(),
+                 prettyJson(styleValues).toHtmlEscaped()));
 }
 
 } // namespace hourbloom::ui

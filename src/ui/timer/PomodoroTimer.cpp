@@ -19,8 +19,8 @@ namespace hourbloom::ui {
 
 PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context),
-      m_breakLength(int(context.settings().settings().breakDuration().value_or(
-          context.timer().breakMinutes())))
+      m_breakLength(int(
+          context.settings().settings().breakDuration().value_or(context.timer().breakMinutes())))
 {
     TimerEngine& timer = context.timer();
     setFixedHeight(boxHeight);
@@ -190,7 +190,8 @@ void PomodoroTimer::paintEvent(QPaintEvent*)
         for (int ring = 3; ring >= 1; --ring) {
             shade.setAlphaF(0.06f * float(4 - ring));
             painter.setBrush(shade);
-            painter.drawRoundedRect(box.adjusted(-ring, -ring + 1, ring, ring + 1), 8 + ring, 8 + ring);
+            painter.drawRoundedRect(box.adjusted(-ring, -ring + 1, ring, ring + 1), 8 + ring,
+                                    8 + ring);
         }
     }
     painter.setBrush(themeColor(u"--color-background"));

@@ -71,7 +71,8 @@ PomodoroView::PomodoroView(AppContext& context, bool miniMode, QWidget* parent)
         m_dragStrip->setCursor(Qt::OpenHandCursor);
         m_dragStrip->installEventFilter(this);
         m_exit = new QToolButton(this);
-        m_exit->setIcon(fluentIcon(u"arrow_expand_24_regular", themeColor(u"--color-text-secondary")));
+        m_exit->setIcon(
+            fluentIcon(u"arrow_expand_24_regular", themeColor(u"--color-text-secondary")));
         m_exit->setIconSize(QSize(12, 12));
         m_exit->setAutoRaise(true);
         m_exit->setFixedSize(18, 18);
