@@ -159,8 +159,6 @@ QString stringify(const QJsonValue& value)
 
 } // namespace json
 
-namespace {
-
 void keepAsideUnreadable(KeyValueStore& store, const QString& key, const QString& text)
 {
     if (const StoreResult kept = store.keepAside(key, text); !kept) {
@@ -172,6 +170,8 @@ void keepAsideUnreadable(KeyValueStore& store, const QString& key, const QString
         << QStringLiteral("The unreadable text under \"%1\" is kept in table %2 of %3")
                .arg(key, QString::fromLatin1(KeyValueStore::keptAsideTable), store.path());
 }
+
+namespace {
 
 QJsonArray loadArray(KeyValueStore& store, const QString& key)
 {

@@ -23,6 +23,10 @@ void appendCompact(QByteArray& out, const QJsonValue& value);
 // The value under `key`, or `fallback` when it is missing, empty or unreadable.
 // Unreadable text is logged and kept aside first, so no later save can destroy it.
 QJsonValue loadJson(KeyValueStore& store, const QString& key, const QJsonValue& fallback);
+// Copies text that cannot be read out of the way before anything can replace
+// it, and says where it went.
+void keepAsideUnreadable(KeyValueStore& store, const QString& key, const QString& text);
+
 // Writes the JSON text of `value`; a failure is returned to the caller.
 StoreResult saveJson(KeyValueStore& store, const QString& key, const QJsonValue& value);
 

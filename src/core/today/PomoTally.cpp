@@ -10,26 +10,13 @@ namespace hourbloom {
 
 Q_LOGGING_CATEGORY(lcTally, "hourbloom.tally")
 
-namespace {
-
-void keepAsideIfUnreadable(KeyValueStore& store, const QString& key, const QString& text)
-{
-    if (store.keepAside(key, text)) {
-        qCWarning(lcTally).noquote()
-            << QStringLiteral("The unreadable text under \"%1\" is kept in table %2 of %3")
-                   .arg(key, QString::fromLatin1(KeyValueStore::keptAsideTable), store.path());
-    }
-}
-
-} // namespace
-
 PomoTally::PomoTally(KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
     if (const auto text = store.get(StorageKeys::GLOBAL_POMO_COUNT)) {
         const auto count = leadingInteger(*text);
         m_global = count.value_or(0);
         if (!count && !text->isEmpty()) {
-            keepAsideIfUnreadable(store, StorageKeys::GLOBAL_POMO_COUNT, *text);
+            keepAsideUnreadable(store, StorageKeys::GLOBAL_POMO_COUNT, *text);
         }
     }
     if (const auto text = store.get(StorageKeys::DAILY_POMOS); text && !text->isEmpty()) {
@@ -38,7 +25,7 @@ PomoTally::PomoTally(KeyValueStore& store, QObject* parent) : QObject(parent), m
             m_daily = value->toObject();
         } else {
             // Read as empty, as before; but kept, since the next save replaces it.
-            keepAsideIfUnreadable(store, StorageKeys::DAILY_POMOS, *text);
+            keepAsideUnreadable(store, StorageKeys::DAILY_POMOS, *text);
         }
     }
 }

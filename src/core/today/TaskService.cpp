@@ -45,12 +45,7 @@ std::optional<QJsonArray> TaskService::readTasks() const
         qCCritical(lcTasks).noquote()
             << QStringLiteral("加载数据时出错: ") +
                    (value ? QStringLiteral("the task list is not a list") : error);
-        if (m_store.keepAside(StorageKeys::TASK, *text)) {
-            qCWarning(lcTasks).noquote()
-                << QStringLiteral("The unreadable text under \"%1\" is kept in table %2 of %3")
-                       .arg(StorageKeys::TASK, QString::fromLatin1(KeyValueStore::keptAsideTable),
-                            m_store.path());
-        }
+        keepAsideUnreadable(m_store, StorageKeys::TASK, *text);
         return std::nullopt;
     }
     return value->toArray();
