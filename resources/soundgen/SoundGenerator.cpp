@@ -32,7 +32,7 @@ struct Chunk
     std::vector<char> body;
 };
 
-struct WavSpec
+struct WavShape
 {
     int channels = 2;
     int sampleRate = 44100;
@@ -65,24 +65,24 @@ void putChunk(std::vector<char>& out, const Chunk& chunk)
     }
 }
 
-std::vector<char> encode(const WavSpec& spec, const std::vector<float>& interleaved)
+std::vector<char> encode(const WavShape& shape, const std::vector<float>& interleaved)
 {
-    const int bytesPerSample = spec.bits / 8;
-    const std::uint32_t blockAlign = std::uint32_t(spec.channels * bytesPerSample);
+    const int bytesPerSample = shape.bits / 8;
+    const std::uint32_t blockAlign = std::uint32_t(shape.channels * bytesPerSample);
     Chunk format{"fmt ", {}};
     auto& f = format.body;
-    put16(f, spec.header == Header::Extensible ? 0xFFFE : 1);
-    put16(f, unsigned(spec.channels));
-    put32(f, std::uint32_t(spec.sampleRate));
-    put32(f, std::uint32_t(spec.sampleRate) * blockAlign);
+    put16(f, shape.header == Header::Extensible ? 0xFFFE : 1);
+    put16(f, unsigned(shape.channels));
+    put32(f, std::uint32_t(shape.sampleRate));
+    put32(f, std::uint32_t(shape.sampleRate) * blockAlign);
     put16(f, blockAlign);
-    put16(f, unsigned(spec.bits));
-    if (spec.header == Header::Format18) {
+    put16(f, unsigned(shape.bits));
+    if (shape.header == Header::Format18) {
         put16(f, 0);
-    } else if (spec.header == Header::Extensible) {
+    } else if (shape.header == Header::Extensible) {
         put16(f, 22);
-        put16(f, unsigned(spec.bits));
-        put32(f, spec.channels == 2 ? 0x3 : 0x4);
+        put16(f, unsigned(shape.bits));
+        put32(f, shape.channels == 2 ? 0x3 : 0x4);
         static const unsigned char pcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                                   0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         f.insert(f.end(), std::begin(pcmGuid), std::end(pcmGuid));
@@ -90,7 +90,7 @@ std::vector<char> encode(const WavSpec& spec, const std::vector<float>& interlea
 
     Chunk data{"data", {}};
     data.body.reserve(interleaved.size() * std::size_t(bytesPerSample));
-    const double scale = double((1u << (spec.bits - 1)) - 1);
+    const double scale = double((1u << (shape.bits - 1)) - 1);
     for (float sample : interleaved) {
         const auto value = std::int32_t(std::lround(std::clamp(double(sample), -1.0, 1.0) * scale));
         for (int b = 0; b < bytesPerSample; ++b) {
@@ -100,13 +100,13 @@ std::vector<char> encode(const WavSpec& spec, const std::vector<float>& interlea
 
     std::vector<char> body{'W', 'A', 'V', 'E'};
     putChunk(body, format);
-    if (spec.fact) {
+    if (shape.fact) {
         Chunk fact{"fact", {}};
-        put32(fact.body, std::uint32_t(interleaved.size() / std::size_t(spec.channels)));
+        put32(fact.body, std::uint32_t(interleaved.size() / std::size_t(shape.channels)));
         putChunk(body, fact);
     }
     putChunk(body, data);
-    for (const Chunk& chunk : spec.trailing) {
+    for (const Chunk& chunk : shape.trailing) {
         putChunk(body, chunk);
     }
     std::vector<char> file{'R', 'I', 'F', 'F'};
@@ -420,23 +420,23 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     const int cd = 44100;
 
-    const std::vector<char> middle = encode(WavSpec{}, middleChime(cd).interleaved());
+    const std::vector<char> middle = encode(WavShape{}, middleChime(cd).interleaved());
     const struct
     {
         const char* name;
         std::vector<char> bytes;
     } files[] = {
-        {"work_start.wav", encode(WavSpec{}, workStart(cd).interleaved())},
+        {"work_start.wav", encode(WavShape{}, workStart(cd).interleaved())},
         {"work_middle.wav", middle},
-        {"work_end.wav", encode(WavSpec{}, workEnd(cd).interleaved())},
+        {"work_end.wav", encode(WavShape{}, workEnd(cd).interleaved())},
         {"break_start.wav",
-         encode(WavSpec{2, cd, 24, Header::Extensible, true, {}}, breakStart(cd).interleaved())},
+         encode(WavShape{2, cd, 24, Header::Extensible, true, {}}, breakStart(cd).interleaved())},
         {"break_middle.wav", middle},
         {"break_end.wav",
-         encode(WavSpec{2, cd, 16, Header::Format18, false, {}}, breakEnd(cd).interleaved())},
+         encode(WavShape{2, cd, 16, Header::Format18, false, {}}, breakEnd(cd).interleaved())},
         {"work_tick.wav",
-         encode(WavSpec{2, 24000, 16, Header::Plain16, false, {}}, ticking(24000).interleaved())},
-        {"white_noise.wav", encode(WavSpec{2, cd, 16, Header::Plain16, false, editorChunks()},
+         encode(WavShape{2, 24000, 16, Header::Plain16, false, {}}, ticking(24000).interleaved())},
+        {"white_noise.wav", encode(WavShape{2, cd, 16, Header::Plain16, false, editorChunks()},
                                    rain(cd).interleaved())},
     };
     for (const auto& file : files) {
