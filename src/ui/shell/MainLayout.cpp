@@ -31,7 +31,7 @@ Q_LOGGING_CATEGORY(lcMini, "hourbloom.ui.mini")
 
 namespace {
 
-struct ViewButtonSpec
+struct ViewButtonEntry
 {
     const char* key;
     const char16_t* icon;
@@ -39,7 +39,7 @@ struct ViewButtonSpec
     const char* setting; // the view switch it flips; none for "ontop"
 };
 
-constexpr ViewButtonSpec viewButtonSpecs[] = {
+constexpr ViewButtonEntry viewButtonEntries[] = {
     {"ontop", u"pin_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "番茄时钟置顶"),
      nullptr},
     {"pomodoro", u"timer_24_regular",
@@ -54,11 +54,11 @@ constexpr ViewButtonSpec viewButtonSpecs[] = {
      QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"), "showActivity"},
 };
 
-const ViewButtonSpec* specFor(const QString& key)
+const ViewButtonEntry* entryFor(const QString& key)
 {
-    for (const ViewButtonSpec& spec : viewButtonSpecs) {
-        if (key == QLatin1String(spec.key)) {
-            return &spec;
+    for (const ViewButtonEntry& entry : viewButtonEntries) {
+        if (key == QLatin1String(entry.key)) {
+            return &entry;
         }
     }
     return nullptr;
@@ -167,9 +167,9 @@ void MainLayout::buildHeader()
         m_menuEntries.insert(entry.path, button);
     }
     row->addStretch();
-    for (const ViewButtonSpec& spec : viewButtonSpecs) {
-        const QString key = QString::fromLatin1(spec.key);
-        auto* button = new ViewButton(key, QStringView(spec.icon), tr(spec.tooltip), m_header);
+    for (const ViewButtonEntry& entry : viewButtonEntries) {
+        const QString key = QString::fromLatin1(entry.key);
+        auto* button = new ViewButton(key, QStringView(entry.icon), tr(entry.tooltip), m_header);
         button->setLightBackground(key == u"ontop");
         connect(button, &QToolButton::clicked, this, [this, key] { onViewButton(key); });
         row->addWidget(button);
@@ -233,11 +233,11 @@ void MainLayout::refreshViewButtons()
     const UiStore& flags = m_context.uiStore();
     const bool timerActive = m_context.timer().isActive();
     for (ViewButton* button : std::as_const(m_viewButtons)) {
-        const ViewButtonSpec* spec = specFor(button->key());
-        if (!spec->setting) {
+        const ViewButtonEntry* entry = entryFor(button->key());
+        if (!entry->setting) {
             continue;
         }
-        const QLatin1String name(spec->setting);
+        const QLatin1String name(entry->setting);
         button->setOn(settings.record().value(name).toBool(true));
         button->setLightBackground(!flags.panelFlag(button->key()));
         button->setLooksDisabled(button->key() == u"pomodoro" && timerActive);
@@ -252,15 +252,15 @@ void MainLayout::refreshFloatingPanel()
 
 void MainLayout::onViewButton(const QString& key)
 {
-    const ViewButtonSpec* spec = specFor(key);
-    if (!spec) {
+    const ViewButtonEntry* entry = entryFor(key);
+    if (!entry) {
         return;
     }
-    if (!spec->setting) {
+    if (!entry->setting) {
         enterMiniMode();
         return;
     }
-    const QString name = QString::fromLatin1(spec->setting);
+    const QString name = QString::fromLatin1(entry->setting);
     const bool on = m_context.settings().record().value(name).toBool(true);
     m_context.settings().setValue({name}, !on);
 }
