@@ -215,6 +215,25 @@ private Q_SLOTS:
         h.home->checkDayRollOver(); // once per new day
     }
 
+    void timetables()
+    {
+        Home h;
+        QCOMPARE(h.home->timetableType(), QStringLiteral("work"));
+        QCOMPARE(h.home->timetableBlocks().size(), 12);
+        TimetableBlocks blocks = h.home->timetableBlocks();
+        blocks.removeLast();
+        h.home->updateBlocks(blocks);
+        QCOMPARE(h.home->timetableBlocks().size(), 11);
+        h.home->changeType(QStringLiteral("entertainment"));
+        QCOMPARE(h.home->timetableBlocks().size(), 3);
+        h.home->resetSchedule(QStringLiteral("work"));
+        h.home->changeType(QStringLiteral("work"));
+        QCOMPARE(h.home->timetableBlocks().size(), 12);
+        // The page opens on the work timetable as stored.
+        HomeController again(*h.fixture.context);
+        QCOMPARE(again.timetableBlocks().size(), 12);
+    }
+
     void anActivityWrittenStraightToTheStoreIsReloaded()
     {
         Home h;

@@ -4,6 +4,7 @@
 #include "activities/TagStore.h"
 #include "common/DateHelpers.h"
 #include "common/IdSource.h"
+#include "dayplan/TimetableTemplates.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
 #include "today/PomoTally.h"
@@ -118,9 +119,39 @@ HomeController::HomeController(AppContext& context, QObject* parent)
         Q_EMIT listsChanged();
     });
     load();
+    m_timetableType = timetable::workType;
+    m_workBlocks = timetable::load(context.store(), timetable::workType);
+    m_entertainmentBlocks = timetable::load(context.store(), timetable::entertainmentType);
     m_dates.navigateDate(QStringLiteral("today"));
-    act(
-        None, [] {}, true);
+    act(None, [] {}, true);
+}
+
+const TimetableBlocks& HomeController::timetableBlocks() const
+{
+    return m_timetableType == timetable::workType ? m_workBlocks : m_entertainmentBlocks;
+}
+
+void HomeController::updateBlocks(const TimetableBlocks& blocks)
+{
+    (m_timetableType == timetable::workType ? m_workBlocks : m_entertainmentBlocks) = blocks;
+    timetable::save(m_context.store(), m_timetableType, blocks);
+    Q_EMIT listsChanged();
+}
+
+void HomeController::resetSchedule(const QString& type)
+{
+    const QString which =
+        type == timetable::workType ? timetable::workType : timetable::entertainmentType;
+    (which == timetable::workType ? m_workBlocks : m_entertainmentBlocks) =
+        timetable::reset(m_context.store(), which);
+    Q_EMIT listsChanged();
+}
+
+void HomeController::changeType(const QString& type)
+{
+    m_timetableType =
+        type == timetable::workType ? timetable::workType : timetable::entertainmentType;
+    Q_EMIT listsChanged();
 }
 
 HomeController::~HomeController() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activities/ActivityOperations.h"
+#include "dayplan/TimetableBlock.h"
 #include "shell/AppDateService.h"
 
 #include <QObject>
@@ -75,6 +76,13 @@ public:
     void goToTodo(qint64 todoId);
     void convertActivityToTask(qint64 activityId, qint64 taskId);
 
+    // Timetable panel: "work" whenever the page opens.
+    const QString& timetableType() const { return m_timetableType; }
+    const TimetableBlocks& timetableBlocks() const;
+    void updateBlocks(const TimetableBlocks& blocks);
+    void resetSchedule(const QString& type);
+    void changeType(const QString& type);
+
     // Task panel
     void activityUpdated();
     void interruptionUpdate(const Schedule& row);
@@ -129,6 +137,9 @@ private:
     std::optional<qint64> m_selectedActivityId;
     std::optional<qint64> m_selectedTaskId;
     std::optional<qint64> m_selectedRowId;
+    QString m_timetableType;
+    TimetableBlocks m_workBlocks;
+    TimetableBlocks m_entertainmentBlocks;
 };
 
 } // namespace hourbloom
