@@ -127,6 +127,9 @@ private Q_SLOTS:
         w.fixture.context->timer().startWorking();
         QVERIFY(button->looksDisabled());
         QCOMPARE(button->cursor().shape(), Qt::ForbiddenCursor);
+        // The look eases to half grey rather than jumping.
+        QVERIFY(button->currentOpacity() > 0.4);
+        QTRY_COMPARE(button->currentOpacity(), 0.4);
         w.fixture.context->timer().resetTimer();
         QVERIFY(!button->looksDisabled());
     }

@@ -16,19 +16,56 @@ ViewButton::ViewButton(const QString& key, QStringView iconName, const QString& 
     setFixedSize(30, 25);
     setToolTip(tooltip);
     setCursor(Qt::PointingHandCursor);
+    m_ease.setDuration(300);
+    m_ease.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_ease, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const QPointF look = value.toPointF(); // opacity, scale
+        m_opacity = look.x();
+        m_scale = look.y();
+        update();
+    });
+}
+
+double ViewButton::targetOpacity() const
+{
+    if (m_looksDisabled && m_on) {
+        return 0.4;
+    }
+    return m_on ? 1.0 : 0.6;
+}
+
+void ViewButton::animateLook()
+{
+    const QPointF target(targetOpacity(), m_looksDisabled ? 0.95 : 1.0);
+    if (!isVisible()) {
+        // Nothing to watch: take the new look at once.
+        m_ease.stop();
+        m_opacity = target.x();
+        m_scale = target.y();
+        update();
+        return;
+    }
+    m_ease.stop();
+    m_ease.setStartValue(QPointF(m_opacity, m_scale));
+    m_ease.setEndValue(target);
+    m_ease.start();
 }
 
 void ViewButton::setOn(bool on)
 {
-    m_on = on;
-    update();
+    if (m_on != on) {
+        m_on = on;
+        animateLook();
+    }
 }
 
 void ViewButton::setLooksDisabled(bool disabled)
 {
-    m_looksDisabled = disabled;
-    setCursor(disabled ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
-    update();
+    if (m_looksDisabled != disabled) {
+        m_looksDisabled = disabled;
+        setCursor(disabled ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+        animateLook();
+    }
 }
 
 void ViewButton::setLightBackground(bool light)
@@ -42,17 +79,11 @@ void ViewButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF box = rect();
-    if (m_looksDisabled) {
-        // Shrunk a little, as a button that does not take presses.
-        const qreal inset = box.width() * 0.025;
-        box.adjust(inset, inset * box.height() / box.width(), -inset,
-                   -inset * box.height() / box.width());
-    }
-    double opacity = m_on ? 1.0 : 0.6;
-    if (m_looksDisabled && m_on) {
-        opacity = 0.4;
-    }
-    painter.setOpacity(opacity);
+    // Shrunk a little while it does not take presses.
+    const qreal insetX = box.width() * (1.0 - m_scale) / 2;
+    const qreal insetY = box.height() * (1.0 - m_scale) / 2;
+    box.adjust(insetX, insetY, -insetX, -insetY);
+    painter.setOpacity(m_opacity);
     painter.setPen(Qt::NoPen);
     painter.setBrush(
         themeColor(m_lightBackground ? u"--color-background-light" : u"--color-background-dark"));

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace hourbloom::ui {
 
@@ -20,6 +21,7 @@ public:
     bool looksDisabled() const { return m_looksDisabled; }
     void setOn(bool on);
     void setLooksDisabled(bool disabled);
+    double currentOpacity() const { return m_opacity; }
     // The light background of the "ontop" button instead of the dark one.
     void setLightBackground(bool light);
 
@@ -27,7 +29,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void animateLook();
+    double targetOpacity() const;
+
     QString m_key;
+    // Every change of look eases over 0.3 s.
+    QVariantAnimation m_ease;
+    double m_opacity = 1.0;
+    double m_scale = 1.0;
     QIcon m_icon;
     QIcon m_greyIcon;
     bool m_on = true;
