@@ -6,6 +6,15 @@
 
 using namespace hourbloom;
 
+namespace {
+
+qint64 idOf(const std::optional<QJsonObject>& task)
+{
+    return task ? qint64(task->value(QStringLiteral("id")).toDouble()) : 0;
+}
+
+} // namespace
+
 class TestTaskService final : public QObject
 {
     Q_OBJECT
@@ -36,9 +45,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const qint64 id = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})
-                                     ->value(QStringLiteral("id"))
-                                     .toDouble());
+        const qint64 id = idOf(tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
         f.clock.advanceMs(5000);
         QVERIFY(tasks.addEnergyRecord(id, 7, QStringLiteral("  专注  ")));
         QVERIFY(tasks.addRewardRecord(id, 10, QString(50, QLatin1Char('x'))));
@@ -69,9 +76,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const qint64 id = qint64(tasks.createTaskFromSchedule(3, QStringLiteral("a"), {})
-                                     ->value(QStringLiteral("id"))
-                                     .toDouble());
+        const qint64 id = idOf(tasks.createTaskFromSchedule(3, QStringLiteral("a"), {}));
         QVERIFY(tasks.updateTask(
             id, {{QStringLiteral("description"), QStringLiteral("# b\n\n- [ ] x")}}));
         QCOMPARE(tasks.getTask(id)->value(QStringLiteral("description")).toString(),
@@ -109,9 +114,7 @@ private Q_SLOTS:
         QFETCH(bool, withDate);
         StoreFixture f;
         TaskService tasks(*f.store, f.clock);
-        const qint64 id = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})
-                                     ->value(QStringLiteral("id"))
-                                     .toDouble());
+        const qint64 id = idOf(tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
         f.clock.advanceMs(1000);
         const qint64 interruptionId = f.clock.nowMs();
         QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("想到一个点子"),

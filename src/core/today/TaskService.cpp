@@ -150,28 +150,27 @@ bool TaskService::appendToSeries(qint64 taskId, QLatin1String series, const QJso
     return writeTasks(*tasks);
 }
 
-bool TaskService::addEnergyRecord(qint64 taskId, int value, const QString& description)
+bool TaskService::addRating(qint64 taskId, QLatin1String series, int value,
+                            const QString& description, const char* logText)
 {
     if (value < 1 || value > 10) {
         return false;
     }
-    return appendToSeries(taskId, QLatin1String("energyRecords"),
+    return appendToSeries(taskId, series,
                           {{QLatin1String("id"), double(m_clock.nowMs())},
                            {QLatin1String("value"), value},
                            {QLatin1String("description"), shortText(description)}},
-                          "添加能量记录:");
+                          logText);
+}
+
+bool TaskService::addEnergyRecord(qint64 taskId, int value, const QString& description)
+{
+    return addRating(taskId, QLatin1String("energyRecords"), value, description, "添加能量记录:");
 }
 
 bool TaskService::addRewardRecord(qint64 taskId, int value, const QString& description)
 {
-    if (value < 1 || value > 10) {
-        return false;
-    }
-    return appendToSeries(taskId, QLatin1String("rewardRecords"),
-                          {{QLatin1String("id"), double(m_clock.nowMs())},
-                           {QLatin1String("value"), value},
-                           {QLatin1String("description"), shortText(description)}},
-                          "添加奖励记录:");
+    return addRating(taskId, QLatin1String("rewardRecords"), value, description, "添加奖励记录:");
 }
 
 bool TaskService::addInterruptionRecord(qint64 taskId, const QString& description,

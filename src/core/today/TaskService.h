@@ -51,6 +51,9 @@ private:
     std::optional<QJsonObject> createTask(const QString& source, qint64 sourceId,
                                           const QString& title,
                                           const std::optional<QString>& projectName);
+    // An energy or reward rating: a whole number from 1 to 10.
+    bool addRating(qint64 taskId, QLatin1String series, int value, const QString& description,
+                   const char* logText);
     bool appendToSeries(qint64 taskId, QLatin1String series, const QJsonObject& entry,
                         const char* logText);
 

@@ -65,11 +65,6 @@ void RoundButton::setStrong(bool strong)
     setFont(f);
 }
 
-void RoundButton::setFixedPixelSize(QSize size)
-{
-    setFixedSize(size);
-}
-
 void RoundButton::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;

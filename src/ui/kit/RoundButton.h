@@ -24,7 +24,6 @@ public:
     // Tertiary buttons draw no fill until hovered and take their kind's colour for the text.
     void setTertiary(bool tertiary);
     void setStrong(bool strong);
-    void setFixedPixelSize(QSize size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

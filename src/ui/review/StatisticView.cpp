@@ -53,7 +53,7 @@ StatisticView::StatisticView(StatisticsStore& statistics, QWidget* parent)
     headingFont.setBold(true);
     heading->setFont(headingFont);
     m_delete = new RoundButton(QStringLiteral("Del"), RoundButton::Kind::Secondary, this);
-    m_delete->setFixedPixelSize(QSize(48, 28));
+    m_delete->setFixedSize(QSize(48, 28));
     headingRow->addWidget(heading);
     headingRow->addWidget(m_delete);
     headingRow->addStretch();

@@ -101,7 +101,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     durationCard->body().addLayout(durationForm);
     durationCard->body().addSpacing(12);
     m_resetDurations = new RoundButton(tr("恢复默认时长"), RoundButton::Kind::Error, durationCard);
-    m_resetDurations->setFixedPixelSize(QSize(110, 30));
+    m_resetDurations->setFixedSize(QSize(110, 30));
     durationCard->body().addWidget(m_resetDurations);
     column->addWidget(durationCard);
 
@@ -118,7 +118,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     styleCard->body().addLayout(styleForm);
     styleCard->body().addSpacing(12);
     m_resetStyle = new RoundButton(tr("恢复默认样式"), RoundButton::Kind::Error, styleCard);
-    m_resetStyle->setFixedPixelSize(QSize(110, 30));
+    m_resetStyle->setFixedSize(QSize(110, 30));
     styleCard->body().addWidget(m_resetStyle);
     column->addWidget(styleCard);
 

@@ -50,13 +50,13 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     m_breakLengthButton = new RoundButton(QString(), RoundButton::Kind::Info, m_buttons);
     for (RoundButton* button : {m_work, m_break}) {
         button->setStrong(true);
-        button->setFixedPixelSize(QSize(60, 24));
+        button->setFixedSize(QSize(60, 24));
         QFont f = button->font();
         f.setPixelSize(13);
         button->setFont(f);
     }
     m_breakLengthButton->setTertiary(true);
-    m_breakLengthButton->setFixedPixelSize(QSize(32, 22));
+    m_breakLengthButton->setFixedSize(QSize(32, 22));
     row->addWidget(m_work);
     row->addWidget(m_break);
     row->addWidget(m_breakLengthButton);
