@@ -4,6 +4,7 @@
 #include "activities/TagStore.h"
 #include "common/Clock.h"
 #include "common/IdSource.h"
+#include "dayplan/SegmentStore.h"
 #include "review/StatisticsStore.h"
 #include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
@@ -33,6 +34,7 @@ AppContext::AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueSto
 AppContext::~AppContext()
 {
     // Stores write through the key-value store and play through the output, so they go first.
+    m_segments.reset();
     m_pomo.reset();
     m_tags.reset();
     m_uiStore.reset();
@@ -95,6 +97,14 @@ PomoTally& AppContext::pomo()
         m_pomo = std::make_unique<PomoTally>(*m_store);
     }
     return *m_pomo;
+}
+
+SegmentStore& AppContext::segments()
+{
+    if (!m_segments) {
+        m_segments = std::make_unique<SegmentStore>();
+    }
+    return *m_segments;
 }
 
 UiStore& AppContext::uiStore()

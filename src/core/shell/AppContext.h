@@ -10,6 +10,7 @@ class Clock;
 class IdSource;
 class KeyValueStore;
 class PomoTally;
+class SegmentStore;
 class SettingsStore;
 class SoundCues;
 class StatisticsStore;
@@ -37,6 +38,7 @@ public:
     UiStore& uiStore();
     TagStore& tags();
     PomoTally& pomo();
+    SegmentStore& segments();
 
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<UiStore> m_uiStore;
     std::unique_ptr<TagStore> m_tags;
     std::unique_ptr<PomoTally> m_pomo;
+    std::unique_ptr<SegmentStore> m_segments;
 };
 
 } // namespace hourbloom

@@ -10,6 +10,7 @@
 #include "today/PomoTally.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace hourbloom {
 
@@ -123,7 +124,8 @@ HomeController::HomeController(AppContext& context, QObject* parent)
     m_workBlocks = timetable::load(context.store(), timetable::workType);
     m_entertainmentBlocks = timetable::load(context.store(), timetable::entertainmentType);
     m_dates.navigateDate(QStringLiteral("today"));
-    act(None, [] {}, true);
+    act(
+        None, [] {}, true);
 }
 
 const TimetableBlocks& HomeController::timetableBlocks() const
@@ -320,6 +322,28 @@ void HomeController::updateTodoPriority(qint64 todoId, int priority)
         for (Todo& t : m_todos) {
             if (t.id.optional() == todoId) {
                 t.priority.set(qBound(0, priority, 10));
+            }
+        }
+    });
+}
+
+void HomeController::placeTodos(const QList<std::pair<qint64, qint64>>& positions)
+{
+    const bool changes = std::any_of(positions.cbegin(), positions.cend(), [&](const auto& p) {
+        return std::any_of(m_todos.cbegin(), m_todos.cend(), [&](const Todo& t) {
+            return t.id.optional() == p.first && t.positionIndex.optional() != p.second;
+        });
+    });
+    // The timeline reports positions on every redraw; most change nothing.
+    if (!changes) {
+        return;
+    }
+    act(Todos, [&] {
+        for (const auto& [todoId, position] : positions) {
+            for (Todo& t : m_todos) {
+                if (t.id.optional() == todoId) {
+                    t.positionIndex.set(std::max<qint64>(0, position));
+                }
             }
         }
     });

@@ -51,6 +51,9 @@ public:
     void updateTodoEst(qint64 todoId, const QList<qint64>& estimate);
     void updateTodoPomo(qint64 todoId, const QList<qint64>& real);
     void updateTodoPriority(qint64 todoId, int priority);
+    // Where the timeline placed todos: todo id and position among the work
+    // segments of its category.
+    void placeTodos(const QList<std::pair<qint64, qint64>>& positions);
     void editTodoTitle(qint64 todoId, const QString& title);
     void editScheduleTitle(qint64 scheduleId, const QString& title);
     void editTodoStart(qint64 todoId, const QString& time);
