@@ -234,6 +234,27 @@ private Q_SLOTS:
         QCOMPARE(again.timetableBlocks().size(), 12);
     }
 
+    void theTimelinePlacesTodos()
+    {
+        Home h;
+        const qint64 id = h.addTodo(QStringLiteral("写周报"), QStringLiteral("2"));
+        h.home->pickActivityTodo(id);
+        const qint64 todoId = *h.home->viewedTodos().first().id;
+        QSignalSpy changed(h.home.get(), &HomeController::listsChanged);
+        h.home->placeTodos({{todoId, 4}, {todoId + 12345, 1}});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(*h.home->todos().first().positionIndex, 4);
+        QCOMPARE(Todo::fromJson(loadTodos(h.fixture.context->store()).first().toObject())
+                     .positionIndex.optional(),
+                 std::optional<qint64>(4));
+        // The timeline reports the same places again on every redraw: nothing to write.
+        h.home->placeTodos({{todoId, 4}});
+        QCOMPARE(changed.size(), 1);
+        // Another pomodoro type lives on other segments, so the place is let go.
+        h.home->togglePomoType(id);
+        QVERIFY(!h.home->todos().first().positionIndex.has());
+    }
+
     void anActivityWrittenStraightToTheStoreIsReloaded()
     {
         Home h;
