@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "common/Clock.h"
 #include "common/DateHelpers.h"
+#include "common/DayClock.h"
 
 #include <ctime>
 
@@ -120,6 +121,15 @@ private Q_SLOTS:
         QTest::newRow("single-digit hour")
             << QByteArray("Asia/Shanghai") << QStringLiteral("7:05")
             << at("2026-12-15T12:00:00+08:00") << at("2026-12-15T07:05:00+08:00");
+        QTest::newRow("an ordinary day")
+            << berlin << QStringLiteral("21:45") << at("2026-12-15T01:00:00+01:00")
+            << at("2026-12-15T21:45:00+01:00");
+        QTest::newRow("blanks around")
+            << berlin << QStringLiteral(" 21:45 ") << at("2026-12-15T01:00:00+01:00")
+            << at("2026-12-15T21:45:00+01:00");
+        QTest::newRow("24:00 of an ordinary day")
+            << berlin << QStringLiteral("24:00") << at("2026-12-15T23:00:00+01:00")
+            << at("2026-12-16T00:00:00+01:00");
         QTest::newRow("minutes past 59")
             << berlin << QStringLiteral("10:60") << springDay << qint64(-1);
         QTest::newRow("past 24:00") << berlin << QStringLiteral("24:30") << springDay << qint64(-1);
@@ -135,6 +145,8 @@ private Q_SLOTS:
         useTimeZone(zone);
         const std::optional<qint64> result = dates::timeStringToTimestamp(text, day);
         QCOMPARE(result.value_or(-1), expected);
+        // The day clock reads every text the same way.
+        QCOMPARE(DayClock(day).at(text).value_or(-1), expected);
     }
 
     void formatting_data()

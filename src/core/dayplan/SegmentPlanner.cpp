@@ -1,6 +1,6 @@
 #include "SegmentPlanner.h"
 
-#include "common/DateHelpers.h"
+#include "common/DayClock.h"
 #include "store/PomoSums.h"
 
 #include <QJsonArray>
@@ -28,10 +28,24 @@ std::optional<PomoType> planType(const Todo& todo)
     return unknown ? std::nullopt : std::optional(PomoType::Tomato);
 }
 
-qint64 overflowAnchorWithoutSegments(qint64 appDate)
+// Where overflow starts when a category has no segments: 22:00 on the day,
+// looked up once per plan.
+class LateAnchor
 {
-    return dates::timeStringToTimestamp(u"22:00", appDate).value_or(appDate);
-}
+public:
+    explicit LateAnchor(qint64 appDate) : m_appDate(appDate) {}
+    qint64 get()
+    {
+        if (!m_at) {
+            m_at = DayClock(m_appDate).at(u"22:00").value_or(m_appDate);
+        }
+        return *m_at;
+    }
+
+private:
+    qint64 m_appDate;
+    std::optional<qint64> m_at;
+};
 
 // The work and break segments of one category, sorted by start, with the
 // flags of the segments already given to a todo.
@@ -74,8 +88,8 @@ struct Lanes
 class Allocator
 {
 public:
-    Allocator(qint64 appDate, const Todo& todo, TodoSegments& out)
-        : m_appDate(appDate), m_todo(todo), m_out(out), m_n(effectivePomoCount(todo))
+    Allocator(LateAnchor& late, const Todo& todo, TodoSegments& out)
+        : m_late(late), m_todo(todo), m_out(out), m_n(effectivePomoCount(todo))
     {
     }
 
@@ -155,8 +169,7 @@ public:
                 ++emitted;
             }
         }
-        const qint64 anchor =
-            lane.items.isEmpty() ? overflowAnchorWithoutSegments(m_appDate) : lane.items.last().end;
+        const qint64 anchor = lane.items.isEmpty() ? m_late.get() : lane.items.last().end;
         int overflowed = 0;
         while (emitted < m_n) {
             placeOverflow(anchor, anchor + workMs, emitted + 1, type, category);
@@ -175,7 +188,7 @@ private:
         if (a >= m_n) {
             return;
         }
-        qint64 anchor = L.isEmpty() ? overflowAnchorWithoutSegments(m_appDate) : L.last().end;
+        qint64 anchor = L.isEmpty() ? m_late.get() : L.last().end;
         for (; a < m_n; ++a, anchor += length) {
             placeOverflow(anchor, anchor + length, a + 1, type, category);
         }
@@ -210,16 +223,16 @@ private:
         return e;
     }
 
-    qint64 m_appDate;
+    LateAnchor& m_late;
     const Todo& m_todo;
     TodoSegments& m_out;
     double m_n;
 };
 
 // Plans one todo on the lanes, sharing their flags with the todos before it.
-void allocateOne(qint64 appDate, const Todo& todo, Lanes& lanes, TodoSegments& out)
+void allocateOne(LateAnchor& late, const Todo& todo, Lanes& lanes, TodoSegments& out)
 {
-    Allocator allocator(appDate, todo, out);
+    Allocator allocator(late, todo, out);
     if (allocator.needed() <= 0) {
         return;
     }
@@ -259,6 +272,22 @@ std::optional<double> minutesOf(const QJsonValue& value)
     bool ok = false;
     const double minutes = value.toString().toDouble(&ok);
     return ok ? std::optional(minutes) : std::nullopt;
+}
+
+// The todos by priority, sharing the segments.
+TodoSegments allocateTogether(qint64 appDate, QList<const Todo*> todos,
+                              const PomodoroSegments& segments)
+{
+    std::stable_sort(todos.begin(), todos.end(), [](const Todo* a, const Todo* b) {
+        return priorityRank(*a) < priorityRank(*b);
+    });
+    Lanes lanes(segments);
+    LateAnchor late(appDate);
+    TodoSegments out;
+    for (const Todo* todo : std::as_const(todos)) {
+        allocateOne(late, *todo, lanes, out);
+    }
+    return out;
 }
 
 } // namespace
@@ -361,12 +390,13 @@ PomodoroSegments buildPomodoroSegments(qint64 appDate, const TimetableBlocks& bl
     }
 
     QHash<QString, int> counters;
+    const DayClock clock(appDate);
     for (const TimetableBlock& block : blocks) {
         if (block.category == QLatin1String("sleeping")) {
             continue;
         }
-        const auto from = dates::timeStringToTimestamp(block.start, appDate);
-        const auto to = dates::timeStringToTimestamp(block.end, appDate);
+        const auto from = clock.at(block.start);
+        const auto to = clock.at(block.end);
         if (!from || !to) {
             continue;
         }
@@ -410,20 +440,12 @@ PomodoroSegments buildPomodoroSegments(qint64 appDate, const TimetableBlocks& bl
 TodoSegments allocateTodoSegments(qint64 appDate, const TodoList& todos,
                                   const PomodoroSegments& segments)
 {
-    Lanes lanes(segments);
-    QList<const Todo*> order;
-    order.reserve(todos.size());
+    QList<const Todo*> all;
+    all.reserve(todos.size());
     for (const Todo& todo : todos) {
-        order.append(&todo);
+        all.append(&todo);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Todo* a, const Todo* b) {
-        return priorityRank(*a) < priorityRank(*b);
-    });
-    TodoSegments out;
-    for (const Todo* todo : std::as_const(order)) {
-        allocateOne(appDate, *todo, lanes, out);
-    }
-    return out;
+    return allocateTogether(appDate, std::move(all), segments);
 }
 
 TodoSegments allocateFromIndex(qint64 appDate, const Todo& todo, qsizetype globalIndex,
@@ -451,7 +473,8 @@ TodoSegments allocateFromIndex(qint64 appDate, const Todo& todo, qsizetype globa
         return {};
     }
     TodoSegments out;
-    Allocator allocator(appDate, todo, out);
+    LateAnchor late(appDate);
+    Allocator allocator(late, todo, out);
     switch (*type) {
     case PomoType::Tomato:
         allocator.pairs(lane, *start, PomoType::Tomato, working);
@@ -470,11 +493,12 @@ TodoSegments allocateEachTodoAlone(qint64 appDate, const TodoList& todos,
                                    const PomodoroSegments& segments)
 {
     Lanes lanes(segments);
+    LateAnchor late(appDate);
     TodoSegments out;
     for (const Todo& todo : todos) {
         lanes.working.clearTaken();
         lanes.living.clearTaken();
-        allocateOne(appDate, todo, lanes, out);
+        allocateOne(late, todo, lanes, out);
     }
     return out;
 }
@@ -548,13 +572,13 @@ DisplayedAllocation displayedAllocation(qint64 appDate, const TodoList& todos,
         result.entries = allocateTodoSegments(appDate, todos, segments);
         return result;
     }
-    TodoList undragged;
+    QList<const Todo*> undragged;
     for (const Todo& todo : todos) {
         if (!dragMap.contains(todo.id.valueOr(0))) {
-            undragged.append(todo);
+            undragged.append(&todo);
         }
     }
-    result.entries = allocateTodoSegments(appDate, undragged, segments);
+    result.entries = allocateTogether(appDate, std::move(undragged), segments);
     for (const auto& [todoId, globalIndex] : dragMap.entries()) {
         const auto todo = std::find_if(todos.cbegin(), todos.cend(), [id = todoId](const Todo& t) {
             return t.id.optional() == id;

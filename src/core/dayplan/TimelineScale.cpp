@@ -1,6 +1,6 @@
 #include "TimelineScale.h"
 
-#include "common/DateHelpers.h"
+#include "common/DayClock.h"
 
 #include <QDateTime>
 #include <optional>
@@ -17,11 +17,12 @@ TimeRange timeRange(qint64 appDate, const TimetableBlocks& blocks)
 {
     std::optional<qint64> start;
     std::optional<qint64> end;
+    const DayClock clock(appDate);
     for (const TimetableBlock& block : blocks) {
-        if (const auto from = dates::timeStringToTimestamp(block.start, appDate)) {
+        if (const auto from = clock.at(block.start)) {
             start = start ? std::min(*start, *from) : *from;
         }
-        if (const auto to = dates::timeStringToTimestamp(block.end, appDate)) {
+        if (const auto to = clock.at(block.end)) {
             end = end ? std::max(*end, *to) : *to;
         }
     }
