@@ -17,11 +17,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace hourbloom;
 
 namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double medianMs(int runs, const std::function<void()>& work)
 {
@@ -32,8 +39,7 @@ double medianMs(int runs, const std::function<void()>& work)
         work();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 void fill(KeyValueStore& store, qint64 now)
@@ -106,23 +112,34 @@ int main(int argc, char** argv)
     }
     KeyValueStore& store = context->store();
     fill(store, now);
-    const QString activities = *store.get(StorageKeys::ACTIVITY);
-    const QString todos = *store.get(StorageKeys::TODO);
-    const QString schedules = *store.get(StorageKeys::SCHEDULE);
+    const QByteArray activities = *store.getUtf8(StorageKeys::ACTIVITY);
+    const QByteArray todos = *store.getUtf8(StorageKeys::TODO);
+    const QByteArray schedules = *store.getUtf8(StorageKeys::SCHEDULE);
 
-    const double parseFloor = medianMs(7, [&] {
-        for (const QString* text : {&activities, &todos, &schedules}) {
-            (void)json::parse(*text);
-        }
-    });
-    const double load = medianMs(7, [&] { HomeController home(*context); });
+    // The floor: Qt's JSON parser straight on the stored UTF-8, one after the other.
+    // Floor and load take turns, so both see the same state of a busy machine;
+    // only the building is timed, as closing a page is not part of opening one.
+    std::vector<double> floors;
+    std::vector<double> loads;
+    std::optional<HomeController> opened;
+    for (int run = 0; run < 15; ++run) {
+        floors.push_back(medianMs(1, [&] {
+            for (const QByteArray* text : {&activities, &todos, &schedules}) {
+                (void)json::parseList(*text);
+            }
+        }));
+        loads.push_back(medianMs(1, [&] { opened.emplace(*context); }));
+        opened.reset();
+    }
+    const double parseFloor = median(floors);
+    const double load = median(loads);
 
     HomeController home(*context);
     const qint64 todoId = *home.todos()[2500].id;
     int edit = 0;
     const double writeFloor = medianMs(21, [&] {
-        (void)store.set(StorageKeys::ACTIVITY, activities);
-        (void)store.set(StorageKeys::TODO, todos);
+        (void)store.setUtf8(StorageKeys::ACTIVITY, activities);
+        (void)store.setUtf8(StorageKeys::TODO, todos);
     });
     const double editTime =
         medianMs(21, [&] { home.editTodoTitle(todoId, QStringLiteral("新标题 %1").arg(++edit)); });

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "shell/HomeController.h"
 #include "store/JsonStorage.h"
+#include "store/StorageKeys.h"
 #include "today/PomoTally.h"
 #include "today/TaskService.h"
 
@@ -232,6 +233,42 @@ private Q_SLOTS:
         // The page opens on the work timetable as stored.
         HomeController again(*h.fixture.context);
         QCOMPARE(again.timetableBlocks().size(), 12);
+    }
+
+    void unreadableListsAreKeptAside_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("broken text") << QStringLiteral("[{\"id\":1,") << false;
+        QTest::newRow("an object where a list belongs") << QStringLiteral("{\"id\":1}") << false;
+        QTest::newRow("a number") << QStringLiteral("42") << false;
+        QTest::newRow("empty text reads as no todos") << QString() << true;
+        QTest::newRow("a list") << QStringLiteral("[{\"id\":1,\"x\":[1]}]") << true;
+    }
+    void unreadableListsAreKeptAside()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, readable);
+        Home h;
+        KeyValueStore& store = h.fixture.context->store();
+        QVERIFY(store.set(StorageKeys::TODO, stored));
+        if (!readable) {
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(QStringLiteral("加载数据时出错")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        }
+        HomeController home(*h.fixture.context);
+        QCOMPARE(home.todos().size(), stored.contains(QLatin1String("[{")) && readable ? 1 : 0);
+        // A new todo replaces the list, but what could not be read is kept.
+        const qint64 id = h.addTodo(QStringLiteral("写周报"), QStringLiteral("1"));
+        h.home->pickActivityTodo(id);
+        const QList<KeptAsideEntry> kept = store.keptAside();
+        QCOMPARE(kept.size(), readable ? 0 : 1);
+        if (!readable) {
+            QCOMPARE(kept.first().key, StorageKeys::TODO);
+            QCOMPARE(kept.first().text, stored);
+        }
     }
 
     void theTimelinePlacesTodos()

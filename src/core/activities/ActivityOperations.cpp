@@ -38,13 +38,10 @@ template <typename Row> Row* rowOf(QList<Row>& rows, qint64 activityId)
     return nullptr;
 }
 
-template <typename Row> void setOrClear(RecordField<Row>& field, const RecordField<Row>& source)
+// Whether the field changed.
+template <typename Row> bool setOrClear(RecordField<Row>& field, const RecordField<Row>& source)
 {
-    if (source.has()) {
-        field.set(*source);
-    } else {
-        field.clear();
-    }
+    return source.has() ? field.assign(*source) : field.assignAbsent();
 }
 
 std::optional<QString> projectNameOf(const Activity& activity)
@@ -569,45 +566,41 @@ unsigned ActivityOperations::syncRowsFromActivities()
         const ActivityStatus status = a.status.valueOr(ActivityStatus::Idle);
         const qsizetype scheduleAt = scheduleOf.value(*a.id, -1);
         const qsizetype todoAt = todoOf.value(*a.id, -1);
+        // Fields are compared as they are set: a row is not copied to see whether it changed.
         if (Schedule* s = scheduleAt < 0 ? nullptr : &m_schedules[scheduleAt]) {
-            const Schedule before = *s;
-            setOrClear(s->activityTitle, a.title);
-            s->activityDueRange.set(
+            bool rowChanged = setOrClear(s->activityTitle, a.title);
+            rowChanged |= s->activityDueRange.assign(
                 a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
-            s->status.set(status);
-            s->location.set(a.location.valueOr(QString()));
-            setOrClear(s->taskId, a.taskId);
-            if (!(*s == before)) {
+            rowChanged |= s->status.assign(status);
+            rowChanged |= s->location.assign(a.location.valueOr(QString()));
+            rowChanged |= setOrClear(s->taskId, a.taskId);
+            if (rowChanged) {
                 changed |= 4;
             }
         }
         if (Todo* t = todoAt < 0 ? nullptr : &m_todos[todoAt]) {
-            const Todo before = *t;
-            setOrClear(t->activityTitle, a.title);
+            bool rowChanged = setOrClear(t->activityTitle, a.title);
             const bool hasEstimateText = a.estPomoI.has() && !a.estPomoI->isEmpty();
             if (a.pomoType.optional() == PomoType::Cherry) {
-                t->estPomo.set({4});
+                rowChanged |= t->estPomo.assign({4});
+            } else if (!hasEstimateText) {
+                rowChanged |= t->estPomo.assignAbsent();
             } else {
-                if (!t->estPomo.has() || t->estPomo->isEmpty()) {
-                    const auto n = hasEstimateText ? leadingInteger(*a.estPomoI) : std::nullopt;
-                    t->estPomo.set(n ? QList<qint64>{*n} : QList<qint64>{});
+                const std::optional<qint64> n = leadingInteger(*a.estPomoI);
+                QList<qint64> groups = t->estPomo.valueOr({});
+                if (groups.isEmpty()) {
+                    groups = n ? QList<qint64>{*n} : QList<qint64>{};
+                } else if (n) {
+                    groups[0] = *n;
                 }
-                if (!hasEstimateText) {
-                    t->estPomo.clear();
-                } else if (t->estPomo.has() && !t->estPomo->isEmpty()) {
-                    if (const auto n = leadingInteger(*a.estPomoI)) {
-                        QList<qint64> groups = *t->estPomo;
-                        groups[0] = *n;
-                        t->estPomo.set(groups);
-                    }
-                }
+                rowChanged |= t->estPomo.assign(std::move(groups));
             }
-            t->status.set(status);
-            setOrClear(t->pomoType, a.pomoType);
+            rowChanged |= t->status.assign(status);
+            rowChanged |= setOrClear(t->pomoType, a.pomoType);
             if (a.dueDate.has()) {
-                t->dueDate.set(*a.dueDate);
+                rowChanged |= t->dueDate.assign(*a.dueDate);
             }
-            if (!(*t == before)) {
+            if (rowChanged) {
                 changed |= 2;
             }
         }

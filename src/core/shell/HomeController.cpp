@@ -30,6 +30,18 @@ template <typename Record> QList<Record> readList(const QJsonArray& array)
     return list;
 }
 
+// The records in a stored text; nothing when the text cannot be read, which
+// the store's own reader then reports and keeps aside.
+template <typename Record>
+std::optional<QList<Record>> readStoredList(const std::optional<QByteArray>& text)
+{
+    if (!text || text->isEmpty()) {
+        return QList<Record>{};
+    }
+    const std::optional<QJsonArray> array = json::parseList(*text);
+    return array ? std::optional(readList<Record>(*array)) : std::nullopt;
+}
+
 } // namespace
 
 // Writing a list means one JSON text for thousands of records; only the
@@ -161,12 +173,17 @@ HomeController::~HomeController() = default;
 void HomeController::load()
 {
     KeyValueStore& store = m_context.store();
-    const QJsonArray activities = loadActivities(store);
-    const QJsonArray todos = loadTodos(store);
-    const QJsonArray schedules = loadSchedules(store);
-    m_activities = readList<Activity>(activities);
-    m_todos = readList<Todo>(todos);
-    m_schedules = readList<Schedule>(schedules);
+    const std::optional<QByteArray> activitiesText = store.getUtf8(StorageKeys::ACTIVITY);
+    const std::optional<QByteArray> todosText = store.getUtf8(StorageKeys::TODO);
+    const std::optional<QByteArray> schedulesText = store.getUtf8(StorageKeys::SCHEDULE);
+    // Read straight from the stored UTF-8; only a text that cannot be read goes
+    // through the store's reader, which reports it and keeps it aside.
+    std::optional<ActivitySheet> sheet = readStoredList<Activity>(activitiesText);
+    std::optional<TodoList> todos = readStoredList<Todo>(todosText);
+    std::optional<ScheduleList> schedules = readStoredList<Schedule>(schedulesText);
+    m_activities = sheet ? std::move(*sheet) : readList<Activity>(loadActivities(store));
+    m_todos = todos ? std::move(*todos) : readList<Todo>(loadTodos(store));
+    m_schedules = schedules ? std::move(*schedules) : readList<Schedule>(loadSchedules(store));
     // What was read is what is stored; texts are made at the first write.
     m_savedActivities = {};
     m_savedTodos = {};
@@ -226,9 +243,14 @@ TodoList HomeController::viewedTodos() const
 {
     const qint64 from = m_dates.appDateTimestamp();
     const qint64 to = dates::addDaysToDayStart(from, 1);
+    const auto onTheDay = [&](const Todo& t) { return t.id.has() && *t.id >= from && *t.id < to; };
+    // The whole list is often the day's: then it is shared, not copied.
+    if (std::all_of(m_todos.cbegin(), m_todos.cend(), onTheDay)) {
+        return m_todos;
+    }
     TodoList result;
     for (const Todo& t : m_todos) {
-        if (t.id.has() && *t.id >= from && *t.id < to) {
+        if (onTheDay(t)) {
             result.append(t);
         }
     }

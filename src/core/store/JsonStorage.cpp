@@ -14,6 +14,16 @@ Q_LOGGING_CATEGORY(lcStore, "hourbloom.store")
 
 namespace json {
 
+std::optional<QJsonArray> parseList(const QByteArray& utf8)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+        return std::nullopt;
+    }
+    return document.array();
+}
+
 std::optional<QJsonValue> parse(const QString& text, QString* error)
 {
     // QJsonDocument only takes arrays and objects; a one-element array carries any value.

@@ -13,6 +13,8 @@ namespace json {
 
 // Parses any JSON text, a bare number or string included.
 std::optional<QJsonValue> parse(const QString& text, QString* error = nullptr);
+// The list in a UTF-8 text; nothing when the text is not a readable list.
+std::optional<QJsonArray> parseList(const QByteArray& utf8);
 // Compact JSON text of any value.
 QString stringify(const QJsonValue& value);
 // The same as UTF-8, appended to `out`; much faster than QJsonDocument for big lists.

@@ -137,12 +137,18 @@ bool KeyValueStore::prepareStatements(QString* error)
 
 std::optional<QString> KeyValueStore::get(const QString& key) const
 {
+    const std::optional<QByteArray> utf8 = getUtf8(key);
+    return utf8 ? std::optional(QString::fromUtf8(*utf8)) : std::nullopt;
+}
+
+std::optional<QByteArray> KeyValueStore::getUtf8(const QString& key) const
+{
     const QByteArray keyUtf8 = key.toUtf8();
     m_get->reset();
     m_get->bind(1, keyUtf8);
-    std::optional<QString> result;
+    std::optional<QByteArray> result;
     if (m_get->step()) {
-        result = m_get->columnText(0);
+        result = m_get->columnBytes(0);
     }
     m_get->reset();
     return result;

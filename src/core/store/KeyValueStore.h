@@ -51,6 +51,8 @@ public:
     ~KeyValueStore();
 
     std::optional<QString> get(const QString& key) const;
+    // The stored text as it is kept, in UTF-8, for large values.
+    std::optional<QByteArray> getUtf8(const QString& key) const;
     StoreResult set(const QString& key, const QString& text);
     // The same with the text already in UTF-8, for large values.
     StoreResult setUtf8(const QString& key, const QByteArray& utf8);

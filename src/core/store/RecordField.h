@@ -25,25 +25,47 @@ public:
     T valueOr(T fallback) const { return m_value.value_or(std::move(fallback)); }
     const std::optional<T>& optional() const { return m_value; }
     // What was stored when it could not be read; undefined otherwise.
-    const QJsonValue& raw() const { return m_raw; }
+    const QJsonValue& raw() const
+    {
+        static const QJsonValue undefined(QJsonValue::Undefined);
+        return m_raw ? *m_raw : undefined;
+    }
 
     void set(T value)
     {
         m_value = std::move(value);
         m_null = false;
-        m_raw = QJsonValue(QJsonValue::Undefined);
+        m_raw.reset();
     }
+    // As `set`, and as `clear`; each tells whether the field changed.
+    bool assign(T value)
+    {
+        if (m_value && *m_value == value) {
+            return false;
+        }
+        set(std::move(value));
+        return true;
+    }
+    bool assignAbsent()
+    {
+        if (!m_value && !m_null && !m_raw) {
+            return false;
+        }
+        clear();
+        return true;
+    }
+
     void setNull()
     {
         m_value.reset();
         m_null = true;
-        m_raw = QJsonValue(QJsonValue::Undefined);
+        m_raw.reset();
     }
     void clear()
     {
         m_value.reset();
         m_null = false;
-        m_raw = QJsonValue(QJsonValue::Undefined);
+        m_raw.reset();
     }
 
     // `parse` turns a JSON value into T, or gives nothing when the value is of the wrong kind.
@@ -65,7 +87,7 @@ public:
                 << QStringLiteral(
                        "A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
                        .arg(QLatin1String(recordName), key);
-            m_raw = *it;
+            m_raw = QJsonValue(*it);
             return;
         }
         m_value = std::move(parsed);
@@ -77,8 +99,8 @@ public:
             record.insert(key, toJson(*m_value));
         } else if (m_null) {
             record.insert(key, QJsonValue::Null);
-        } else if (!m_raw.isUndefined()) {
-            record.insert(key, m_raw);
+        } else if (m_raw) {
+            record.insert(key, *m_raw);
         } else {
             record.remove(key);
         }
@@ -92,7 +114,9 @@ public:
 private:
     std::optional<T> m_value;
     bool m_null = false;
-    QJsonValue m_raw = QJsonValue(QJsonValue::Undefined);
+    // Rare, so kept out of line: records are copied often and a QJsonValue is
+    // not cheap to copy or destroy.
+    std::optional<QJsonValue> m_raw;
 };
 
 } // namespace hourbloom
