@@ -94,7 +94,6 @@ int Application::run(int argc, char** argv)
     }
 
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg")));
     context->setAudioOutput(std::make_unique<LazyAudioOutput>());
     // The settings record is read, completed and written back at start; a user
     // who deleted every tag finds the six defaults again.
@@ -109,6 +108,11 @@ int Application::run(int argc, char** argv)
         return 2;
     }
     mainWindow.operations().center();
+    // The window icon needs the SVG icon plugin; it can wait for the first frame.
+    QObject::connect(
+        &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg"))); },
+        Qt::SingleShotConnection);
     mainWindow.show();
 
     int screenshotResult = 0;

@@ -6,7 +6,7 @@
 
 namespace hourbloom::ui {
 
-// An embedded Fluent icon ("pin_24_regular") drawn in `color`.
-QIcon fluentIcon(QStringView name, const QColor& color, int size = 24);
+// An embedded Fluent icon ("pin_24_regular") drawn in `color` at any size.
+QIcon fluentIcon(QStringView name, const QColor& color);
 
 } // namespace hourbloom::ui

@@ -19,7 +19,18 @@ QString css(const QColor& color)
         .arg(color.alphaF());
 }
 
+const QStringList kitFamilies{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"),
+                              QStringLiteral("sans-serif")};
+
 } // namespace
+
+QFont preferredFont(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setFamilies(QStringList{family} + kitFamilies);
+    font.setPixelSize(pixelSize);
+    return font;
+}
 
 QString cssColor(QStringView themeName)
 {
@@ -56,9 +67,8 @@ void applyKitStyle(QApplication& app)
     palette.setColor(QPalette::Highlight, toQColor(theme::kitPrimaryHover));
     app.setPalette(palette);
     // One family for Chinese and Latin text alike, at the kit's 14-pixel size.
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"),
-                      QStringLiteral("sans-serif")});
+    QFont font(kitFamilies.first());
+    font.setFamilies(kitFamilies);
     font.setPixelSize(14);
     app.setFont(font);
     app.setStyleSheet(kitStyleSheet());

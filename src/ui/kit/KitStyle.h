@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +12,10 @@ namespace hourbloom::ui {
 // A theme colour as a style-sheet colour: "rgba(214, 72, 100, 1)".
 QString cssColor(QStringView themeName);
 QString cssColor(const QColor& color);
+
+// A font of `family` where the machine has it, and the kit's own family
+// otherwise, so a missing face costs no second font file.
+QFont preferredFont(const QString& family, int pixelSize);
 
 // The kit's look for the whole application: text and page colours, thin scroll bars.
 void applyKitStyle(QApplication& app);

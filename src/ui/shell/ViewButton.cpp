@@ -9,8 +9,8 @@ namespace hourbloom::ui {
 
 ViewButton::ViewButton(const QString& key, QStringView iconName, const QString& tooltip,
                        QWidget* parent)
-    : QToolButton(parent), m_key(key), m_icon(fluentIcon(iconName, toQColor(theme::kitText), 18)),
-      m_greyIcon(fluentIcon(iconName, themeColor(u"--color-text-secondary"), 18))
+    : QToolButton(parent), m_key(key), m_icon(fluentIcon(iconName, toQColor(theme::kitText))),
+      m_greyIcon(fluentIcon(iconName, themeColor(u"--color-text-secondary")))
 {
     setObjectName(key);
     setFixedSize(30, 25);

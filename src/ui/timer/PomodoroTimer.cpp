@@ -3,6 +3,7 @@
 #include "TimerProgressBar.h"
 #include "common/Theme.h"
 #include "kit/ChoiceMenu.h"
+#include "kit/KitStyle.h"
 #include "kit/RoundButton.h"
 #include "review/StatisticsStore.h"
 #include "shell/AppContext.h"
@@ -26,9 +27,7 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     setFixedHeight(boxHeight);
 
     m_state = new QLabel(this);
-    QFont stateFont(QStringLiteral("Arial"));
-    stateFont.setPixelSize(9);
-    m_state->setFont(stateFont);
+    m_state->setFont(preferredFont(QStringLiteral("Arial"), 9));
     m_state->setAlignment(Qt::AlignCenter);
 
     m_countdown = new QLabel(this);
