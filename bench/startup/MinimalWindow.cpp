@@ -2,6 +2,8 @@
 // its first frame: what any Qt program that shows text costs to start. The line
 // matters: starting the font system is a cost every real window pays.
 #include <QApplication>
+#include <QByteArrayView>
+#include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -34,6 +36,22 @@ int main(int argc, char** argv)
     window.resize(1000, 600);
     QLabel label(QStringLiteral("Hourbloom"), &window);
     label.move(450, 290);
+    // "--chinese": the same faces the app's first frame needs (Chinese text in
+    // regular and bold, one emoji), to tell the fonts' cost from the app's own.
+    QLabel regular(QStringLiteral("今天的计划 🍅"), &window);
+    QLabel bold(QStringLiteral("首页"), &window);
+    if (argc > 1 && QByteArrayView(argv[1]) == "--chinese") {
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(14);
+        regular.setFont(font);
+        font.setBold(true);
+        bold.setFont(font);
+        regular.move(450, 320);
+        bold.move(450, 350);
+    } else {
+        regular.hide();
+        bold.hide();
+    }
     window.show();
     return app.exec();
 }

@@ -80,21 +80,24 @@ int main(int argc, char** argv)
 
     const std::vector<std::string> app{argv[1], "--exit-after-first-frame"};
     const std::vector<std::string> floor{argv[2]};
-    std::vector<double> appTime, appMemory, floorTime, floorMemory;
+    const std::vector<std::string> fontsFloor{argv[2], "--chinese"};
+    std::vector<double> appTime, appMemory, floorTime, floorMemory, fontsTime, fontsMemory;
     Sample warmUp{};
-    if (!runOnce(app, &warmUp) || !runOnce(floor, &warmUp)) {
+    if (!runOnce(app, &warmUp) || !runOnce(floor, &warmUp) || !runOnce(fontsFloor, &warmUp)) {
         return 1;
     }
     for (int i = 0; i < runs; ++i) {
-        Sample a{}, f{};
-        // Alternate so that both see the same machine load.
-        if (!runOnce(app, &a) || !runOnce(floor, &f)) {
+        Sample a{}, f{}, c{};
+        // Take turns so that all see the same machine load.
+        if (!runOnce(app, &a) || !runOnce(floor, &f) || !runOnce(fontsFloor, &c)) {
             return 1;
         }
         appTime.push_back(a.milliseconds);
         appMemory.push_back(a.peakMiB);
         floorTime.push_back(f.milliseconds);
         floorMemory.push_back(f.peakMiB);
+        fontsTime.push_back(c.milliseconds);
+        fontsMemory.push_back(c.peakMiB);
     }
     const double timeRatio = median(appTime) / median(floorTime);
     const double memoryRatio = median(appMemory) / median(floorMemory);
@@ -105,6 +108,11 @@ int main(int argc, char** argv)
         "peak memory:             hourbloom %.1f MiB, minimal Qt window %.1f MiB, ratio %.2f "
         "(target <= 1.30)\n",
         median(appMemory), median(floorMemory), memoryRatio);
+    // For reading the two above: how much of the difference the fonts alone make.
+    std::printf("the same window with the app's Chinese faces and emoji: %.1f ms, %.1f MiB; "
+                "hourbloom against it: %.2f in time, %.2f in memory\n",
+                median(fontsTime), median(fontsMemory), median(appTime) / median(fontsTime),
+                median(appMemory) / median(fontsMemory));
     std::string cleanup = std::string("rm -rf ") + home;
     if (std::system(cleanup.c_str()) != 0) {
         std::fprintf(stderr, "could not remove %s\n", home);
