@@ -6,6 +6,7 @@
 #include "common/IdSource.h"
 #include "dayplan/TimetableTemplates.h"
 #include "store/JsonStorage.h"
+#include "store/RecordListReader.h"
 #include "store/StorageKeys.h"
 #include "today/PomoTally.h"
 
@@ -37,6 +38,9 @@ std::optional<QList<Record>> readStoredList(const std::optional<QByteArray>& tex
 {
     if (!text || text->isEmpty()) {
         return QList<Record>{};
+    }
+    if (std::optional<QList<Record>> records = readRecordList<Record>(*text)) {
+        return records;
     }
     const std::optional<QJsonArray> array = json::parseList(*text);
     return array ? std::optional(readList<Record>(*array)) : std::nullopt;

@@ -35,9 +35,18 @@ template <typename Record, typename Visit> void visitActivity(Record& a, const V
 Activity Activity::fromJson(const QJsonObject& object)
 {
     Activity activity;
-    activity.stored = object;
     visitActivity(activity, Reader{object, "activity"});
+    // Only what this version does not read is kept to be written back.
+    activity.stored = object;
+    visitActivity(activity, KnownMemberRemover{activity.stored});
     return activity;
+}
+
+bool Activity::readMember(QByteArrayView key, const ScannedValue& value)
+{
+    bool found = false;
+    visitActivity(*this, MemberReader{key, value, "activity", found});
+    return found;
 }
 
 size_t Activity::fingerprint() const

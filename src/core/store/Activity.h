@@ -2,6 +2,9 @@
 
 #include "RecordField.h"
 #include "RecordValues.h"
+#include "ScannedValue.h"
+
+#include <QByteArrayView>
 
 namespace hourbloom {
 
@@ -23,10 +26,12 @@ struct Activity
     RecordField<bool> isUntaetigkeit;
     RecordField<InterruptionClass> interruption;
     RecordField<qint64> projectId;
-    // The record as it was read, so members of other versions are written back.
+    // Members this version does not read (from other versions), written back as they were.
     QJsonObject stored;
 
     static Activity fromJson(const QJsonObject& object);
+    // Reads one member into its field; false when no field has that name.
+    bool readMember(QByteArrayView key, const ScannedValue& value);
     QJsonObject toJson() const;
     // Differs when any field differs (members kept from other versions never change).
     size_t fingerprint() const;

@@ -5,8 +5,11 @@
 
 #include "RecordField.h"
 #include "RecordValues.h"
+#include "ScannedValue.h"
 
+#include <QByteArrayView>
 #include <QHashFunctions>
+#include <type_traits>
 
 namespace hourbloom::recordcodec {
 
@@ -51,6 +54,83 @@ struct Reader
     void operator()(RecordField<T>& field, const char* key, Parse parse, Write) const
     {
         field.read(object, QLatin1String(key), parse, recordName);
+    }
+};
+
+// Reads one scanned member by its name; `found` tells whether the record
+// knows it. Values of the field's own kind are set directly, the rest go
+// through the field's JSON reader, as a member of a parsed object would.
+struct MemberReader
+{
+    QByteArrayView key;
+    const ScannedValue& value;
+    const char* recordName;
+    bool& found;
+
+    template <typename T> static std::optional<T> direct(const ScannedValue& v)
+    {
+        using Kind = ScannedValue::Kind;
+        if constexpr (std::is_same_v<T, qint64>) {
+            if (v.kind == Kind::Number) {
+                return qint64(v.number);
+            }
+        } else if constexpr (std::is_same_v<T, QString>) {
+            if (v.kind == Kind::Text) {
+                return v.text;
+            }
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (v.kind == Kind::Bool) {
+                return v.boolean;
+            }
+        } else if constexpr (std::is_same_v<T, QList<qint64>>) {
+            if (v.kind == Kind::Numbers) {
+                return v.numbers;
+            }
+        } else if constexpr (std::is_same_v<T, ActivityStatus>) {
+            if (v.kind == Kind::Text) {
+                return statusFromText(v.text);
+            }
+        } else if constexpr (std::is_same_v<T, PomoType>) {
+            if (v.kind == Kind::Text) {
+                return pomoTypeFromText(v.text);
+            }
+        } else if constexpr (std::is_same_v<T, ActivityClass>) {
+            if (v.kind == Kind::Text) {
+                return classFromText(v.text);
+            }
+        } else if constexpr (std::is_same_v<T, InterruptionClass>) {
+            if (v.kind == Kind::Text) {
+                return interruptionFromText(v.text);
+            }
+        }
+        return std::nullopt;
+    }
+
+    template <typename T, typename Parse, typename Write>
+    void operator()(RecordField<T>& field, const char* name, Parse parse, Write) const
+    {
+        if (found || key.size() == 0 || key[0] != name[0] || key != QByteArrayView(name)) {
+            return;
+        }
+        found = true;
+        if (value.kind == ScannedValue::Kind::Null) {
+            field.setNull();
+        } else if (std::optional<T> typed = direct<T>(value)) {
+            field.set(std::move(*typed));
+        } else {
+            field.readValue(value.toJson(), QLatin1String(name), parse, recordName);
+        }
+    }
+};
+
+// Leaves in `object` only the members no field stands for.
+struct KnownMemberRemover
+{
+    QJsonObject& object;
+    template <typename T, typename Parse, typename Write>
+    void operator()(const RecordField<T>&, const char* name, Parse, Write) const
+    {
+        object.remove(QLatin1String(name));
     }
 };
 

@@ -72,22 +72,30 @@ public:
     template <typename Parse>
     void read(const QJsonObject& record, QLatin1String key, Parse parse, const char* recordName)
     {
-        clear();
         const auto it = record.constFind(key);
         if (it == record.constEnd()) {
+            clear();
             return;
         }
-        if (it->isNull()) {
+        readValue(QJsonValue(*it), key, parse, recordName);
+    }
+
+    // The same for a member that is present, with its value.
+    template <typename Parse>
+    void readValue(const QJsonValue& value, QLatin1String key, Parse parse, const char* recordName)
+    {
+        clear();
+        if (value.isNull()) {
             m_null = true;
             return;
         }
-        std::optional<T> parsed = parse(*it);
+        std::optional<T> parsed = parse(value);
         if (!parsed) {
             qCWarning(lcRecords).noquote()
                 << QStringLiteral(
                        "A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
                        .arg(QLatin1String(recordName), key);
-            m_raw = QJsonValue(*it);
+            m_raw = value;
             return;
         }
         m_value = std::move(parsed);

@@ -33,19 +33,24 @@ namespace recordjson {
 namespace {
 
 template <typename Enum, std::size_t N>
-std::optional<Enum> fromTable(const QJsonValue& value,
-                              const std::pair<Enum, const char16_t*> (&table)[N])
+std::optional<Enum> fromTable(QStringView text, const std::pair<Enum, const char16_t*> (&table)[N])
 {
-    if (!value.isString()) {
-        return std::nullopt;
-    }
-    const QString text = value.toString();
     for (const auto& [entry, name] : table) {
         if (text == QStringView(name)) {
             return entry;
         }
     }
     return std::nullopt;
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> fromTable(const QJsonValue& value,
+                              const std::pair<Enum, const char16_t*> (&table)[N])
+{
+    if (!value.isString()) {
+        return std::nullopt;
+    }
+    return fromTable(QStringView(value.toString()), table);
 }
 
 template <typename Enum, std::size_t N>
@@ -149,6 +154,26 @@ std::optional<ActivityStatus> readStatus(const QJsonValue& value)
 std::optional<InterruptionClass> readInterruption(const QJsonValue& value)
 {
     return fromTable(value, interruptions);
+}
+
+std::optional<ActivityClass> classFromText(QStringView text)
+{
+    return fromTable(text, classes);
+}
+
+std::optional<PomoType> pomoTypeFromText(QStringView text)
+{
+    return fromTable(text, pomoTypes);
+}
+
+std::optional<ActivityStatus> statusFromText(QStringView text)
+{
+    return fromTable(text, statuses);
+}
+
+std::optional<InterruptionClass> interruptionFromText(QStringView text)
+{
+    return fromTable(text, interruptions);
 }
 
 QJsonValue number(qint64 value)

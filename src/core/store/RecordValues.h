@@ -63,6 +63,11 @@ std::optional<ActivityClass> readClass(const QJsonValue& value);
 std::optional<PomoType> readPomoType(const QJsonValue& value);
 std::optional<ActivityStatus> readStatus(const QJsonValue& value);
 std::optional<InterruptionClass> readInterruption(const QJsonValue& value);
+// The same from a text already in hand.
+std::optional<ActivityClass> classFromText(QStringView text);
+std::optional<PomoType> pomoTypeFromText(QStringView text);
+std::optional<ActivityStatus> statusFromText(QStringView text);
+std::optional<InterruptionClass> interruptionFromText(QStringView text);
 
 QJsonValue number(qint64 value);
 QJsonValue numbers(const QList<qint64>& values);

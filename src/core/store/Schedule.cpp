@@ -29,9 +29,18 @@ template <typename Record, typename Visit> void visitSchedule(Record& s, const V
 Schedule Schedule::fromJson(const QJsonObject& object)
 {
     Schedule schedule;
-    schedule.stored = object;
     visitSchedule(schedule, Reader{object, "schedule"});
+    // Only what this version does not read is kept to be written back.
+    schedule.stored = object;
+    visitSchedule(schedule, KnownMemberRemover{schedule.stored});
     return schedule;
+}
+
+bool Schedule::readMember(QByteArrayView key, const ScannedValue& value)
+{
+    bool found = false;
+    visitSchedule(*this, MemberReader{key, value, "schedule", found});
+    return found;
 }
 
 size_t Schedule::fingerprint() const

@@ -2,6 +2,9 @@
 
 #include "RecordField.h"
 #include "RecordValues.h"
+#include "ScannedValue.h"
+
+#include <QByteArrayView>
 
 namespace hourbloom {
 
@@ -19,9 +22,12 @@ struct Schedule
     RecordField<qint64> taskId;
     RecordField<InterruptionClass> interruption;
     RecordField<qint64> doneTime;
+    // Members this version does not read (from other versions), written back as they were.
     QJsonObject stored;
 
     static Schedule fromJson(const QJsonObject& object);
+    // Reads one member into its field; false when no field has that name.
+    bool readMember(QByteArrayView key, const ScannedValue& value);
     QJsonObject toJson() const;
     // Differs when any field differs (members kept from other versions never change).
     size_t fingerprint() const;

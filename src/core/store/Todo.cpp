@@ -33,9 +33,18 @@ template <typename Record, typename Visit> void visitTodo(Record& t, const Visit
 Todo Todo::fromJson(const QJsonObject& object)
 {
     Todo todo;
-    todo.stored = object;
     visitTodo(todo, Reader{object, "todo"});
+    // Only what this version does not read is kept to be written back.
+    todo.stored = object;
+    visitTodo(todo, KnownMemberRemover{todo.stored});
     return todo;
+}
+
+bool Todo::readMember(QByteArrayView key, const ScannedValue& value)
+{
+    bool found = false;
+    visitTodo(*this, MemberReader{key, value, "todo", found});
+    return found;
 }
 
 size_t Todo::fingerprint() const

@@ -2,6 +2,9 @@
 
 #include "RecordField.h"
 #include "RecordValues.h"
+#include "ScannedValue.h"
+
+#include <QByteArrayView>
 
 namespace hourbloom {
 
@@ -23,9 +26,12 @@ struct Todo
     RecordField<qint64> startTime;
     RecordField<qint64> doneTime;
     RecordField<qint64> dueDate;
+    // Members this version does not read (from other versions), written back as they were.
     QJsonObject stored;
 
     static Todo fromJson(const QJsonObject& object);
+    // Reads one member into its field; false when no field has that name.
+    bool readMember(QByteArrayView key, const ScannedValue& value);
     QJsonObject toJson() const;
     // Differs when any field differs (members kept from other versions never change).
     size_t fingerprint() const;
