@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLoggingCategory>
+#include <memory>
 #include <optional>
 
 namespace hourbloom {
@@ -17,6 +18,22 @@ template <typename T> class RecordField
 public:
     RecordField() = default;
     RecordField(T value) : m_value(std::move(value)) {} // NOLINT: a value is the common case
+    RecordField(const RecordField& other)
+        : m_value(other.m_value), m_null(other.m_null), m_raw(copyOf(other.m_raw))
+    {
+    }
+    RecordField(RecordField&&) noexcept = default;
+    RecordField& operator=(const RecordField& other)
+    {
+        if (this != &other) {
+            m_value = other.m_value;
+            m_null = other.m_null;
+            m_raw = copyOf(other.m_raw);
+        }
+        return *this;
+    }
+    RecordField& operator=(RecordField&&) noexcept = default;
+    ~RecordField() = default;
 
     bool has() const { return m_value.has_value(); }
     bool isNull() const { return m_null; }
@@ -95,7 +112,7 @@ public:
                 << QStringLiteral(
                        "A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
                        .arg(QLatin1String(recordName), key);
-            m_raw = value;
+            m_raw = std::make_unique<const QJsonValue>(value);
             return;
         }
         m_value = std::move(parsed);
@@ -116,15 +133,21 @@ public:
 
     friend bool operator==(const RecordField& a, const RecordField& b)
     {
-        return a.m_value == b.m_value && a.m_null == b.m_null && a.m_raw == b.m_raw;
+        const bool sameRaw = a.m_raw && b.m_raw ? *a.m_raw == *b.m_raw : !a.m_raw && !b.m_raw;
+        return a.m_value == b.m_value && a.m_null == b.m_null && sameRaw;
     }
 
 private:
+    static std::unique_ptr<const QJsonValue> copyOf(const std::unique_ptr<const QJsonValue>& raw)
+    {
+        return raw ? std::make_unique<const QJsonValue>(*raw) : nullptr;
+    }
+
     std::optional<T> m_value;
     bool m_null = false;
-    // Rare, so kept out of line: records are copied often and a QJsonValue is
-    // not cheap to copy or destroy.
-    std::optional<QJsonValue> m_raw;
+    // Rare, so kept out of line: lists hold thousands of records, and a
+    // QJsonValue in every field would make each record half as big again.
+    std::unique_ptr<const QJsonValue> m_raw;
 };
 
 } // namespace hourbloom
