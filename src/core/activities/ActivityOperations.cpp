@@ -1,5 +1,6 @@
 #include "ActivityOperations.h"
 
+#include "RowLookup.h"
 #include "TagStore.h"
 #include "common/Clock.h"
 #include "common/DateHelpers.h"
@@ -15,34 +16,10 @@ namespace hourbloom {
 
 Q_LOGGING_CATEGORY(lcActivities, "hourbloom.activities")
 
+using rowlookup::findById;
+using rowlookup::rowOf;
+
 namespace {
-
-template <typename Record> Record* findById(QList<Record>& list, qint64 id)
-{
-    for (Record& record : list) {
-        if (record.id.optional() == id) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
-// The first row of a list that belongs to the activity.
-template <typename Row> Row* rowOf(QList<Row>& rows, qint64 activityId)
-{
-    for (Row& row : rows) {
-        if (row.activityId.optional() == activityId) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-// Whether the field changed.
-template <typename Row> bool setOrClear(RecordField<Row>& field, const RecordField<Row>& source)
-{
-    return source.has() ? field.assign(*source) : field.assignAbsent();
-}
 
 std::optional<QString> projectNameOf(const Activity& activity)
 {
@@ -121,20 +98,20 @@ Todo ActivityOperations::makeTodoFromActivity(const Activity& source)
     Todo t;
     const qint64 id = m_ids.next();
     t.id.set(id);
-    setOrClear(t.activityId, source.id);
-    setOrClear(t.activityTitle, source.title);
+    t.activityId.assignFrom(source.id);
+    t.activityTitle.assignFrom(source.title);
     const auto estimate = source.estPomoI.has() && !source.estPomoI->isEmpty()
                               ? leadingInteger(*source.estPomoI)
                               : std::nullopt;
     t.estPomo.set(estimate ? QList<qint64>{*estimate} : QList<qint64>{});
     t.status.set(ActivityStatus::Ongoing);
-    setOrClear(t.pomoType, source.pomoType);
+    t.pomoType.assignFrom(source.pomoType);
     if (const auto project = projectNameOf(source)) {
         t.projectName.set(*project);
     }
     t.priority.set(0);
     t.idFormated.set(dates::formatShortDateTime(id));
-    setOrClear(t.taskId, source.taskId);
+    t.taskId.assignFrom(source.taskId);
     return t;
 }
 
@@ -142,8 +119,8 @@ Schedule ActivityOperations::makeScheduleFromActivity(const Activity& source)
 {
     Schedule s;
     s.id.set(m_ids.next());
-    setOrClear(s.activityId, source.id);
-    setOrClear(s.activityTitle, source.title);
+    s.activityId.assignFrom(source.id);
+    s.activityTitle.assignFrom(source.title);
     s.activityDueRange.set(source.dueRange.valueOr(DueRange{}));
     s.status.set(ActivityStatus::Idle);
     if (const auto project = projectNameOf(source)) {
@@ -151,7 +128,7 @@ Schedule ActivityOperations::makeScheduleFromActivity(const Activity& source)
     }
     s.location.set(source.location.valueOr(QString()));
     s.isUntaetigkeit.set(source.isUntaetigkeit.valueOr(false));
-    setOrClear(s.taskId, source.taskId);
+    s.taskId.assignFrom(source.taskId);
     return s;
 }
 
@@ -160,7 +137,7 @@ Schedule ActivityOperations::makeScheduleFromInterruptionActivity(const Activity
     Schedule s = makeScheduleFromActivity(source);
     s.isUntaetigkeit.clear();
     s.taskId.clear();
-    setOrClear(s.interruption, source.interruption);
+    s.interruption.assignFrom(source.interruption);
     return s;
 }
 
@@ -540,121 +517,6 @@ void ActivityOperations::linkScheduleTask(qint64 scheduleId, qint64 taskId)
     Activity* a = s && s->activityId.has() ? activity(*s->activityId) : nullptr;
     if (a) {
         a->taskId.set(taskId);
-    }
-}
-
-unsigned ActivityOperations::syncRowsFromActivities()
-{
-    unsigned changed = 0;
-    // The first row of each activity, found once: the lists run to thousands.
-    const auto firstRows = [](auto& rows) {
-        QHash<qint64, qsizetype> index;
-        index.reserve(rows.size());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows[i].activityId.has() && !index.contains(*rows[i].activityId)) {
-                index.insert(*rows[i].activityId, i);
-            }
-        }
-        return index;
-    };
-    const QHash<qint64, qsizetype> scheduleOf = firstRows(m_schedules);
-    const QHash<qint64, qsizetype> todoOf = firstRows(m_todos);
-    for (const Activity& a : std::as_const(m_activities)) {
-        if (!a.id.has()) {
-            continue;
-        }
-        const ActivityStatus status = a.status.valueOr(ActivityStatus::Idle);
-        const qsizetype scheduleAt = scheduleOf.value(*a.id, -1);
-        const qsizetype todoAt = todoOf.value(*a.id, -1);
-        // Fields are compared as they are set: a row is not copied to see whether it changed.
-        if (Schedule* s = scheduleAt < 0 ? nullptr : &m_schedules[scheduleAt]) {
-            bool rowChanged = setOrClear(s->activityTitle, a.title);
-            rowChanged |= s->activityDueRange.assign(
-                a.dueRange.valueOr(DueRange{std::nullopt, QStringLiteral("0")}));
-            rowChanged |= s->status.assign(status);
-            rowChanged |= s->location.assign(a.location.valueOr(QString()));
-            rowChanged |= setOrClear(s->taskId, a.taskId);
-            if (rowChanged) {
-                changed |= 4;
-            }
-        }
-        if (Todo* t = todoAt < 0 ? nullptr : &m_todos[todoAt]) {
-            bool rowChanged = setOrClear(t->activityTitle, a.title);
-            const bool hasEstimateText = a.estPomoI.has() && !a.estPomoI->isEmpty();
-            if (a.pomoType.optional() == PomoType::Cherry) {
-                rowChanged |= t->estPomo.assign({4});
-            } else if (!hasEstimateText) {
-                rowChanged |= t->estPomo.assignAbsent();
-            } else {
-                const std::optional<qint64> n = leadingInteger(*a.estPomoI);
-                QList<qint64> groups = t->estPomo.valueOr({});
-                if (groups.isEmpty()) {
-                    groups = n ? QList<qint64>{*n} : QList<qint64>{};
-                } else if (n) {
-                    groups[0] = *n;
-                }
-                rowChanged |= t->estPomo.assign(std::move(groups));
-            }
-            rowChanged |= t->status.assign(status);
-            rowChanged |= setOrClear(t->pomoType, a.pomoType);
-            if (a.dueDate.has()) {
-                rowChanged |= t->dueDate.assign(*a.dueDate);
-            }
-            if (rowChanged) {
-                changed |= 2;
-            }
-        }
-    }
-    return changed;
-}
-
-unsigned ActivityOperations::applyStartTimeStatus()
-{
-    unsigned changed = 0;
-    const qint64 now = m_clock.nowMs();
-    const qint64 todayStart = dates::getDayStart(now);
-    const qint64 tomorrowStart = dates::addDaysToDayStart(now, 1);
-    for (Activity& a : m_activities) {
-        if (!a.dueRange.has() || !a.dueRange->start) {
-            continue;
-        }
-        const ActivityStatus status = a.status.valueOr(ActivityStatus::Idle);
-        if (status == ActivityStatus::Done || status == ActivityStatus::Cancelled) {
-            continue;
-        }
-        const qint64 start = *a.dueRange->start;
-        const ActivityStatus next = start >= todayStart && start < tomorrowStart
-                                        ? ActivityStatus::Ongoing
-                                    : start < now ? ActivityStatus::Suspended
-                                                  : ActivityStatus::Idle;
-        if (a.status.optional() != next) {
-            a.status.set(next);
-            changed |= 1;
-        }
-    }
-    return changed;
-}
-
-void ActivityOperations::rollOverDay(qint64 newDay)
-{
-    for (Todo& t : m_todos) {
-        if (t.status.optional() != ActivityStatus::Ongoing) {
-            continue;
-        }
-        t.status.set(ActivityStatus::Delayed);
-        if (t.activityId.has()) {
-            setActivityStatus(*t.activityId, ActivityStatus::Delayed);
-        }
-    }
-    const QString day = dates::formatAnyDate(newDay);
-    for (Activity& a : m_activities) {
-        if (a.activityClass.optional() != ActivityClass::S || !a.dueRange.has() ||
-            !a.dueRange->start || !a.id.has()) {
-            continue;
-        }
-        if (dates::formatAnyDate(*a.dueRange->start) == day && !rowOf(m_schedules, *a.id)) {
-            a.status.set(ActivityStatus::Ongoing);
-        }
     }
 }
 

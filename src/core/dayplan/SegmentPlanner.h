@@ -35,6 +35,10 @@ struct Span
 // "living" for a 🍇 todo, "working" otherwise.
 QString todoCategory(const Todo& todo);
 
+// One pomodoro of a todo, carrying the todo's id, priority and title.
+TodoSegment todoEntry(const Todo& todo, Span span, int todoIndex, PomoType type,
+                      const QString& category);
+
 // The parts of `range` that no busy span covers, in order.
 QList<Span> freeIntervals(Span range, const QList<Span>& busy);
 

@@ -63,6 +63,11 @@ public:
         set(std::move(value));
         return true;
     }
+    // Takes the other field's value, or becomes absent when it has none.
+    bool assignFrom(const RecordField& source)
+    {
+        return source.has() ? assign(*source) : assignAbsent();
+    }
     bool assignAbsent()
     {
         if (!m_value && !m_null && !m_raw) {
