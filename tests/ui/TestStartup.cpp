@@ -3,6 +3,7 @@
 #include "store/KeyValueStore.h"
 #include "store/SqliteDatabase.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,10 +36,13 @@ class TestStartup final : public QObject
         return m_home.filePath(QStringLiteral("com.hourbloom.app/hourbloom.sqlite3"));
     }
 
-    Run run(const QStringList& arguments)
+    Run run(const QStringList& arguments, const QProcessEnvironment& extra = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : extra.keys()) {
+            environment.insert(name, extra.value(name));
+        }
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -64,6 +68,23 @@ class TestStartup final : public QObject
 
 private Q_SLOTS:
     void init() { QDir(m_home.filePath(QStringLiteral("com.hourbloom.app"))).removeRecursively(); }
+
+    void noLibraryIsLookedForInTheCurrentFolder()
+    {
+        // An empty run path entry makes the loader search the current folder,
+        // where anyone could leave a library.
+        QProcessEnvironment debug;
+        debug.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+        const Run result = run({QStringLiteral("--version")}, debug);
+        QCOMPARE(result.exitCode, 0);
+        const QString binary = QFileInfo(QStringLiteral(HOURBLOOM_BINARY)).fileName();
+        for (const QString& line : result.err.split(QLatin1Char('\n'))) {
+            const bool ownRunPath = (line.contains(QLatin1String("RUNPATH from file")) ||
+                                     line.contains(QLatin1String("RPATH from file"))) &&
+                                    line.contains(binary);
+            QVERIFY2(!ownRunPath, qPrintable(line));
+        }
+    }
 
     void printsItsVersion()
     {
