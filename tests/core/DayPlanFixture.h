@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TimeZone.h"
 #include "common/DateHelpers.h"
 #include "dayplan/PomodoroSegment.h"
 #include "dayplan/TodoSegment.h"
@@ -8,17 +9,10 @@
 
 #include <QDateTime>
 #include <QStringList>
-#include <ctime>
 
 // Days, todos and appointments for the day-plan tests, and short texts of
 // what the planner made, so a table row reads like the plan it expects.
 namespace dayplan_fixture {
-
-inline void useTimeZone(const QByteArray& zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 
 inline qint64 dayOf(const char* isoDate)
 {

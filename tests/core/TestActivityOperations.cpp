@@ -1,11 +1,10 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "TimeZone.h"
 #include "activities/ActivityOperations.h"
 #include "activities/TagStore.h"
 #include "common/IdSource.h"
 #include "store/JsonStorage.h"
-
-#include <ctime>
 
 using namespace hourbloom;
 
@@ -65,8 +64,7 @@ struct Sheet : StoreFixture
 
 void useBerlin()
 {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    useTimeZone("Europe/Berlin");
 }
 
 } // namespace

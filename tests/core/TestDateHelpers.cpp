@@ -1,19 +1,12 @@
 #include "TestMain.h"
+#include "TimeZone.h"
 #include "common/Clock.h"
 #include "common/DateHelpers.h"
 #include "common/DayClock.h"
 
-#include <ctime>
-
 using namespace hourbloom;
 
 namespace {
-
-void useTimeZone(const QByteArray& zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 
 qint64 at(const char* iso)
 {

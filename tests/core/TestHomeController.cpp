@@ -1,12 +1,11 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
+#include "TimeZone.h"
 #include "shell/HomeController.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
 #include "today/PomoTally.h"
 #include "today/TaskService.h"
-
-#include <ctime>
 
 using namespace hourbloom;
 
@@ -57,11 +56,7 @@ class TestHomeController final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
+    void initTestCase() { useTimeZone("Europe/Berlin"); }
 
     void displayDate_data()
     {
