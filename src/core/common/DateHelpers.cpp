@@ -45,18 +45,38 @@ QString formatHourMinute(std::optional<qint64> timestamp)
     return local(*timestamp).time().toString(QStringLiteral("HH:mm"));
 }
 
-std::optional<qint64> timeStringToTimestamp(QStringView text, qint64 day)
+std::optional<int> clockMinutes(QStringView text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch()) {
+    text = text.trimmed();
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 1 || colon > 2 || text.size() != colon + 3) {
         return std::nullopt;
     }
-    const int hours = match.capturedView(1).toInt();
-    const int minutes = match.capturedView(2).toInt();
+    int values[2] = {0, 0};
+    const QStringView parts[2] = {text.first(colon), text.sliced(colon + 1)};
+    for (int p = 0; p < 2; ++p) {
+        for (QChar c : parts[p]) {
+            if (c < u'0' || c > u'9') {
+                return std::nullopt;
+            }
+            values[p] = values[p] * 10 + (c.unicode() - u'0');
+        }
+    }
+    const auto [hours, minutes] = values;
     if (hours > 24 || minutes > 59 || (hours == 24 && minutes != 0)) {
         return std::nullopt;
     }
+    return hours * 60 + minutes;
+}
+
+std::optional<qint64> timeStringToTimestamp(QStringView text, qint64 day)
+{
+    const std::optional<int> clock = clockMinutes(text);
+    if (!clock) {
+        return std::nullopt;
+    }
+    const int hours = *clock / 60;
+    const int minutes = *clock % 60;
     const QDate date = local(day).date().addDays(hours / 24);
     const QTime time(hours % 24, minutes);
     // Qt moves a wall time that falls into a spring-forward gap forward by the gap.

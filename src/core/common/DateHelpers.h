@@ -23,6 +23,10 @@ qint64 addDaysToDayStart(qint64 timestamp, int days);
 // "HH:MM" on a 24-hour clock; no timestamp gives "-".
 QString formatHourMinute(std::optional<qint64> timestamp);
 
+// Minutes after midnight of a clock text "H:MM" or "HH:MM" (blanks around it
+// allowed), "24:00" included; nothing for any other text.
+std::optional<int> clockMinutes(QStringView text);
+
 // The clock time "HH:MM" on the local day of `day`; "24:00" is the next midnight.
 // A time that the day skips (a daylight-saving gap) moves forward by the gap.
 // Text that is not a clock time gives no value.

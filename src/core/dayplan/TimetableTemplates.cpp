@@ -1,5 +1,6 @@
 #include "TimetableTemplates.h"
 
+#include "common/DateHelpers.h"
 #include "store/JsonStorage.h"
 
 #include <QLoggingCategory>
@@ -16,11 +17,6 @@ TimetableBlock block(int id, const char* category, const char* start, const char
 {
     return {QString::number(id), QString::fromLatin1(category), QString::fromLatin1(start),
             QString::fromLatin1(end)};
-}
-
-int minutesOf(const QString& time)
-{
-    return time.left(2).toInt() * 60 + time.mid(3, 2).toInt();
 }
 
 QString timeOf(int minutes)
@@ -163,7 +159,7 @@ bool addRow(TimetableBlocks& rows)
         return false;
     }
     const QString start = rows.isEmpty() ? QStringLiteral("00:00") : rows.last().end;
-    const int startMinutes = minutesOf(start);
+    const int startMinutes = dates::clockMinutes(start).value_or(0);
     const int twoHoursLater = startMinutes + 120;
     const QString end =
         startMinutes >= 22 * 60 || twoHoursLater >= 22 * 60 ? dayEnd : timeOf(twoHoursLater);
