@@ -34,8 +34,8 @@ template <typename Record> std::optional<QList<Record>> readRecordList(QByteArra
 
     using Kind = ScannedValue::Kind;
 
-    // A text, number, true, false or null, as JSON.
-    const auto scalar = [&scan](QJsonValue* value) {
+    // A text, number, true, false or null.
+    const auto scalar = [&scan](ScannedValue* value) {
         switch (scan.peek()) {
         case '"': {
             QByteArrayView body;
@@ -43,28 +43,28 @@ template <typename Record> std::optional<QList<Record>> readRecordList(QByteArra
             if (!scan.scanString(&body, &plain)) {
                 return Member::Broken;
             }
-            *value = QString::fromUtf8(body);
+            value->kind = Kind::Text;
+            value->text = QString::fromUtf8(body);
             return plain ? Member::Read : Member::Other;
         }
         case 't':
-            *value = true;
-            return scan.scanLiteral("true") ? Member::Read : Member::Broken;
         case 'f':
-            *value = false;
-            return scan.scanLiteral("false") ? Member::Read : Member::Broken;
+            value->kind = Kind::Bool;
+            value->boolean = scan.peek() == 't';
+            return scan.scanLiteral(value->boolean ? "true" : "false") ? Member::Read
+                                                                       : Member::Broken;
         case 'n':
-            *value = QJsonValue(QJsonValue::Null);
+            value->kind = Kind::Null;
             return scan.scanLiteral("null") ? Member::Read : Member::Broken;
         case '[':
         case '{':
             return Member::Other;
         default: {
-            double number = 0;
             bool simple = false;
-            if (!scan.scanNumber(&number, &simple)) {
+            if (!scan.scanNumber(&value->number, &simple)) {
                 return Member::Broken;
             }
-            *value = number;
+            value->kind = Kind::Number;
             return simple ? Member::Read : Member::Other;
         }
         }
@@ -72,150 +72,89 @@ template <typename Record> std::optional<QList<Record>> readRecordList(QByteArra
 
     // A member's value: a scalar, or a list of scalars.
     const auto memberValue = [&](ScannedValue* value) {
-        switch (scan.peek()) {
-        case '"': {
-            QByteArrayView body;
-            bool plain = false;
-            if (!scan.scanString(&body, &plain)) {
-                return Member::Broken;
-            }
-            if (!plain) {
-                return Member::Other;
-            }
-            value->kind = Kind::Text;
-            value->text = QString::fromUtf8(body);
-            return Member::Read;
+        if (scan.peek() != '[') {
+            return scalar(value);
         }
-        case '[':
-            break;
-        case '{':
-            return Member::Other;
-        default: {
-            QJsonValue json;
-            const Member m = scalar(&json);
-            if (m == Member::Read) {
-                value->kind = json.isNull()   ? Kind::Null
-                              : json.isBool() ? Kind::Bool
-                                              : Kind::Number;
-                value->boolean = json.toBool();
-                value->number = json.toDouble();
-            }
-            return m;
-        }
-        }
-        scan.consume('[');
         value->kind = Kind::Numbers;
-        scan.skipSpace();
-        if (scan.consume(']')) {
-            return Member::Read;
-        }
-        do {
-            scan.skipSpace();
-            QJsonValue entry;
-            if (const Member m = scalar(&entry); m != Member::Read) {
-                return m;
+        Member entries = Member::Read;
+        const bool walked = scan.scanItems('[', ']', [&] {
+            ScannedValue entry;
+            entries = scalar(&entry);
+            if (entries != Member::Read) {
+                return false;
             }
-            if (value->kind == Kind::Numbers && entry.isDouble()) {
-                value->numbers.append(qint64(entry.toDouble()));
-            } else {
-                if (value->kind == Kind::Numbers) {
-                    // Not all numbers after all: the list as JSON.
-                    for (qint64 n : std::as_const(value->numbers)) {
-                        value->list.append(double(n));
-                    }
-                    value->kind = Kind::Json;
-                }
-                value->list.append(entry);
+            if (value->kind == Kind::Numbers && entry.kind == Kind::Number) {
+                value->numbers.append(qint64(entry.number));
+                return true;
             }
-            scan.skipSpace();
-        } while (scan.consume(','));
-        return scan.consume(']') ? Member::Read : Member::Broken;
+            if (value->kind == Kind::Numbers) {
+                // Not all numbers after all: the list as JSON.
+                value->list = value->toJson().toArray();
+                value->kind = Kind::Json;
+            }
+            value->list.append(entry.toJson());
+            return true;
+        });
+        return walked ? Member::Read : entries == Member::Read ? Member::Broken : entries;
     };
 
     // One object at the scanner; `record` is valid when the result is Read.
     const auto object = [&](Record* record) {
-        scan.consume('{');
         QVarLengthArray<QByteArrayView, 16> seen;
         bool other = false;
-        scan.skipSpace();
-        if (scan.consume('}')) {
-            return Member::Read;
-        }
-        do {
-            scan.skipSpace();
+        const bool walked = scan.scanItems('{', '}', [&] {
             QByteArrayView key;
             bool plainKey = false;
-            if (!scan.scanString(&key, &plainKey)) {
-                return Member::Broken;
+            if (!scan.scanName(&key, &plainKey)) {
+                return false;
             }
-            scan.skipSpace();
-            if (!scan.consume(':')) {
-                return Member::Broken;
+            if (other) {
+                return scan.skipValue();
             }
-            scan.skipSpace();
             const qsizetype valueStart = scan.position();
+            ScannedValue value;
+            const Member m = memberValue(&value);
+            if (m == Member::Broken) {
+                return false;
+            }
+            // A repeated or unknown member, or an unusual value: the general
+            // parser reads the whole record.
+            other = m == Member::Other || !plainKey ||
+                    std::find(seen.cbegin(), seen.cend(), key) != seen.cend() ||
+                    !record->readMember(key, value);
+            seen.append(key);
             if (!other) {
-                ScannedValue value;
-                const Member m = memberValue(&value);
-                if (m == Member::Broken) {
-                    return m;
-                }
-                // A repeated or unknown member, or an unusual value: the general
-                // parser reads the whole record.
-                other = m == Member::Other || !plainKey ||
-                        std::find(seen.cbegin(), seen.cend(), key) != seen.cend() ||
-                        !record->readMember(key, value);
-                seen.append(key);
-                if (other) {
-                    scan.setPosition(valueStart);
-                }
+                return true;
             }
-            if (other && !scan.skipValue()) {
-                return Member::Broken;
-            }
-            scan.skipSpace();
-        } while (scan.consume(','));
-        if (!scan.consume('}')) {
-            return Member::Broken;
-        }
-        return other ? Member::Other : Member::Read;
+            scan.setPosition(valueStart);
+            return scan.skipValue();
+        });
+        return !walked ? Member::Broken : other ? Member::Other : Member::Read;
     };
 
     QList<Record> records;
     scan.skipSpace();
-    if (!scan.consume('[')) {
-        return std::nullopt;
-    }
-    scan.skipSpace();
-    if (!scan.consume(']')) {
-        do {
-            scan.skipSpace();
-            if (scan.peek() != '{') {
-                return std::nullopt; // entries that are not records: the general way
-            }
-            const qsizetype start = scan.position();
-            Record& record = records.emplaceBack();
-            const Member m = object(&record);
-            if (m == Member::Broken) {
-                return std::nullopt;
-            }
-            if (m == Member::Other) {
-                QJsonParseError error;
-                const QJsonDocument document = QJsonDocument::fromJson(
-                    scan.slice(start, scan.position()).toByteArray(), &error);
-                if (error.error != QJsonParseError::NoError || !document.isObject()) {
-                    return std::nullopt;
-                }
-                record = Record::fromJson(document.object());
-            }
-            scan.skipSpace();
-        } while (scan.consume(','));
-        if (!scan.consume(']')) {
-            return std::nullopt;
+    const bool walked = scan.scanItems('[', ']', [&] {
+        // Entries that are not records are for the general way.
+        if (scan.peek() != '{') {
+            return false;
         }
-    }
+        const qsizetype start = scan.position();
+        Record& record = records.emplaceBack();
+        const Member m = object(&record);
+        if (m == Member::Other) {
+            QJsonParseError error;
+            const QJsonDocument document =
+                QJsonDocument::fromJson(scan.slice(start, scan.position()).toByteArray(), &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject()) {
+                return false;
+            }
+            record = Record::fromJson(document.object());
+        }
+        return m != Member::Broken;
+    });
     scan.skipSpace();
-    if (!scan.atEnd()) {
+    if (!walked || !scan.atEnd()) {
         return std::nullopt;
     }
     return records;

@@ -82,6 +82,19 @@ bool Utf8JsonScanner::scanString(QByteArrayView* body, bool* plain)
     return false;
 }
 
+bool Utf8JsonScanner::scanName(QByteArrayView* name, bool* plain)
+{
+    if (!scanString(name, plain)) {
+        return false;
+    }
+    skipSpace();
+    if (!consume(':')) {
+        return false;
+    }
+    skipSpace();
+    return true;
+}
+
 bool Utf8JsonScanner::scanNumber(double* value, bool* simple)
 {
     const qsizetype start = m_position;
@@ -166,41 +179,14 @@ bool Utf8JsonScanner::skipValue(int depth)
         return scanLiteral("false");
     case 'n':
         return scanLiteral("null");
-    case '[': {
-        ++m_position;
-        skipSpace();
-        if (consume(']')) {
-            return true;
-        }
-        do {
-            if (!skipValue(depth + 1)) {
-                return false;
-            }
-            skipSpace();
-        } while (consume(','));
-        return consume(']');
-    }
-    case '{': {
-        ++m_position;
-        skipSpace();
-        if (consume('}')) {
-            return true;
-        }
-        do {
-            skipSpace();
-            QByteArrayView key;
+    case '[':
+        return scanItems('[', ']', [&] { return skipValue(depth + 1); });
+    case '{':
+        return scanItems('{', '}', [&] {
+            QByteArrayView name;
             bool plain = false;
-            if (!scanString(&key, &plain)) {
-                return false;
-            }
-            skipSpace();
-            if (!consume(':') || !skipValue(depth + 1)) {
-                return false;
-            }
-            skipSpace();
-        } while (consume(','));
-        return consume('}');
-    }
+            return scanName(&name, &plain) && skipValue(depth + 1);
+        });
     default: {
         double value = 0;
         bool simple = false;
