@@ -500,24 +500,24 @@ void ActivityOperations::editScheduleDone(qint64 scheduleId, const QString& time
     editDone(s, time, viewedDay);
 }
 
-void ActivityOperations::linkTodoTask(qint64 todoId, qint64 taskId)
+template <typename Row> void ActivityOperations::linkTask(const Row* row, qint64 taskId)
 {
-    qCInfo(lcActivities) << "onConvertTodoToTask" << todoId << taskId;
-    const Todo* t = todo(todoId);
-    Activity* a = t && t->activityId.has() ? activity(*t->activityId) : nullptr;
+    Activity* a = row && row->activityId.has() ? activity(*row->activityId) : nullptr;
     if (a) {
         a->taskId.set(taskId);
     }
 }
 
+void ActivityOperations::linkTodoTask(qint64 todoId, qint64 taskId)
+{
+    qCInfo(lcActivities) << "onConvertTodoToTask" << todoId << taskId;
+    linkTask(todo(todoId), taskId);
+}
+
 void ActivityOperations::linkScheduleTask(qint64 scheduleId, qint64 taskId)
 {
     qCInfo(lcActivities) << "onConvertScheduleToTask" << scheduleId << taskId;
-    const Schedule* s = schedule(scheduleId);
-    Activity* a = s && s->activityId.has() ? activity(*s->activityId) : nullptr;
-    if (a) {
-        a->taskId.set(taskId);
-    }
+    linkTask(schedule(scheduleId), taskId);
 }
 
 } // namespace hourbloom

@@ -80,6 +80,7 @@ private:
     template <typename Row> void cancelRow(Row* row);
     template <typename Row> void repeatFromRow(const Row* row);
     template <typename Row> void editDone(Row* row, const QString& time, qint64 viewedDay);
+    template <typename Row> void linkTask(const Row* row, qint64 taskId);
 
     ActivitySheet& m_activities;
     TodoList& m_todos;
