@@ -70,8 +70,11 @@ void ViewButton::setLooksDisabled(bool disabled)
 
 void ViewButton::setLightBackground(bool light)
 {
-    m_lightBackground = light;
-    update();
+    // Asked again on every tick of the timer; only a change is drawn.
+    if (m_lightBackground != light) {
+        m_lightBackground = light;
+        update();
+    }
 }
 
 void ViewButton::paintEvent(QPaintEvent*)
