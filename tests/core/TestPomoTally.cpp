@@ -71,6 +71,22 @@ private Q_SLOTS:
             -2);
     }
 
+    void theDayIsStoredWhenItChanges()
+    {
+        StoreFixture f;
+        PomoTally tally(*f.store);
+        const TodoList three{todo(R"({"pomoType":"🍅","realPomo":[3]})")};
+        tally.setTodosForDate(today, three);
+        tally.setTodosForDate(today, three); // diff goes back to 0: stored
+        QVERIFY(f.store->get(StorageKeys::DAILY_POMOS)->contains(QLatin1String("\"diff\":0")));
+        // The same day again writes the same text, so it is not written.
+        QVERIFY(f.store->remove(StorageKeys::DAILY_POMOS).ok());
+        tally.setTodosForDate(today, three);
+        QVERIFY(!f.store->get(StorageKeys::DAILY_POMOS));
+        tally.setTodosForDate(today, {todo(R"({"pomoType":"🍅","realPomo":[4]})")});
+        QVERIFY(f.store->get(StorageKeys::DAILY_POMOS)->contains(QLatin1String("\"count\":4")));
+    }
+
     void theAllTimeCountNeverGoesNegative()
     {
         StoreFixture f;

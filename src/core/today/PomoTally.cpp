@@ -49,9 +49,10 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
 {
     m_todosByDate.insert(dateKey, todos);
     const qint64 count = countOf(todos);
-    QJsonObject entry = m_daily.value(dateKey).toObject();
-    const qint64 previous = qint64(entry.value(QLatin1String("count")).toDouble());
+    const QJsonObject before = m_daily.value(dateKey).toObject();
+    const qint64 previous = qint64(before.value(QLatin1String("count")).toDouble());
     const qint64 diff = count - previous;
+    QJsonObject entry = before;
     entry.insert(QLatin1String("count"), count);
     entry.insert(QLatin1String("diff"), diff);
     m_daily.insert(dateKey, entry);
@@ -59,7 +60,10 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
         m_global = qMax<qint64>(0, m_global + diff);
         saveGlobal();
     }
-    saveDaily();
+    // Called after every action on the day's todos; the same text needs no write.
+    if (entry != before || !m_dailyStored) {
+        saveDaily();
+    }
     Q_EMIT changed();
 }
 
@@ -101,7 +105,9 @@ void PomoTally::saveGlobal()
 
 void PomoTally::saveDaily()
 {
-    if (const StoreResult saved = saveJson(m_store, StorageKeys::DAILY_POMOS, m_daily); !saved) {
+    const StoreResult saved = saveJson(m_store, StorageKeys::DAILY_POMOS, m_daily);
+    m_dailyStored = saved.ok();
+    if (!saved) {
         qCCritical(lcTally).noquote() << "Failed to save the daily pomodoros:" << saved.error;
     }
 }

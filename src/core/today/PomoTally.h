@@ -43,6 +43,7 @@ private:
     KeyValueStore& m_store;
     qint64 m_global = 0;
     QJsonObject m_daily;
+    bool m_dailyStored = false; // the store holds m_daily as it is
     QHash<QString, TodoList> m_todosByDate;
 };
 
