@@ -31,19 +31,21 @@ template <typename Record> QList<Record> readList(const QJsonArray& array)
     return list;
 }
 
-// The records in a stored text; nothing when the text cannot be read, which
-// the store's own reader then reports and keeps aside.
+// The records under a list key, read straight from the stored UTF-8. A text
+// the direct reader declines goes through the store's reader, which also
+// reports and keeps aside a text that cannot be read.
 template <typename Record>
-std::optional<QList<Record>> readStoredList(const std::optional<QByteArray>& text)
+QList<Record> loadRecords(KeyValueStore& store, const QString& key,
+                          QJsonArray (*loadList)(KeyValueStore&))
 {
+    const std::optional<QByteArray> text = store.getUtf8(key);
     if (!text || text->isEmpty()) {
-        return QList<Record>{};
+        return {};
     }
     if (std::optional<QList<Record>> records = readRecordList<Record>(*text)) {
-        return records;
+        return std::move(*records);
     }
-    const std::optional<QJsonArray> array = json::parseList(*text);
-    return array ? std::optional(readList<Record>(*array)) : std::nullopt;
+    return readList<Record>(loadList(store));
 }
 
 } // namespace
@@ -177,17 +179,9 @@ HomeController::~HomeController() = default;
 void HomeController::load()
 {
     KeyValueStore& store = m_context.store();
-    const std::optional<QByteArray> activitiesText = store.getUtf8(StorageKeys::ACTIVITY);
-    const std::optional<QByteArray> todosText = store.getUtf8(StorageKeys::TODO);
-    const std::optional<QByteArray> schedulesText = store.getUtf8(StorageKeys::SCHEDULE);
-    // Read straight from the stored UTF-8; only a text that cannot be read goes
-    // through the store's reader, which reports it and keeps it aside.
-    std::optional<ActivitySheet> sheet = readStoredList<Activity>(activitiesText);
-    std::optional<TodoList> todos = readStoredList<Todo>(todosText);
-    std::optional<ScheduleList> schedules = readStoredList<Schedule>(schedulesText);
-    m_activities = sheet ? std::move(*sheet) : readList<Activity>(loadActivities(store));
-    m_todos = todos ? std::move(*todos) : readList<Todo>(loadTodos(store));
-    m_schedules = schedules ? std::move(*schedules) : readList<Schedule>(loadSchedules(store));
+    m_activities = loadRecords<Activity>(store, StorageKeys::ACTIVITY, loadActivities);
+    m_todos = loadRecords<Todo>(store, StorageKeys::TODO, loadTodos);
+    m_schedules = loadRecords<Schedule>(store, StorageKeys::SCHEDULE, loadSchedules);
     // What was read is what is stored; texts are made at the first write.
     m_savedActivities = {};
     m_savedTodos = {};
