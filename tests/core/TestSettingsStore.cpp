@@ -205,13 +205,27 @@ private Q_SLOTS:
     {
         StoreFixture f;
         const QJsonObject mine = defaultsWith(QStringLiteral("leftWidth"), 222);
-        f.put(StorageKeys::GLOBAL_SETTINGS, text(mine));
+        // One member missing, so the completed record has to be written back.
+        QJsonObject incomplete = mine;
+        incomplete.remove(QStringLiteral("miniModeRefactor"));
+        f.put(StorageKeys::GLOBAL_SETTINGS, text(incomplete));
         f.refuseWrites();
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral(
                                  "^Error loading from storage - Key: globalSettings, Error: .+")));
         SettingsStore settings(*f.store);
         QCOMPARE(settings.record(), mine);
+    }
+
+    void aCompleteRecordIsNotWrittenAgain()
+    {
+        StoreFixture f;
+        // As another version may have written it: same members, other order and spacing.
+        const QString stored = QStringLiteral(" ") + text(Settings::defaults());
+        f.put(StorageKeys::GLOBAL_SETTINGS, stored);
+        SettingsStore settings(*f.store);
+        QCOMPARE(settings.record(), Settings::defaults());
+        QCOMPARE(f.store->get(StorageKeys::GLOBAL_SETTINGS), stored);
     }
 
     void typedReadsTolerateWrongTypes()

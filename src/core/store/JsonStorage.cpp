@@ -356,6 +356,10 @@ QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJs
         }
     }
 
+    // A complete record is already stored as it reads: start-up writes nothing.
+    if (!missing) {
+        return result;
+    }
     // What was read stays in use when the write-back fails: answering with the
     // defaults here would let the next change overwrite the user's settings.
     if (const StoreResult saved = saveJson(store, key, result); !saved) {
