@@ -109,9 +109,11 @@ int main(int argc, char** argv)
         "(target <= 1.30)\n",
         median(appMemory), median(floorMemory), memoryRatio);
     // For reading the two above: how much of the difference the fonts alone make.
-    std::printf("the same window with the app's Chinese faces and emoji: %.1f ms, %.1f MiB; "
-                "hourbloom against it: %.2f in time, %.2f in memory\n",
-                median(fontsTime), median(fontsMemory), median(appTime) / median(fontsTime),
+    std::printf("the same window with the app's Chinese faces and emoji: %.1f ms, %.1f MiB, "
+                "%.2f and %.2f of the minimal window; hourbloom against it: %.2f in time, %.2f "
+                "in memory\n",
+                median(fontsTime), median(fontsMemory), median(fontsTime) / median(floorTime),
+                median(fontsMemory) / median(floorMemory), median(appTime) / median(fontsTime),
                 median(appMemory) / median(fontsMemory));
     std::string cleanup = std::string("rm -rf ") + home;
     if (std::system(cleanup.c_str()) != 0) {
