@@ -36,6 +36,14 @@ inline QList<Row> todoRows()
          R"([{"id":-3,"priority":1.5,"taskId":1e3,"startTime":-0,"doneTime":12345678901234567,)"
          R"("positionIndex":0}])",
          true},
+        {"numbers no record can hold",
+         R"([{"id":1e300,"priority":-1e300,"taskId":92233720368547758070,"estPomo":[1000000],)"
+         R"("realPomo":[1,-2],"positionIndex":1e-300}])",
+         true},
+        {"estimates within and past the bounds",
+         R"([{"id":1,"estPomo":[99,0,3],"realPomo":[100]},)"
+         R"({"id":2,"estPomo":[1,1,1,1,1,1,1,1,1,1,1]}])",
+         true},
         {"a member this version does not know",
          R"([{"id":1,"future":{"a":[1,{"b":null}]},"note":"kept"}])", true},
         {"a repeated member", R"([{"id":1,"id":2}])", true},

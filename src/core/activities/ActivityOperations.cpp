@@ -101,7 +101,7 @@ Todo ActivityOperations::makeTodoFromActivity(const Activity& source)
     t.activityId.assignFrom(source.id);
     t.activityTitle.assignFrom(source.title);
     const auto estimate = source.estPomoI.has() && !source.estPomoI->isEmpty()
-                              ? leadingInteger(*source.estPomoI)
+                              ? estimateFromText(*source.estPomoI)
                               : std::nullopt;
     t.estPomo.set(estimate ? QList<qint64>{*estimate} : QList<qint64>{});
     t.status.set(ActivityStatus::Ongoing);
@@ -290,7 +290,7 @@ std::optional<ActivityOperations::TypeChange> ActivityOperations::togglePomoType
 void ActivityOperations::updateTodoEstimate(qint64 todoId, const QList<qint64>& estimate)
 {
     Todo* t = todo(todoId);
-    if (!t) {
+    if (!t || !arePomoCounts(estimate)) {
         return;
     }
     t->estPomo.set(estimate);
@@ -302,7 +302,7 @@ void ActivityOperations::updateTodoEstimate(qint64 todoId, const QList<qint64>& 
 
 void ActivityOperations::setTodoRealPomo(qint64 todoId, const QList<qint64>& real)
 {
-    if (Todo* t = todo(todoId)) {
+    if (Todo* t = todo(todoId); t && arePomoCounts(real)) {
         t->realPomo.set(real);
     }
 }

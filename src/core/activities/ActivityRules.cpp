@@ -54,7 +54,7 @@ unsigned ActivityOperations::syncRowsFromActivities()
             } else if (!hasEstimateText) {
                 rowChanged |= t->estPomo.assignAbsent();
             } else {
-                const std::optional<qint64> n = leadingInteger(*a.estPomoI);
+                const std::optional<qint64> n = estimateFromText(*a.estPomoI);
                 QList<qint64> groups = t->estPomo.valueOr({});
                 if (groups.isEmpty()) {
                     groups = n ? QList<qint64>{*n} : QList<qint64>{};

@@ -1,5 +1,8 @@
 #include "Tag.h"
 
+#include "common/CheckedNumber.h"
+#include "store/JsonStorage.h"
+
 namespace hourbloom {
 
 namespace {
@@ -13,11 +16,11 @@ const QLatin1String countKey("count");
 Tag Tag::fromJson(const QJsonObject& object)
 {
     Tag tag;
-    tag.id = qint64(object.value(idKey).toDouble());
+    tag.id = checked::integer(object.value(idKey), 0, maxListId).value_or(0);
     tag.name = object.value(nameKey).toString();
     tag.color = object.value(colorKey).toString();
     tag.backgroundColor = object.value(backgroundKey).toString();
-    tag.count = qMax<qint64>(0, qint64(object.value(countKey).toDouble()));
+    tag.count = checked::integer(object.value(countKey), 0, checked::maxExact).value_or(0);
     tag.extra = object;
     for (const QLatin1String& key : {idKey, nameKey, colorKey, backgroundKey, countKey}) {
         tag.extra.remove(key);

@@ -1,5 +1,6 @@
 #include "TagStore.h"
 
+#include "common/CheckedNumber.h"
 #include "store/JsonStorage.h"
 
 #include <QLoggingCategory>
@@ -46,7 +47,9 @@ qint64 TagStore::nextId() const
     for (const QJsonValue& activity : activities) {
         const QJsonArray ids = activity.toObject().value(QLatin1String("tagIds")).toArray();
         for (const QJsonValue& id : ids) {
-            next = qMax(next, qint64(id.toDouble()) + 1);
+            if (const auto tagId = checked::integer(id, 0, maxListId)) {
+                next = qMax(next, *tagId + 1);
+            }
         }
     }
     for (const Tag& tag : m_tags) {

@@ -14,6 +14,9 @@ qint64 IdSource::next()
 
 void IdSource::reserveUpTo(qint64 id)
 {
+    if (id < earliestPlausibleMs || id > m_clock.nowMs() + plausibleLeadMs) {
+        return;
+    }
     m_last = std::max(m_last, id);
 }
 

@@ -1,5 +1,7 @@
 #include "ThemeColors.h"
 
+#include "CheckedNumber.h"
+
 #include <QList>
 #include <array>
 
@@ -155,15 +157,11 @@ std::optional<Rgba> parseFunction(QStringView text)
             return std::nullopt;
         }
     }
-    double alpha = 1.0;
-    if (withAlpha) {
-        bool ok = false;
-        alpha = parts[3].trimmed().toDouble(&ok);
-        if (!ok || alpha < 0.0 || alpha > 1.0) {
-            return std::nullopt;
-        }
+    const std::optional<double> alpha = withAlpha ? checked::real(parts[3], 0.0, 1.0) : 1.0;
+    if (!alpha) {
+        return std::nullopt;
     }
-    return Rgba{channels[0], channels[1], channels[2], alpha};
+    return Rgba{channels[0], channels[1], channels[2], *alpha};
 }
 
 } // namespace
@@ -207,9 +205,7 @@ std::optional<double> resolveLengthPx(QStringView text)
     if (trimmed.endsWith(u"px")) {
         trimmed.chop(2);
     }
-    bool ok = false;
-    const double value = trimmed.trimmed().toDouble(&ok);
-    return ok && value >= 0 ? std::optional<double>(value) : std::nullopt;
+    return checked::real(trimmed, 0, maxLengthPx);
 }
 
 } // namespace hourbloom::theme

@@ -41,6 +41,8 @@ std::optional<double> resolveLengthPx(QStringView text);
 
 // Length of the timer's progress bar, in pixels.
 inline constexpr int barLengthPx = 175;
+// A typed length beyond any screen is not a usable length.
+inline constexpr double maxLengthPx = 10'000;
 
 // The component kit's overrides.
 inline constexpr Rgba kitPrimary{0, 0, 0, 1.0};          // "black"

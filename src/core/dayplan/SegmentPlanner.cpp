@@ -1,7 +1,9 @@
 #include "SegmentPlanner.h"
 
+#include "common/CheckedNumber.h"
 #include "common/DayClock.h"
 #include "store/PomoSums.h"
+#include "store/Settings.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -13,15 +15,13 @@ namespace {
 const QString working = QStringLiteral("working");
 const QString living = QStringLiteral("living");
 
-// Minutes of a stored duration: a number, or a decimal text as the sheet keeps it.
+// Minutes of a stored duration: a number, or a decimal text as the sheet
+// keeps it. An appointment longer than a day is read as having no length.
 std::optional<double> minutesOf(const QJsonValue& value)
 {
-    if (value.isDouble()) {
-        return value.toDouble();
-    }
-    bool ok = false;
-    const double minutes = value.toString().toDouble(&ok);
-    return ok ? std::optional(minutes) : std::nullopt;
+    return value.isDouble()
+               ? checked::real(value, 0, Settings::maxDurationMinutes)
+               : checked::real(QStringView(value.toString()), 0, Settings::maxDurationMinutes);
 }
 
 } // namespace
@@ -86,9 +86,7 @@ std::optional<Span> scheduleSpan(const Schedule& schedule)
         minutes = minutesOf(schedule.activityDueRange->duration);
     } else if (const QJsonArray raw = schedule.activityDueRange.raw().toArray(); raw.size() == 2) {
         // Another version may keep the minutes as a number.
-        if (raw[0].isDouble()) {
-            start = qint64(raw[0].toDouble());
-        }
+        start = checked::integer(raw[0]);
         minutes = minutesOf(raw[1]);
     }
     // Without a start an appointment belongs to no day.

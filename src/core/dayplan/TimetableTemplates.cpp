@@ -1,5 +1,6 @@
 #include "TimetableTemplates.h"
 
+#include "common/CheckedNumber.h"
 #include "common/DateHelpers.h"
 #include "store/JsonStorage.h"
 
@@ -89,11 +90,13 @@ QList<CategoryLook> categories()
 
 QString nextId(const TimetableBlocks& rows)
 {
-    double largest = 0;
+    qint64 largest = 0;
     for (const TimetableBlock& b : rows) {
-        largest = qMax(largest, b.id.toDouble());
+        if (const auto id = checked::real(QStringView(b.id), 0, double(checked::maxExact - 1))) {
+            largest = qMax(largest, qint64(*id));
+        }
     }
-    return QString::number(qint64(largest) + 1);
+    return QString::number(largest + 1);
 }
 
 void changeCategory(TimetableBlocks& rows, qsizetype row, const QString& category)

@@ -1,5 +1,6 @@
 #include "StatisticsStore.h"
 
+#include "common/CheckedNumber.h"
 #include "common/Clock.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
@@ -14,15 +15,17 @@ StatisticsStore::StatisticsStore(KeyValueStore& store, const Clock& clock, QObje
     : QObject(parent), m_store(store), m_clock(clock)
 {
     const QJsonObject stored = loadJson(store, StorageKeys::STATISTICS, QJsonObject()).toObject();
-    if (stored.contains(QLatin1String("lastId"))) {
-        m_lastId = qint64(stored.value(QLatin1String("lastId")).toDouble());
-    }
+    m_lastId =
+        checked::integer(stored.value(QLatin1String("lastId")), 0, checked::maxExact).value_or(0);
     const QJsonArray clicks = stored.value(QLatin1String("clicks")).toArray();
     for (const QJsonValue& value : clicks) {
         const QJsonObject click = value.toObject();
-        m_clicks.append({qint64(click.value(QLatin1String("id")).toDouble()),
-                         click.value(QLatin1String("label")).toString(),
-                         qint64(click.value(QLatin1String("timestamp")).toDouble())});
+        const auto number = [&](const char* key) {
+            return checked::integer(click.value(QLatin1String(key)), 0, checked::maxExact)
+                .value_or(0);
+        };
+        m_clicks.append(
+            {number("id"), click.value(QLatin1String("label")).toString(), number("timestamp")});
         // Ids must keep rising even if lastId was lost.
         m_lastId = qMax(m_lastId, m_clicks.last().id);
     }

@@ -1,6 +1,7 @@
 #include "JsonStorage.h"
 
 #include "StorageKeys.h"
+#include "common/CheckedNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -202,9 +203,10 @@ qint64 nextId(const QJsonArray& list)
 {
     qint64 largest = 0;
     for (const QJsonValue& entry : list) {
-        const QJsonValue id = entry.toObject().value(QLatin1String("id"));
-        if (id.isDouble()) {
-            largest = qMax(largest, qint64(id.toDouble()));
+        // An id no list of ours could hold is skipped rather than pushing every later one off.
+        if (const auto id =
+                checked::integer(entry.toObject().value(QLatin1String("id")), 0, maxListId)) {
+            largest = qMax(largest, *id);
         }
     }
     return largest + 1;

@@ -50,6 +50,9 @@ StoreResult saveWritingTemplates(KeyValueStore& store, const QJsonArray& templat
 QJsonArray loadTags(KeyValueStore& store);
 StoreResult saveTags(KeyValueStore& store, const QJsonArray& tags);
 
+// Tags and writing templates count up from 1; a stored id beyond this is
+// skipped rather than pushing every later one off.
+inline constexpr qint64 maxListId = 1'000'000'000;
 // The largest stored id plus 1; 1 for an empty or missing list.
 qint64 nextTagId(KeyValueStore& store);
 qint64 nextWritingTemplateId(KeyValueStore& store);

@@ -106,6 +106,16 @@ struct MemberReader
         return std::nullopt;
     }
 
+    // A reader with bounds checks a value found directly as well.
+    template <typename Parse, typename T> static bool accepted(const Parse& parse, const T& typed)
+    {
+        if constexpr (requires { parse.accepts(typed); }) {
+            return parse.accepts(typed);
+        } else {
+            return true;
+        }
+    }
+
     template <typename T, typename Parse, typename Write>
     void operator()(RecordField<T>& field, const char* name, Parse parse, Write) const
     {
@@ -115,7 +125,7 @@ struct MemberReader
         found = true;
         if (value.kind == ScannedValue::Kind::Null) {
             field.setNull();
-        } else if (std::optional<T> typed = direct<T>(value)) {
+        } else if (std::optional<T> typed = direct<T>(value); typed && accepted(parse, *typed)) {
             field.set(std::move(*typed));
         } else {
             field.readValue(value.toJson(), QLatin1String(name), parse, recordName);

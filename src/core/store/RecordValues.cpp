@@ -1,6 +1,8 @@
 #include "RecordValues.h"
 
-#include <cmath>
+#include "common/CheckedNumber.h"
+
+#include <algorithm>
 
 namespace hourbloom {
 
@@ -26,6 +28,19 @@ std::optional<qint64> leadingInteger(const QString& text)
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+std::optional<qint64> estimateFromText(const QString& text)
+{
+    const std::optional<qint64> n = leadingInteger(text);
+    return n && *n >= 0 && *n <= maxPomoGroup ? n : std::nullopt;
+}
+
+bool arePomoCounts(const QList<qint64>& counts)
+{
+    return counts.size() <= maxPomoGroups &&
+           std::all_of(counts.cbegin(), counts.cend(),
+                       [](qint64 n) { return n >= 0 && n <= maxPomoGroup; });
 }
 
 namespace recordjson {
@@ -82,10 +97,7 @@ const std::pair<InterruptionClass, const char16_t*> interruptions[] = {
 
 std::optional<qint64> readNumber(const QJsonValue& value)
 {
-    if (!value.isDouble() || !std::isfinite(value.toDouble())) {
-        return std::nullopt;
-    }
-    return qint64(std::floor(value.toDouble()));
+    return checked::integer(value);
 }
 
 std::optional<QString> readText(const QJsonValue& value)
@@ -113,6 +125,17 @@ std::optional<QList<qint64>> readNumbers(const QJsonValue& value)
         result.append(*number);
     }
     return result;
+}
+
+std::optional<QList<qint64>> PomoCountsReader::operator()(const QJsonValue& value) const
+{
+    std::optional<QList<qint64>> counts = readNumbers(value);
+    return counts && accepts(*counts) ? counts : std::nullopt;
+}
+
+bool PomoCountsReader::accepts(const QList<qint64>& counts) const
+{
+    return arePomoCounts(counts);
 }
 
 std::optional<DueRange> readDueRange(const QJsonValue& value)

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "common/CheckedNumber.h"
+
 namespace hourbloom {
 
 QJsonObject Settings::defaultDurations()
@@ -54,7 +56,7 @@ const QJsonObject& cachedDefaults()
 std::optional<double> durationField(const QJsonObject& record, QLatin1String key)
 {
     const QJsonValue value = record.value(QLatin1String("durations")).toObject().value(key);
-    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
+    return checked::real(value, 0, Settings::maxDurationMinutes);
 }
 
 } // namespace
@@ -64,9 +66,10 @@ bool Settings::flag(QLatin1String key) const
     return m_record.value(key).toBool(cachedDefaults().value(key).toBool());
 }
 
-double Settings::number(QLatin1String key) const
+double Settings::number(QLatin1String key, double min, double max) const
 {
-    return m_record.value(key).toDouble(cachedDefaults().value(key).toDouble());
+    return checked::real(m_record.value(key), min, max)
+        .value_or(cachedDefaults().value(key).toDouble());
 }
 
 QString Settings::styleText(QLatin1String key) const
@@ -106,8 +109,8 @@ QString Settings::blueBarColor() const
 
 double Settings::miniModeRefactor() const
 {
-    // The window is scaled by it, so only a positive factor is usable.
-    const double factor = number(QLatin1String("miniModeRefactor"));
+    // The window is scaled by it, so only a positive factor of sane size is usable.
+    const double factor = number(QLatin1String("miniModeRefactor"), 0, maxMiniModeFactor);
     return factor > 0 ? factor : 1.0;
 }
 
@@ -148,17 +151,17 @@ bool Settings::showActivity() const
 
 double Settings::leftWidth() const
 {
-    return number(QLatin1String("leftWidth"));
+    return number(QLatin1String("leftWidth"), 0, maxPanelPixels);
 }
 
 double Settings::rightWidth() const
 {
-    return number(QLatin1String("rightWidth"));
+    return number(QLatin1String("rightWidth"), 0, maxPanelPixels);
 }
 
 double Settings::topHeight() const
 {
-    return number(QLatin1String("topHeight"));
+    return number(QLatin1String("topHeight"), 0, maxPanelPixels);
 }
 
 bool Settings::isWhiteNoiseEnabled() const

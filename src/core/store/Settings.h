@@ -16,6 +16,12 @@ public:
     Settings() = default;
     explicit Settings(QJsonObject record) : m_record(std::move(record)) {}
 
+    // A period longer than a day is read as not set.
+    static constexpr double maxDurationMinutes = 24 * 60;
+    // Sizes in pixels beyond any screen are read as their defaults.
+    static constexpr double maxPanelPixels = 100'000;
+    static constexpr double maxMiniModeFactor = 10;
+
     // Fresh copies of the defaults; nothing can change the originals.
     static QJsonObject defaults();
     static QJsonObject defaultDurations();
@@ -24,7 +30,7 @@ public:
     const QJsonObject& record() const { return m_record; }
 
     bool checkForUpdate() const;
-    // Minutes; no value when the field is empty (null) or not a number.
+    // Minutes; no value when the field is empty (null), not a number or out of range.
     std::optional<double> workDuration() const;
     std::optional<double> breakDuration() const;
     QString barLength() const;
@@ -46,7 +52,8 @@ public:
 
 private:
     bool flag(QLatin1String key) const;
-    double number(QLatin1String key) const;
+    // The stored number when it is finite and within [min, max], else the default.
+    double number(QLatin1String key, double min, double max) const;
     QString styleText(QLatin1String key) const;
 
     QJsonObject m_record;

@@ -14,8 +14,8 @@ template <typename Record, typename Visit> void visitTodo(Record& t, const Visit
     visit(t.id, "id", readNumber, number);
     visit(t.activityId, "activityId", readNumber, number);
     visit(t.activityTitle, "activityTitle", readText, textValue);
-    visit(t.estPomo, "estPomo", readNumbers, numbers);
-    visit(t.realPomo, "realPomo", readNumbers, numbers);
+    visit(t.estPomo, "estPomo", readPomoCounts, numbers);
+    visit(t.realPomo, "realPomo", readPomoCounts, numbers);
     visit(t.status, "status", readStatus, statusValue);
     visit(t.pomoType, "pomoType", readPomoType, pomoTypeValue);
     visit(t.projectName, "projectName", readText, textValue);

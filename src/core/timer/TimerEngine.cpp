@@ -1,7 +1,9 @@
 #include "TimerEngine.h"
 
 #include "SoundCues.h"
+#include "common/CheckedNumber.h"
 #include "common/Clock.h"
+#include "store/Settings.h"
 
 #include <QLoggingCategory>
 #include <cmath>
@@ -86,12 +88,19 @@ double TimerEngine::currentPhaseProgress() const
 
 void TimerEngine::startWorking(std::optional<double> minutes, Completion onComplete)
 {
-    start(State::Working, minutes.value_or(m_workMinutes), std::move(onComplete));
+    start(State::Working, usableMinutes(minutes, m_workMinutes), std::move(onComplete));
 }
 
 void TimerEngine::startBreak(std::optional<double> minutes, Completion onComplete)
 {
-    start(State::Breaking, minutes.value_or(m_breakMinutes), std::move(onComplete));
+    start(State::Breaking, usableMinutes(minutes, m_breakMinutes), std::move(onComplete));
+}
+
+double TimerEngine::usableMinutes(std::optional<double> minutes, double reference)
+{
+    // A length no period can have (NaN, negative, over a day) runs the reference length.
+    return checked::real(minutes.value_or(reference), 0, Settings::maxDurationMinutes)
+        .value_or(reference);
 }
 
 void TimerEngine::start(State state, double minutes, Completion onComplete)

@@ -67,6 +67,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    static double usableMinutes(std::optional<double> minutes, double reference);
     void start(State state, double minutes, Completion onComplete);
     void finish();
     void afterChange();

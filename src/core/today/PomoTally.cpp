@@ -1,5 +1,6 @@
 #include "PomoTally.h"
 
+#include "common/CheckedNumber.h"
 #include "store/JsonStorage.h"
 #include "store/RecordValues.h"
 #include "store/StorageKeys.h"
@@ -30,6 +31,16 @@ PomoTally::PomoTally(KeyValueStore& store, QObject* parent) : QObject(parent), m
     }
 }
 
+namespace {
+
+// A day's count as stored; one that cannot be a count reads as none.
+qint64 storedCount(const QJsonObject& day)
+{
+    return checked::integer(day.value(QLatin1String("count")), 0, checked::maxExact).value_or(0);
+}
+
+} // namespace
+
 qint64 PomoTally::countOf(const TodoList& todos)
 {
     qint64 count = 0;
@@ -50,7 +61,7 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
     m_todosByDate.insert(dateKey, todos);
     const qint64 count = countOf(todos);
     const QJsonObject before = m_daily.value(dateKey).toObject();
-    const qint64 previous = qint64(before.value(QLatin1String("count")).toDouble());
+    const qint64 previous = storedCount(before);
     const qint64 diff = count - previous;
     QJsonObject entry = before;
     entry.insert(QLatin1String("count"), count);
@@ -69,7 +80,7 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
 
 qint64 PomoTally::getPomoCountByDate(const QString& dateKey) const
 {
-    return qint64(m_daily.value(dateKey).toObject().value(QLatin1String("count")).toDouble());
+    return storedCount(m_daily.value(dateKey).toObject());
 }
 
 void PomoTally::resetGlobalPomoCount()

@@ -1,5 +1,6 @@
 #include "WritingTemplates.h"
 
+#include "common/CheckedNumber.h"
 #include "store/JsonStorage.h"
 
 #include <QLoggingCategory>
@@ -12,7 +13,7 @@ namespace {
 
 qint64 idOf(const QJsonObject& entry)
 {
-    return qint64(entry.value(QLatin1String("id")).toDouble());
+    return checked::integer(entry.value(QLatin1String("id")), 0, checked::maxExact).value_or(0);
 }
 
 } // namespace
