@@ -112,9 +112,9 @@ int main(int argc, char** argv)
     }
     KeyValueStore& store = context->store();
     fill(store, now);
-    const QByteArray activities = *store.getUtf8(StorageKeys::ACTIVITY);
-    const QByteArray todos = *store.getUtf8(StorageKeys::TODO);
-    const QByteArray schedules = *store.getUtf8(StorageKeys::SCHEDULE);
+    const QByteArray activities = *store.read(StorageKeys::ACTIVITY).utf8;
+    const QByteArray todos = *store.read(StorageKeys::TODO).utf8;
+    const QByteArray schedules = *store.read(StorageKeys::SCHEDULE).utf8;
 
     // The floor: Qt's JSON parser straight on the stored UTF-8, one after the other.
     // Floor and load take turns, so both see the same state of a busy machine;

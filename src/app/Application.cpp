@@ -34,12 +34,14 @@ void printError(const QString& message)
 int runDataCommand(AppContext& context, const StartupOptions& options)
 {
     if (!options.exportPath.isEmpty()) {
-        const StoreResult exported = backup::exportData(context.store(), options.exportPath);
+        qsizetype keyCount = 0;
+        const StoreResult exported =
+            backup::exportData(context.store(), options.exportPath, &keyCount);
         if (!exported) {
             printError(QStringLiteral("hourbloom: export failed: %1").arg(exported.error));
             return 1;
         }
-        std::printf("Exported %lld keys to %s\n", qlonglong(context.store().keys().size()),
+        std::printf("Exported %lld keys to %s\n", qlonglong(keyCount),
                     qPrintable(options.exportPath));
         return 0;
     }

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "store/DataBackup.h"
 
@@ -51,10 +52,10 @@ private Q_SLOTS:
             backup::importData(*target.store, file, backups, target.clock);
         QVERIFY2(outcome.result.ok(), qPrintable(outcome.result.error));
         QCOMPARE(outcome.keyCount, 4);
-        for (const QString& key : source.store->keys()) {
-            QCOMPARE(target.store->get(key), source.store->get(key));
+        for (const QString& key : storedKeys(*source.store)) {
+            QCOMPARE(storedText(*target.store, key), storedText(*source.store, key));
         }
-        QCOMPARE(target.store->get(QStringLiteral("onlyHere")), QStringLiteral("1"));
+        QCOMPARE(storedText(*target.store, QStringLiteral("onlyHere")), QStringLiteral("1"));
 
         // What was there before is kept beside the data.
         QVERIFY(outcome.previousContentsPath.startsWith(backups));
@@ -90,8 +91,8 @@ private Q_SLOTS:
         const backup::ImportOutcome outcome = backup::importData(*f.store, file, backups, f.clock);
         QVERIFY(!outcome.result.ok());
         QVERIFY2(outcome.result.error.contains(reason), qPrintable(outcome.result.error));
-        QCOMPARE(f.store->keys(), QStringList{QStringLiteral("tag")});
-        QCOMPARE(f.store->get(QStringLiteral("tag")), QStringLiteral("[{\"id\":1}]"));
+        QCOMPARE(storedKeys(*f.store), QStringList{QStringLiteral("tag")});
+        QCOMPARE(storedText(*f.store, QStringLiteral("tag")), QStringLiteral("[{\"id\":1}]"));
     }
 
     void exportToAnUnwritablePlaceFails()

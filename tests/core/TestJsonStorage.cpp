@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
@@ -50,7 +51,8 @@ private Q_SLOTS:
         }
         QCOMPARE(hourbloom::loadJson(*f.store, key, QStringLiteral("fallback")), expected);
         // Reading never writes the key itself.
-        QCOMPARE(f.store->get(key), present ? std::optional<QString>(stored) : std::nullopt);
+        QCOMPARE(storedText(*f.store, key),
+                 present ? std::optional<QString>(stored) : std::nullopt);
         QCOMPARE(f.store->keptAside().size(), unreadable ? 1 : 0);
     }
 
@@ -73,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         StoreFixture f;
         QVERIFY(saveJson(*f.store, QStringLiteral("k"), value).ok());
-        QCOMPARE(f.store->get(QStringLiteral("k")), text);
+        QCOMPARE(storedText(*f.store, QStringLiteral("k")), text);
         QCOMPARE(hourbloom::loadJson(*f.store, QStringLiteral("k"), {}), value);
     }
 
@@ -95,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(saveWritingTemplates(*f.store, list).ok());
         QVERIFY(saveTags(*f.store, list).ok());
         QVERIFY(saveTimetableBlocks(*f.store, QStringLiteral("work"), list).ok());
-        QCOMPARE(f.store->keys(),
+        QCOMPARE(storedKeys(*f.store),
                  (QStringList{QStringLiteral("activitySheet"),
                               QStringLiteral("myScheduleBlocks_work"), QStringLiteral("tag"),
                               QStringLiteral("taskTrack"), QStringLiteral("todaySchedule"),
@@ -110,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(loadTimetableBlocks(*f.store, QStringLiteral("entertainment"), QJsonArray{}),
                  QJsonArray{});
         QVERIFY(removeTimetableBlocks(*f.store, QStringLiteral("work")).ok());
-        QCOMPARE(f.store->get(QStringLiteral("myScheduleBlocks_work")), std::nullopt);
+        QCOMPARE(storedText(*f.store, QStringLiteral("myScheduleBlocks_work")), std::nullopt);
     }
 
     void nextIds_data()

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 
 using namespace hourbloom;
@@ -11,19 +12,19 @@ private Q_SLOTS:
     void setGetRemoveAndKeys()
     {
         StoreFixture f;
-        QCOMPARE(f.store->get(QStringLiteral("tag")), std::nullopt);
+        QCOMPARE(storedText(*f.store, QStringLiteral("tag")), std::nullopt);
         f.put(QStringLiteral("tag"), QStringLiteral("[]"));
         f.put(QStringLiteral("activitySheet"),
               QStringLiteral("[{\"activityTitle\":\"写报告 🍅\"}]"));
         f.put(QStringLiteral("tag"), QStringLiteral("[{\"id\":1}]")); // replaces
-        QCOMPARE(f.store->get(QStringLiteral("tag")), QStringLiteral("[{\"id\":1}]"));
-        QCOMPARE(f.store->keys(),
+        QCOMPARE(storedText(*f.store, QStringLiteral("tag")), QStringLiteral("[{\"id\":1}]"));
+        QCOMPARE(storedKeys(*f.store),
                  (QStringList{QStringLiteral("activitySheet"), QStringLiteral("tag")}));
         QVERIFY(f.store->remove(QStringLiteral("tag")).ok());
-        QCOMPARE(f.store->get(QStringLiteral("tag")), std::nullopt);
+        QCOMPARE(storedText(*f.store, QStringLiteral("tag")), std::nullopt);
         // An empty text is a value, not an absence.
         f.put(QStringLiteral("empty"), QString());
-        QCOMPARE(f.store->get(QStringLiteral("empty")), QString());
+        QCOMPARE(storedText(*f.store, QStringLiteral("empty")), QString());
     }
 
     void valuesSurviveReopeningInWalMode()
@@ -33,8 +34,8 @@ private Q_SLOTS:
         f.put(QStringLiteral("taskTrack"), big);
         f.put(QStringLiteral("title"), QStringLiteral("读书 📚"));
         f.reopen();
-        QCOMPARE(f.store->get(QStringLiteral("taskTrack"))->size(), big.size());
-        QCOMPARE(f.store->get(QStringLiteral("title")), QStringLiteral("读书 📚"));
+        QCOMPARE(storedText(*f.store, QStringLiteral("taskTrack"))->size(), big.size());
+        QCOMPARE(storedText(*f.store, QStringLiteral("title")), QStringLiteral("读书 📚"));
         auto mode = f.store->database().prepare("PRAGMA journal_mode");
         QVERIFY(mode && mode->step());
         QCOMPARE(mode->columnText(0), QStringLiteral("wal"));
@@ -60,7 +61,7 @@ private Q_SLOTS:
         const StoreResult result = f.store->set(QStringLiteral("tag"), QStringLiteral("[1]"));
         QVERIFY(!result.ok());
         QVERIFY(!result.error.isEmpty());
-        QCOMPARE(f.store->get(QStringLiteral("tag")), QStringLiteral("[]"));
+        QCOMPARE(storedText(*f.store, QStringLiteral("tag")), QStringLiteral("[]"));
     }
 
     void setAllWritesEverythingOrNothing()
@@ -71,8 +72,8 @@ private Q_SLOTS:
                     ->setAll({{QStringLiteral("a"), QStringLiteral("2")},
                               {QStringLiteral("b"), QStringLiteral("3")}})
                     .ok());
-        QCOMPARE(f.store->get(QStringLiteral("a")), QStringLiteral("2"));
-        QCOMPARE(f.store->get(QStringLiteral("b")), QStringLiteral("3"));
+        QCOMPARE(storedText(*f.store, QStringLiteral("a")), QStringLiteral("2"));
+        QCOMPARE(storedText(*f.store, QStringLiteral("b")), QStringLiteral("3"));
 
         // A constraint failure half-way leaves the first pair unwritten too.
         QVERIFY(f.store->database().exec(
@@ -82,8 +83,8 @@ private Q_SLOTS:
                      ->setAll({{QStringLiteral("a"), QStringLiteral("9")},
                                {QStringLiteral("c"), QStringLiteral("9")}})
                      .ok());
-        QCOMPARE(f.store->get(QStringLiteral("a")), QStringLiteral("2"));
-        QCOMPARE(f.store->get(QStringLiteral("c")), std::nullopt);
+        QCOMPARE(storedText(*f.store, QStringLiteral("a")), QStringLiteral("2"));
+        QCOMPARE(storedText(*f.store, QStringLiteral("c")), std::nullopt);
     }
 
     void keptAsideTextsAreKeptOncePerDistinctText()
@@ -107,7 +108,7 @@ private Q_SLOTS:
         auto store = KeyValueStore::open(QStringLiteral(":memory:"), clock, &error);
         QVERIFY2(store, qPrintable(error));
         QVERIFY(store->set(QStringLiteral("k"), QStringLiteral("v")).ok());
-        QCOMPARE(store->get(QStringLiteral("k")), QStringLiteral("v"));
+        QCOMPARE(storedText(*store, QStringLiteral("k")), QStringLiteral("v"));
     }
 
     void anUnopenableFileIsAnError()

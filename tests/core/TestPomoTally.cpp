@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "store/StorageKeys.h"
 #include "today/PomoTally.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
         // A type change takes the pomodoros off.
         tally.setTodosForDate(today, {todo(R"({"pomoType":"🍇","realPomo":[2]})")});
         QCOMPARE(tally.globalRealPomo(), 0);
-        QCOMPARE(f.store->get(StorageKeys::GLOBAL_POMO_COUNT), QStringLiteral("0"));
+        QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_POMO_COUNT), QStringLiteral("0"));
 
         PomoTally reopened(*f.store);
         QCOMPARE(reopened.getPomoCountByDate(today), 0);
@@ -78,13 +79,15 @@ private Q_SLOTS:
         const TodoList three{todo(R"({"pomoType":"🍅","realPomo":[3]})")};
         tally.setTodosForDate(today, three);
         tally.setTodosForDate(today, three); // diff goes back to 0: stored
-        QVERIFY(f.store->get(StorageKeys::DAILY_POMOS)->contains(QLatin1String("\"diff\":0")));
+        QVERIFY(
+            storedText(*f.store, StorageKeys::DAILY_POMOS)->contains(QLatin1String("\"diff\":0")));
         // The same day again writes the same text, so it is not written.
         QVERIFY(f.store->remove(StorageKeys::DAILY_POMOS).ok());
         tally.setTodosForDate(today, three);
-        QVERIFY(!f.store->get(StorageKeys::DAILY_POMOS));
+        QVERIFY(!storedText(*f.store, StorageKeys::DAILY_POMOS));
         tally.setTodosForDate(today, {todo(R"({"pomoType":"🍅","realPomo":[4]})")});
-        QVERIFY(f.store->get(StorageKeys::DAILY_POMOS)->contains(QLatin1String("\"count\":4")));
+        QVERIFY(
+            storedText(*f.store, StorageKeys::DAILY_POMOS)->contains(QLatin1String("\"count\":4")));
     }
 
     void theAllTimeCountNeverGoesNegative()
@@ -139,10 +142,10 @@ private Q_SLOTS:
         tally.setTodosForDate(today, {todo(R"({"pomoType":"🍅","realPomo":[3]})")});
         tally.resetAndSetInitial(-4);
         QCOMPARE(tally.globalRealPomo(), 0);
-        QCOMPARE(f.store->get(StorageKeys::DAILY_POMOS), QStringLiteral("{}"));
+        QCOMPARE(storedText(*f.store, StorageKeys::DAILY_POMOS), QStringLiteral("{}"));
         QVERIFY(tally.getTodosForDate(today).isEmpty());
         tally.setInitialGlobalCount(100);
-        QCOMPARE(f.store->get(StorageKeys::GLOBAL_POMO_COUNT), QStringLiteral("100"));
+        QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_POMO_COUNT), QStringLiteral("100"));
         tally.resetGlobalPomoCount();
         QCOMPARE(tally.globalRealPomo(), 0);
     }

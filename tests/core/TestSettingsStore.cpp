@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "store/JsonStorage.h"
 #include "store/SettingsStore.h"
@@ -12,7 +13,7 @@ namespace {
 
 QJsonObject storedSettings(KeyValueStore& store)
 {
-    const auto text = store.get(StorageKeys::GLOBAL_SETTINGS);
+    const auto text = storedText(store, StorageKeys::GLOBAL_SETTINGS);
     return text ? json::parse(*text)->toObject() : QJsonObject();
 }
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         SettingsStore settings(*f.store);
         QCOMPARE(settings.record(), Settings::defaults());
         // Nothing is written at load...
-        QCOMPARE(f.store->get(StorageKeys::GLOBAL_SETTINGS), stored);
+        QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_SETTINGS), stored);
         // ...and the first change replaces the text only after it was kept.
         settings.setValue(workDuration, 30);
         QCOMPARE(storedSettings(*f.store).value(QStringLiteral("durations")).toObject(),
@@ -225,7 +226,7 @@ private Q_SLOTS:
         f.put(StorageKeys::GLOBAL_SETTINGS, stored);
         SettingsStore settings(*f.store);
         QCOMPARE(settings.record(), Settings::defaults());
-        QCOMPARE(f.store->get(StorageKeys::GLOBAL_SETTINGS), stored);
+        QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_SETTINGS), stored);
     }
 
     void typedReadsTolerateWrongTypes()

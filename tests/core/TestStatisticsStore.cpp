@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "review/StatisticsStore.h"
 #include "shell/UiStore.h"
@@ -25,11 +26,11 @@ private Q_SLOTS:
             QCOMPARE(log.clicks()[i].timestamp, f.clock.nowMs() - (9 - i) * 1500);
         }
         QCOMPARE(log.lastId(), 10);
-        QVERIFY(f.store->get(StorageKeys::STATISTICS)
+        QVERIFY(storedText(*f.store, StorageKeys::STATISTICS)
                     ->startsWith(QStringLiteral(
                         "{\"clicks\":[{\"id\":1,\"label\":\"Work\",\"timestamp\":")));
-        QVERIFY(
-            f.store->get(StorageKeys::STATISTICS)->endsWith(QStringLiteral("],\"lastId\":10}")));
+        QVERIFY(storedText(*f.store, StorageKeys::STATISTICS)
+                    ->endsWith(QStringLiteral("],\"lastId\":10}")));
     }
 
     void clearingRestartsTheIdsAndIsKept()

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "activities/TagStore.h"
 #include "store/JsonStorage.h"
@@ -40,8 +41,8 @@ private Q_SLOTS:
         TagStore again(*f.store);
         again.loadInitialTags(Tag::defaults());
         QCOMPARE(ids(again.tags()), (QList<qint64>{1, 3, 4, 5, 6}));
-        QVERIFY(
-            f.store->get(StorageKeys::TAG)->startsWith(QStringLiteral("[{\"backgroundColor\":")));
+        QVERIFY(storedText(*f.store, StorageKeys::TAG)
+                    ->startsWith(QStringLiteral("[{\"backgroundColor\":")));
     }
 
     void addingAndFinding()

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
@@ -83,9 +84,9 @@ private Q_SLOTS:
                  QStringLiteral("# b\n\n- [ ] x"));
         QCOMPARE(tasks.getTask(id)->value(QStringLiteral("activityTitle")).toString(),
                  QStringLiteral("a"));
-        const QString before = *f.store->get(StorageKeys::TASK);
+        const QString before = *storedText(*f.store, StorageKeys::TASK);
         QVERIFY(!tasks.updateTask(12345, {{QStringLiteral("description"), QString()}}));
-        QCOMPARE(*f.store->get(StorageKeys::TASK), before);
+        QCOMPARE(*storedText(*f.store, StorageKeys::TASK), before);
     }
 
     void anUnreadableListIsNeverOverwritten()
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("kept in table kept_aside")));
         QVERIFY(!tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
-        QCOMPARE(f.store->get(StorageKeys::TASK), QStringLiteral("[{\"id\":1,"));
+        QCOMPARE(storedText(*f.store, StorageKeys::TASK), QStringLiteral("[{\"id\":1,"));
     }
 
     void activitiesFromInterruptions_data()

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "dayplan/TimetableTemplates.h"
 #include "store/StorageKeys.h"
@@ -45,11 +46,11 @@ private Q_SLOTS:
         QCOMPARE(work.last().end, QStringLiteral("24:00"));
         QCOMPARE(shape(timetable::load(*f.store, timetable::entertainmentType)),
                  QStringLiteral("00:00-09:00, 09:00-22:00, 22:00-24:00"));
-        QVERIFY(f.store->keys().isEmpty());
+        QVERIFY(storedKeys(*f.store).isEmpty());
 
         timetable::changeCategory(work, 0, QStringLiteral("sleeping"));
         QVERIFY(timetable::save(*f.store, timetable::workType, work));
-        QCOMPARE(f.store->keys(), QStringList{QStringLiteral("myScheduleBlocks_work")});
+        QCOMPARE(storedKeys(*f.store), QStringList{QStringLiteral("myScheduleBlocks_work")});
         QCOMPARE(timetable::load(*f.store, timetable::workType), work);
 
         QCOMPARE(timetable::reset(*f.store, timetable::workType),

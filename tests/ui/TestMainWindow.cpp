@@ -3,8 +3,10 @@
 #include "TestMain.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
+#include "store/StoreHealth.h"
 
 #include <QApplication>
+#include <QLabel>
 
 using namespace hourbloom;
 
@@ -119,6 +121,38 @@ private Q_SLOTS:
         window.update();
         QTest::qWait(20);
         QCOMPARE(painted.size(), 1); // only the first frame is announced
+    }
+
+    // Data that could not be read is said so at the top, before and after the
+    // window exists, and not as an empty plan.
+    void aFailedReadIsShownAtTheTop_data()
+    {
+        QTest::addColumn<bool>("beforeTheWindow");
+        QTest::newRow("during start-up") << true;
+        QTest::newRow("while running") << false;
+    }
+    void aFailedReadIsShownAtTheTop()
+    {
+        QFETCH(bool, beforeTheWindow);
+        ContextFixture f;
+        const auto fail = [&] {
+            f.context->storeHealth().reportReadFailure(QStringLiteral("activitySheet"),
+                                                       QStringLiteral("disk I/O error"));
+        };
+        if (beforeTheWindow) {
+            fail();
+        }
+        ui::MainWindow window(*f.context, realOperations);
+        window.show();
+        auto* alert = window.findChild<QLabel*>(QStringLiteral("storeAlert"));
+        QVERIFY(alert);
+        QCOMPARE(alert->isVisible(), beforeTheWindow);
+        if (!beforeTheWindow) {
+            fail();
+        }
+        QVERIFY(alert->isVisible());
+        QVERIFY(alert->text().contains(QLatin1String("disk I/O error")));
+        QVERIFY(!alert->accessibleName().isEmpty());
     }
 };
 

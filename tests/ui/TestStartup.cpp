@@ -1,3 +1,4 @@
+#include "StoredText.h"
 #include "TestMain.h"
 #include "common/Clock.h"
 #include "store/KeyValueStore.h"
@@ -63,7 +64,7 @@ class TestStartup final : public QObject
         ManualClock clock;
         QString error;
         auto store = KeyValueStore::open(dataFile(), clock, &error);
-        return store ? store->get(key) : std::nullopt;
+        return store ? storedText(*store, key) : std::nullopt;
     }
 
 private Q_SLOTS:

@@ -20,7 +20,13 @@ bool sameName(const QString& a, const QString& b)
 
 TagStore::TagStore(KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
-    const QJsonArray stored = loadTags(store);
+    reload();
+}
+
+void TagStore::reload()
+{
+    m_tags.clear();
+    const QJsonArray stored = loadTags(m_store);
     for (const QJsonValue& value : stored) {
         if (value.isObject()) {
             m_tags.append(Tag::fromJson(value.toObject()));

@@ -16,6 +16,8 @@ class TagStore final : public QObject
 
 public:
     explicit TagStore(KeyValueStore& store, QObject* parent = nullptr);
+    // Reads the catalogue again, after a change that could not be saved.
+    void reload();
 
     const QList<Tag>& tags() const { return m_tags; }
     const QList<Tag>& allTags() const { return m_tags; }

@@ -8,6 +8,7 @@
 #include "review/StatisticsStore.h"
 #include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
+#include "store/StoreHealth.h"
 #include "timer/AudioOutput.h"
 #include "timer/SoundCues.h"
 #include "timer/TimerEngine.h"
@@ -29,6 +30,17 @@ AppContext::AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueSto
     : m_clock(std::move(clock)), m_ids(std::make_unique<IdSource>(*m_clock)),
       m_store(std::move(store))
 {
+    m_store->setReadFailureHandler([this](const QString& key, const QString& error) {
+        storeHealth().reportReadFailure(key, error);
+    });
+}
+
+StoreHealth& AppContext::storeHealth()
+{
+    if (!m_storeHealth) {
+        m_storeHealth = std::make_unique<StoreHealth>();
+    }
+    return *m_storeHealth;
 }
 
 AppContext::~AppContext()
@@ -43,6 +55,7 @@ AppContext::~AppContext()
     m_sounds.reset();
     m_settings.reset();
     m_audioOutput.reset();
+    m_store->setReadFailureHandler({});
 }
 
 void AppContext::setAudioOutput(std::unique_ptr<AudioOutput> output)

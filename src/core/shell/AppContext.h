@@ -14,6 +14,7 @@ class SegmentStore;
 class SettingsStore;
 class SoundCues;
 class StatisticsStore;
+class StoreHealth;
 class TagStore;
 class TimerEngine;
 class UiStore;
@@ -31,6 +32,8 @@ public:
     Clock& clock() const { return *m_clock; }
     IdSource& ids() const { return *m_ids; }
     KeyValueStore& store() const { return *m_store; }
+    // Failed reads of the store, for the window to show.
+    StoreHealth& storeHealth();
     SettingsStore& settings();
     SoundCues& sounds();
     TimerEngine& timer();
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<IdSource> m_ids;
     std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<StoreHealth> m_storeHealth;
     std::unique_ptr<AudioOutput> m_audioOutput;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SoundCues> m_sounds;

@@ -8,6 +8,7 @@
 #include "store/JsonStorage.h"
 #include "store/RecordListReader.h"
 #include "store/StorageKeys.h"
+#include "store/StoreTransaction.h"
 #include "today/PomoTally.h"
 
 #include <QLoggingCategory>
@@ -33,17 +34,22 @@ template <typename Record> QList<Record> readList(const QJsonArray& array)
 
 // The records under a list key, read straight from the stored UTF-8. A text
 // the direct reader declines goes through the store's reader, which also
-// reports and keeps aside a text that cannot be read.
+// reports and keeps aside a text that cannot be read. Nothing when the store
+// itself could not be read: an empty list would then be a lie.
 template <typename Record>
-QList<Record> loadRecords(KeyValueStore& store, const QString& key,
-                          QJsonArray (*loadList)(KeyValueStore&))
+std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& key,
+                                         QJsonArray (*loadList)(KeyValueStore&), QString* error)
 {
-    const std::optional<QByteArray> text = store.getUtf8(key);
-    if (!text || text->isEmpty()) {
-        return {};
+    const StoreRead read = store.read(key);
+    if (read.failed()) {
+        *error = QStringLiteral("\"%1\": %2").arg(key, read.error);
+        return std::nullopt;
     }
-    if (std::optional<QList<Record>> records = readRecordList<Record>(*text)) {
-        return std::move(*records);
+    if (!read.hasText()) {
+        return QList<Record>{};
+    }
+    if (std::optional<QList<Record>> records = readRecordList<Record>(*read.utf8)) {
+        return records;
     }
     return readList<Record>(loadList(store));
 }
@@ -176,12 +182,28 @@ void HomeController::changeType(const QString& type)
 
 HomeController::~HomeController() = default;
 
-void HomeController::load()
+bool HomeController::load()
 {
     KeyValueStore& store = m_context.store();
-    m_activities = loadRecords<Activity>(store, StorageKeys::ACTIVITY, loadActivities);
-    m_todos = loadRecords<Todo>(store, StorageKeys::TODO, loadTodos);
-    m_schedules = loadRecords<Schedule>(store, StorageKeys::SCHEDULE, loadSchedules);
+    auto activities =
+        loadRecords<Activity>(store, StorageKeys::ACTIVITY, loadActivities, &m_loadError);
+    auto todos = activities ? loadRecords<Todo>(store, StorageKeys::TODO, loadTodos, &m_loadError)
+                            : std::nullopt;
+    auto schedules =
+        todos ? loadRecords<Schedule>(store, StorageKeys::SCHEDULE, loadSchedules, &m_loadError)
+              : std::nullopt;
+    if (!schedules) {
+        // No plan is shown rather than a wrong one, and nothing is written.
+        m_activities.clear();
+        m_todos.clear();
+        m_schedules.clear();
+        qCCritical(lcHome).noquote() << "The plan could not be read:" << m_loadError;
+        return false;
+    }
+    m_loadError.clear();
+    m_activities = std::move(*activities);
+    m_todos = std::move(*todos);
+    m_schedules = std::move(*schedules);
     // What was read is what is stored; texts are made at the first write.
     m_savedActivities = {};
     m_savedTodos = {};
@@ -196,6 +218,7 @@ void HomeController::load()
     for (const Schedule& s : std::as_const(m_schedules)) {
         m_context.ids().reserveUpTo(s.id.valueOr(0));
     }
+    return true;
 }
 
 QList<std::pair<qint64, std::optional<qint64>>> HomeController::startValues() const
@@ -209,8 +232,21 @@ QList<std::pair<qint64, std::optional<qint64>>> HomeController::startValues() co
 
 template <typename Action> void HomeController::act(unsigned touched, Action action, bool reloaded)
 {
+    if (!m_loadError.isEmpty() && !reloaded) {
+        qCWarning(lcHome).noquote()
+            << "The plan could not be read, so nothing is changed:" << m_loadError;
+        return;
+    }
+    KeyValueStore& store = m_context.store();
+    // Everything one action writes (the lists, the tally, task records, tag
+    // counts) lands together or not at all.
+    StoreTransaction transaction(store);
     const auto startsBefore = reloaded ? decltype(startValues()){} : startValues();
     action();
+    if (!m_loadError.isEmpty()) {
+        Q_EMIT listsChanged();
+        return;
+    }
     unsigned dirty = touched;
     if ((dirty & Activities) || reloaded) {
         if (reloaded || startValues() != startsBefore) {
@@ -222,7 +258,6 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
     if ((dirty & Todos) || reloaded) {
         handViewedTodosToTally();
     }
-    KeyValueStore& store = m_context.store();
     if (dirty & Activities) {
         logFailure(store.setUtf8(StorageKeys::ACTIVITY, m_savedActivities.update(m_activities)),
                    "the activities:");
@@ -233,6 +268,15 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
     if (dirty & Schedules) {
         logFailure(store.setUtf8(StorageKeys::SCHEDULE, m_savedSchedules.update(m_schedules)),
                    "the schedules:");
+    }
+    if (const StoreResult committed = transaction.commit(); !committed) {
+        qCCritical(lcHome).noquote()
+            << "The change could not be saved and is undone:" << committed.error;
+        // What is shown is what is stored.
+        load();
+        m_context.pomo().reload();
+        m_context.tags().reload();
+        handViewedTodosToTally();
     }
     Q_EMIT listsChanged();
 }

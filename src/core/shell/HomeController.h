@@ -33,6 +33,10 @@ public:
     TodoList viewedTodos() const;
     ScheduleList viewedSchedules() const;
 
+    // Why the lists could not be read; empty while they were. Until they are,
+    // no action changes or writes anything.
+    const QString& loadError() const { return m_loadError; }
+
     std::optional<qint64> activeId() const { return m_activeId; }
     std::optional<qint64> selectedActivityId() const { return m_selectedActivityId; }
     std::optional<qint64> selectedTaskId() const { return m_selectedTaskId; }
@@ -114,7 +118,7 @@ private:
     // Runs one user action, then the rules, the tally and the saves.
     // `reloaded`: the lists came from the store, so every rule runs.
     template <typename Action> void act(unsigned touched, Action action, bool reloaded = false);
-    void load();
+    bool load();
     void handViewedTodosToTally();
     QList<std::pair<qint64, std::optional<qint64>>> startValues() const;
     void clearRowSelection();
@@ -140,6 +144,7 @@ private:
     std::optional<qint64> m_selectedActivityId;
     std::optional<qint64> m_selectedTaskId;
     std::optional<qint64> m_selectedRowId;
+    QString m_loadError;
     QString m_timetableType;
     TimetableBlocks m_workBlocks;
     TimetableBlocks m_entertainmentBlocks;

@@ -57,12 +57,19 @@ std::optional<QList<QPair<QString, QString>>> readExport(const QString& filePath
 
 } // namespace
 
-StoreResult exportData(KeyValueStore& store, const QString& filePath)
+StoreResult exportData(KeyValueStore& store, const QString& filePath, qsizetype* keyCount)
 {
+    // One snapshot of every key; a store that cannot be read gives no export,
+    // never one with holes in it.
+    QString error;
+    const auto entries = store.readAll(&error);
+    if (!entries) {
+        return StoreResult::failure(
+            QStringLiteral("cannot read the data in %1: %2").arg(store.path(), error));
+    }
     QJsonObject object;
-    const QStringList keys = store.keys();
-    for (const QString& key : keys) {
-        object.insert(key, store.get(key).value_or(QString()));
+    for (const auto& [key, text] : *entries) {
+        object.insert(key, QString::fromUtf8(text));
     }
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -73,6 +80,9 @@ StoreResult exportData(KeyValueStore& store, const QString& filePath)
     if (!file.commit()) {
         return StoreResult::failure(
             QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+    }
+    if (keyCount) {
+        *keyCount = entries->size();
     }
     return {};
 }

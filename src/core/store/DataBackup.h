@@ -9,8 +9,10 @@ class Clock;
 // Whole-store backups: one JSON object mapping every key to its stored text.
 namespace backup {
 
-// Writes every key with its text to `filePath`, atomically.
-StoreResult exportData(KeyValueStore& store, const QString& filePath);
+// Writes every key with its text to `filePath`, atomically; fails, writing
+// nothing, when the store cannot be read.
+StoreResult exportData(KeyValueStore& store, const QString& filePath,
+                       qsizetype* keyCount = nullptr);
 
 struct ImportOutcome
 {

@@ -191,8 +191,8 @@ QJsonArray loadArray(KeyValueStore& store, const QString& key)
     if (!value.isArray()) {
         qCCritical(lcStore).noquote()
             << QStringLiteral("加载数据时出错: the value under \"%1\" is not a list").arg(key);
-        if (const auto text = store.get(key)) {
-            keepAsideUnreadable(store, key, *text);
+        if (const StoreRead read = store.read(key); read.utf8) {
+            keepAsideUnreadable(store, key, read.text());
         }
         return {};
     }
@@ -216,15 +216,18 @@ qint64 nextId(const QJsonArray& list)
 
 QJsonValue loadJson(KeyValueStore& store, const QString& key, const QJsonValue& fallback)
 {
-    const std::optional<QString> text = store.get(key);
-    if (!text || text->isEmpty()) {
+    // A store that could not be read has said so, and will not let the key be
+    // written over; the caller carries on with its fallback.
+    const StoreRead read = store.read(key);
+    if (!read.hasText()) {
         return fallback;
     }
+    const QString text = read.text();
     QString error;
-    std::optional<QJsonValue> value = json::parse(*text, &error);
+    std::optional<QJsonValue> value = json::parse(text, &error);
     if (!value) {
         qCCritical(lcStore).noquote() << QStringLiteral("加载数据时出错: ") + error;
-        keepAsideUnreadable(store, key, *text);
+        keepAsideUnreadable(store, key, text);
         return fallback;
     }
     return *value;
@@ -331,13 +334,18 @@ QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJs
         return defaults;
     };
 
-    const std::optional<QString> text = store.get(key);
+    const StoreRead read = store.read(key);
+    if (read.failed()) {
+        // Nothing is written over a record nobody could read.
+        return failed(read.error);
+    }
     QJsonObject stored;
-    if (text && !text->isEmpty()) {
+    if (read.hasText()) {
+        const QString text = read.text();
         QString error;
-        const std::optional<QJsonValue> value = json::parse(*text, &error);
+        const std::optional<QJsonValue> value = json::parse(text, &error);
         if (!value || !value->isObject()) {
-            keepAsideUnreadable(store, key, *text);
+            keepAsideUnreadable(store, key, text);
             return failed(value ? QStringLiteral("the stored value is not an object") : error);
         }
         stored = value->toObject();

@@ -1,14 +1,18 @@
 #include "KeyValueStore.h"
 
 #include "SqliteDatabase.h"
+#include "StoreTransaction.h"
 #include "common/AppIdentity.h"
 #include "common/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcKeyValueStore, "hourbloom.store.sqlite")
 
 namespace {
 
@@ -22,25 +26,6 @@ CREATE TABLE IF NOT EXISTS kept_aside (
     kept_at INTEGER NOT NULL
 );
 )sql";
-
-// Runs `body` inside one transaction, rolled back when it fails.
-template <typename Body> StoreResult inTransaction(SqliteDatabase& db, Body body)
-{
-    QString error;
-    if (!db.exec("BEGIN IMMEDIATE", &error)) {
-        return StoreResult::failure(error);
-    }
-    if (!body()) {
-        error = db.lastError();
-        db.exec("ROLLBACK");
-        return StoreResult::failure(error);
-    }
-    if (!db.exec("COMMIT", &error)) {
-        db.exec("ROLLBACK");
-        return StoreResult::failure(error);
-    }
-    return {};
-}
 
 } // namespace
 
@@ -135,23 +120,38 @@ bool KeyValueStore::prepareStatements(QString* error)
     return true;
 }
 
-std::optional<QString> KeyValueStore::get(const QString& key) const
-{
-    const std::optional<QByteArray> utf8 = getUtf8(key);
-    return utf8 ? std::optional(QString::fromUtf8(*utf8)) : std::nullopt;
-}
-
-std::optional<QByteArray> KeyValueStore::getUtf8(const QString& key) const
+StoreRead KeyValueStore::read(const QString& key) const
 {
     const QByteArray keyUtf8 = key.toUtf8();
     m_get->reset();
     m_get->bind(1, keyUtf8);
-    std::optional<QByteArray> result;
-    if (m_get->step()) {
-        result = m_get->columnBytes(0);
+    StoreRead result;
+    bool failed = false;
+    if (m_get->step(&failed)) {
+        result.utf8 = m_get->columnBytes(0);
+    } else if (failed) {
+        result.error = m_db->lastError();
     }
     m_get->reset();
+    if (result.failed()) {
+        m_unread.insert(key, result.error);
+        qCCritical(lcKeyValueStore).noquote()
+            << QStringLiteral("Could not read \"%1\" from %2: %3").arg(key, m_path, result.error);
+        if (m_onReadFailure) {
+            m_onReadFailure(key, result.error);
+        }
+    }
     return result;
+}
+
+StoreResult KeyValueStore::refuseUnread(const QString& key) const
+{
+    const auto it = m_unread.constFind(key);
+    if (it == m_unread.constEnd()) {
+        return {};
+    }
+    return StoreResult::failure(
+        QStringLiteral("\"%1\" could not be read (%2), so it is not overwritten").arg(key, *it));
 }
 
 StoreResult KeyValueStore::set(const QString& key, const QString& text)
@@ -159,8 +159,23 @@ StoreResult KeyValueStore::set(const QString& key, const QString& text)
     return setUtf8(key, text.toUtf8());
 }
 
+StoreResult KeyValueStore::written(StoreResult result)
+{
+    if (!result && m_depth > 0 && m_transactionError.isNull()) {
+        m_transactionError = result.error;
+    }
+    return result;
+}
+
 StoreResult KeyValueStore::setUtf8(const QString& key, const QByteArray& textUtf8)
 {
+    if (m_depth > 0 && !m_transactionError.isNull()) {
+        // The transaction is lost already; nothing more joins it.
+        return StoreResult::failure(m_transactionError);
+    }
+    if (StoreResult refused = refuseUnread(key); !refused) {
+        return written(std::move(refused));
+    }
     const QByteArray keyUtf8 = key.toUtf8();
     m_set->reset();
     m_set->bind(1, keyUtf8);
@@ -168,40 +183,117 @@ StoreResult KeyValueStore::setUtf8(const QString& key, const QByteArray& textUtf
     const bool ok = m_set->run();
     const QString error = ok ? QString() : m_db->lastError();
     m_set->reset();
-    return ok ? StoreResult{} : StoreResult::failure(error);
+    return written(ok ? StoreResult{} : StoreResult::failure(error));
 }
 
 StoreResult KeyValueStore::remove(const QString& key)
 {
+    if (m_depth > 0 && !m_transactionError.isNull()) {
+        return StoreResult::failure(m_transactionError);
+    }
+    if (StoreResult refused = refuseUnread(key); !refused) {
+        return written(std::move(refused));
+    }
     const QByteArray keyUtf8 = key.toUtf8();
     m_remove->reset();
     m_remove->bind(1, keyUtf8);
     const bool ok = m_remove->run();
     const QString error = ok ? QString() : m_db->lastError();
     m_remove->reset();
-    return ok ? StoreResult{} : StoreResult::failure(error);
+    return written(ok ? StoreResult{} : StoreResult::failure(error));
 }
 
-QStringList KeyValueStore::keys() const
+StoreResult KeyValueStore::begin()
 {
+    if (m_depth++ > 0) {
+        return {};
+    }
+    m_transactionError.clear();
+    QString error;
+    if (!m_db->exec("BEGIN IMMEDIATE", &error)) {
+        // Nothing may be written outside the transaction the caller asked for.
+        m_transactionError = error.isNull() ? QStringLiteral("cannot begin a transaction") : error;
+        return StoreResult::failure(m_transactionError);
+    }
+    return {};
+}
+
+StoreResult KeyValueStore::commit()
+{
+    Q_ASSERT(m_depth > 0);
+    if (--m_depth > 0) {
+        return m_transactionError.isNull() ? StoreResult{}
+                                           : StoreResult::failure(m_transactionError);
+    }
+    const QString failure = std::exchange(m_transactionError, QString());
+    if (!failure.isNull()) {
+        m_db->exec("ROLLBACK");
+        return StoreResult::failure(failure);
+    }
+    QString error;
+    if (!m_db->exec("COMMIT", &error)) {
+        m_db->exec("ROLLBACK");
+        return StoreResult::failure(error.isNull() ? QStringLiteral("commit failed") : error);
+    }
+    return {};
+}
+
+void KeyValueStore::rollback()
+{
+    Q_ASSERT(m_depth > 0);
+    if (m_transactionError.isNull()) {
+        m_transactionError = QStringLiteral("rolled back");
+    }
+    if (--m_depth == 0) {
+        m_transactionError.clear();
+        m_db->exec("ROLLBACK");
+    }
+}
+
+std::optional<QStringList> KeyValueStore::keys(QString* error) const
+{
+    const auto entries = readAll(error);
+    if (!entries) {
+        return std::nullopt;
+    }
     QStringList result;
-    auto statement = m_db->prepare("SELECT key FROM kv ORDER BY key");
-    while (statement && statement->step()) {
-        result.append(statement->columnText(0));
+    result.reserve(entries->size());
+    for (const auto& entry : *entries) {
+        result.append(entry.first);
+    }
+    return result;
+}
+
+std::optional<QList<QPair<QString, QByteArray>>> KeyValueStore::readAll(QString* error) const
+{
+    // One statement reads one snapshot, even while another process writes.
+    auto statement = m_db->prepare("SELECT key, value FROM kv ORDER BY key", error);
+    if (!statement) {
+        return std::nullopt;
+    }
+    QList<QPair<QString, QByteArray>> result;
+    bool failed = false;
+    while (statement->step(&failed)) {
+        result.append({statement->columnText(0), statement->columnBytes(1)});
+    }
+    if (failed) {
+        if (error) {
+            *error = m_db->lastError();
+        }
+        return std::nullopt;
     }
     return result;
 }
 
 StoreResult KeyValueStore::setAll(const QList<QPair<QString, QString>>& entries)
 {
-    return inTransaction(*m_db, [&] {
-        for (const auto& [key, text] : entries) {
-            if (!set(key, text)) {
-                return false;
-            }
+    StoreTransaction transaction(*this);
+    for (const auto& [key, text] : entries) {
+        if (!set(key, text)) {
+            break;
         }
-        return true;
-    });
+    }
+    return transaction.commit();
 }
 
 StoreResult KeyValueStore::keepAside(const QString& key, const QString& text)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +25,19 @@ struct [[nodiscard]] StoreResult
     {
         return StoreResult{reason.isNull() ? QStringLiteral("unknown error") : std::move(reason)};
     }
+};
+
+// What a read found: the stored text, no text under the key, or a failure to
+// read, which is never taken for a missing key.
+struct [[nodiscard]] StoreRead
+{
+    std::optional<QByteArray> utf8;
+    QString error; // set when the store could not be read
+
+    bool failed() const { return !error.isNull(); }
+    // A text to read: not absent, not empty, not failed.
+    bool hasText() const { return utf8 && !utf8->isEmpty(); }
+    QString text() const { return utf8 ? QString::fromUtf8(*utf8) : QString(); }
 };
 
 // A text that could not be read, copied out of the way before anything replaced it.
@@ -50,14 +65,24 @@ public:
                                                QString* error);
     ~KeyValueStore();
 
-    std::optional<QString> get(const QString& key) const;
-    // The stored text as it is kept, in UTF-8, for large values.
-    std::optional<QByteArray> getUtf8(const QString& key) const;
+    // A key whose read failed is never written again by this store: whatever
+    // replaced it would be written over text nobody has seen.
+    StoreRead read(const QString& key) const;
     StoreResult set(const QString& key, const QString& text);
     // The same with the text already in UTF-8, for large values.
     StoreResult setUtf8(const QString& key, const QByteArray& utf8);
     StoreResult remove(const QString& key);
-    QStringList keys() const;
+    std::optional<QStringList> keys(QString* error = nullptr) const;
+    // Every key with its text, read as one consistent snapshot.
+    std::optional<QList<QPair<QString, QByteArray>>> readAll(QString* error = nullptr) const;
+    // Everything written between `begin` and `commit` lands together or not at
+    // all: a failed write inside makes the commit roll everything back. They
+    // nest; the outermost commits. StoreTransaction pairs them.
+    StoreResult begin();
+    StoreResult commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
     // Writes all pairs or none.
     StoreResult setAll(const QList<QPair<QString, QString>>& entries);
 
@@ -65,12 +90,18 @@ public:
     StoreResult keepAside(const QString& key, const QString& text);
     QList<KeptAsideEntry> keptAside() const;
 
+    // Told of every failed read (key and reason), so the window can say that
+    // the data could not be read instead of showing an empty plan.
+    using ReadFailureHandler = std::function<void(const QString& key, const QString& error)>;
+    void setReadFailureHandler(ReadFailureHandler handler) { m_onReadFailure = std::move(handler); }
+
     const QString& path() const { return m_path; }
     SqliteDatabase& database() { return *m_db; }
 
 private:
     KeyValueStore(QString path, const Clock& clock, std::unique_ptr<SqliteDatabase> db);
     bool prepareStatements(QString* error);
+    StoreResult refuseUnread(const QString& key) const;
 
     QString m_path;
     const Clock& m_clock;
@@ -78,6 +109,12 @@ private:
     std::unique_ptr<SqliteStatement> m_get;
     std::unique_ptr<SqliteStatement> m_set;
     std::unique_ptr<SqliteStatement> m_remove;
+    StoreResult written(StoreResult result);
+
+    mutable QHash<QString, QString> m_unread; // key → why it could not be read
+    int m_depth = 0;
+    QString m_transactionError; // the first failure inside the open transaction
+    ReadFailureHandler m_onReadFailure;
 };
 
 } // namespace hourbloom

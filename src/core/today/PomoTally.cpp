@@ -13,20 +13,32 @@ Q_LOGGING_CATEGORY(lcTally, "hourbloom.tally")
 
 PomoTally::PomoTally(KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
-    if (const auto text = store.get(StorageKeys::GLOBAL_POMO_COUNT)) {
-        const auto count = leadingInteger(*text);
-        m_global = count.value_or(0);
-        if (!count && !text->isEmpty()) {
-            keepAsideUnreadable(store, StorageKeys::GLOBAL_POMO_COUNT, *text);
+    reload();
+}
+
+void PomoTally::reload()
+{
+    m_global = 0;
+    m_daily = {};
+    m_dailyStored = false;
+    // A key the store could not read stays as it is: the store refuses to
+    // write it for the rest of the run.
+    if (const StoreRead read = m_store.read(StorageKeys::GLOBAL_POMO_COUNT); read.utf8) {
+        const QString text = read.text();
+        const auto count = leadingInteger(text);
+        m_global = count && *count >= 0 ? *count : 0;
+        if (!count && !text.isEmpty()) {
+            keepAsideUnreadable(m_store, StorageKeys::GLOBAL_POMO_COUNT, text);
         }
     }
-    if (const auto text = store.get(StorageKeys::DAILY_POMOS); text && !text->isEmpty()) {
-        const auto value = json::parse(*text);
+    if (const StoreRead read = m_store.read(StorageKeys::DAILY_POMOS); read.hasText()) {
+        const QString text = read.text();
+        const auto value = json::parse(text);
         if (value && value->isObject()) {
             m_daily = value->toObject();
         } else {
             // Read as empty, as before; but kept, since the next save replaces it.
-            keepAsideUnreadable(store, StorageKeys::DAILY_POMOS, *text);
+            keepAsideUnreadable(m_store, StorageKeys::DAILY_POMOS, text);
         }
     }
 }

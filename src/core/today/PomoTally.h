@@ -18,6 +18,8 @@ class PomoTally final : public QObject
 
 public:
     explicit PomoTally(KeyValueStore& store, QObject* parent = nullptr);
+    // Reads both counts again, after a change that could not be saved.
+    void reload();
 
     // Recomputes the day (key "YYYY-MM-DD") from its todos.
     void setTodosForDate(const QString& dateKey, const TodoList& todos);

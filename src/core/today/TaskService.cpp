@@ -35,17 +35,21 @@ TaskService::TaskService(KeyValueStore& store, const Clock& clock) : m_store(sto
 
 std::optional<QJsonArray> TaskService::readTasks() const
 {
-    const std::optional<QString> text = m_store.get(StorageKeys::TASK);
-    if (!text || text->isEmpty()) {
+    const StoreRead read = m_store.read(StorageKeys::TASK);
+    if (read.failed()) {
+        return std::nullopt;
+    }
+    if (!read.hasText()) {
         return QJsonArray();
     }
+    const QString text = read.text();
     QString error;
-    const auto value = json::parse(*text, &error);
+    const auto value = json::parse(text, &error);
     if (!value || !value->isArray()) {
         qCCritical(lcTasks).noquote()
             << QStringLiteral("加载数据时出错: ") +
                    (value ? QStringLiteral("the task list is not a list") : error);
-        keepAsideUnreadable(m_store, StorageKeys::TASK, *text);
+        keepAsideUnreadable(m_store, StorageKeys::TASK, text);
         return std::nullopt;
     }
     return value->toArray();

@@ -1,9 +1,11 @@
 #include "MainWindow.h"
 
 #include "MainLayout.h"
+#include "StoreAlert.h"
 #include "WindowOperations.h"
 #include "common/AppIdentity.h"
 #include "common/Theme.h"
+#include "shell/AppContext.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -22,6 +24,8 @@ MainWindow::MainWindow(AppContext& context, const OperationsFactory& makeOperati
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new StoreAlert(context.storeHealth(), this));
     m_layout = new MainLayout(context, *m_operations, this);
     column->addWidget(m_layout);
 }

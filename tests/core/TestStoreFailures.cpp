@@ -1,0 +1,251 @@
+#include "StoreFixture.h"
+#include "StoredText.h"
+#include "TestMain.h"
+#include "shell/AppContext.h"
+#include "shell/HomeController.h"
+#include "store/DataBackup.h"
+#include "store/Settings.h"
+#include "store/SettingsStore.h"
+#include "store/StorageKeys.h"
+#include "store/StoreHealth.h"
+#include "store/StoreTransaction.h"
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace hourbloom;
+
+namespace {
+
+// Makes every statement on the store's connection fail while it is on, as a
+// disk that cannot be read or a file another program holds would.
+class FailingReads final
+{
+public:
+    explicit FailingReads(KeyValueStore& store) : m_db(store.database().handle())
+    {
+        sqlite3_progress_handler(m_db, 1, &FailingReads::interrupt, this);
+    }
+    ~FailingReads() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+
+    void set(bool on) { m_on = on; }
+
+private:
+    static int interrupt(void* self) { return static_cast<FailingReads*>(self)->m_on ? 1 : 0; }
+
+    sqlite3* m_db;
+    bool m_on = true;
+};
+
+const QString plan = QStringLiteral(R"([{"id":1765800000000,"class":"T","title":"读书"}])");
+
+// A trigger that fails every write of one key, as a full disk would fail the
+// second write of an action.
+void failWritesOf(KeyValueStore& store, const char* key)
+{
+    const QByteArray sql = QByteArray("CREATE TEMP TRIGGER fail_insert BEFORE INSERT ON kv WHEN "
+                                      "NEW.key = '") +
+                           key + "' BEGIN SELECT RAISE(ABORT, 'disk full'); END;" +
+                           "CREATE TEMP TRIGGER fail_update BEFORE UPDATE ON kv WHEN NEW.key = '" +
+                           key + "' BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+    QVERIFY(store.database().exec(sql.constData()));
+}
+
+std::unique_ptr<AppContext> openContext(const QString& path, qint64 nowMs)
+{
+    QString error;
+    auto context = AppContext::open(path, std::make_unique<ManualClock>(nowMs), &error);
+    if (!context) {
+        qFatal("cannot open %s: %s", qPrintable(path), qPrintable(error));
+    }
+    return context;
+}
+
+void die(sqlite3_context*, int, sqlite3_value**)
+{
+    std::raise(SIGKILL);
+}
+
+} // namespace
+
+class TestStoreFailures final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*=false")); }
+    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
+
+    void aFailedReadIsNotAMissingKey()
+    {
+        StoreFixture f;
+        f.put(StorageKeys::TAG, QStringLiteral("[{\"id\":1}]"));
+        QStringList failures;
+        f.store->setReadFailureHandler(
+            [&](const QString& key, const QString&) { failures.append(key); });
+        {
+            FailingReads failing(*f.store);
+            const StoreRead read = f.store->read(StorageKeys::TAG);
+            QVERIFY(read.failed());
+            QVERIFY(!read.hasText());
+            QVERIFY(!read.error.isEmpty());
+        }
+        QCOMPARE(failures, QStringList{StorageKeys::TAG});
+        // Nobody saw the text, so nothing may replace it for the rest of the run.
+        const StoreResult written = f.store->set(StorageKeys::TAG, QStringLiteral("[]"));
+        QVERIFY(!written);
+        QVERIFY2(written.error.contains(QLatin1String("could not be read")),
+                 qPrintable(written.error));
+        QVERIFY(!f.store->remove(StorageKeys::TAG));
+        QCOMPARE(storedText(*f.store, StorageKeys::TAG), QStringLiteral("[{\"id\":1}]"));
+        // Keys that were read stay writable.
+        QVERIFY(f.store->set(StorageKeys::TODO, QStringLiteral("[]")).ok());
+    }
+
+    void anUnreadablePlanIsShownAsAnErrorAndNeverOverwritten()
+    {
+        StoreFixture f;
+        f.put(StorageKeys::ACTIVITY, plan);
+        f.store.reset();
+        auto context = openContext(f.path(), 1'765'800'100'000);
+        {
+            FailingReads failing(context->store());
+            HomeController home(*context);
+            QVERIFY(!home.loadError().isEmpty());
+            QVERIFY(home.activities().isEmpty());
+            QVERIFY(context->storeHealth().hasFailed()); // the window says so
+
+            failing.set(false);
+            // An action on what could not be read changes and writes nothing.
+            Activity a = home.operations().newTodoActivity();
+            home.addActivity(std::move(a));
+            QVERIFY(home.activities().isEmpty());
+        }
+        QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
+    }
+
+    void unreadableSettingsGetNoDefaultsWrittenOverThem()
+    {
+        StoreFixture f;
+        // A record that lacks fields: reading it normally writes it back completed.
+        const QString stored = QStringLiteral("{\"leftWidth\":120}");
+        f.put(StorageKeys::GLOBAL_SETTINGS, stored);
+        {
+            FailingReads failing(*f.store);
+            SettingsStore settings(*f.store);
+            failing.set(false);
+            QCOMPARE(settings.settings().leftWidth(), 100.0); // the defaults, for this run
+            settings.setValue({QStringLiteral("leftWidth")}, 200);
+        }
+        QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_SETTINGS), stored);
+    }
+
+    void anExportFailsRatherThanLeaveHoles()
+    {
+        StoreFixture f;
+        f.put(StorageKeys::ACTIVITY, plan);
+        const QString file = f.dir.filePath(QStringLiteral("backup.json"));
+        FailingReads failing(*f.store);
+        const StoreResult exported = backup::exportData(*f.store, file);
+        QVERIFY(!exported);
+        QVERIFY(!QFile::exists(file));
+        // An import keeps the current data first; without that copy it changes nothing.
+        failing.set(false);
+        QFile source(file);
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(R"({"activitySheet":"[]"})");
+        source.close();
+        failing.set(true);
+        const backup::ImportOutcome imported =
+            backup::importData(*f.store, file, f.dir.filePath(QStringLiteral("backups")), f.clock);
+        QVERIFY(!imported.result);
+        failing.set(false);
+        QCOMPARE(storedText(*f.store, StorageKeys::ACTIVITY), plan);
+    }
+
+    void transactionsNest()
+    {
+        StoreFixture f;
+        {
+            StoreTransaction outer(*f.store);
+            f.put(QStringLiteral("a"), QStringLiteral("1"));
+            {
+                StoreTransaction inner(*f.store);
+                f.put(QStringLiteral("b"), QStringLiteral("2"));
+                QVERIFY(inner.commit().ok());
+            }
+            // Not committed yet: the outer scope ends without it.
+        }
+        QCOMPARE(storedKeys(*f.store), QStringList{});
+        {
+            StoreTransaction outer(*f.store);
+            f.put(QStringLiteral("a"), QStringLiteral("1"));
+            {
+                StoreTransaction inner(*f.store); // rolled back: the whole action is
+            }
+            QVERIFY(!f.store->set(QStringLiteral("b"), QStringLiteral("2")));
+            QVERIFY(!outer.commit());
+        }
+        QCOMPARE(storedKeys(*f.store), QStringList{});
+    }
+
+    // An appointment writes the sheet and its schedule row: a failure of the
+    // second write leaves neither, in the store and on screen.
+    void oneActionLandsWhole()
+    {
+        StoreFixture f;
+        f.put(StorageKeys::ACTIVITY, plan);
+        f.store.reset();
+        auto context = openContext(f.path(), 1'765'800'100'000);
+        HomeController home(*context);
+        failWritesOf(context->store(), "todaySchedule");
+        Activity a = home.operations().newAppointment();
+        a.title.set(QStringLiteral("牙医"));
+        home.addActivity(std::move(a));
+        QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
+        QVERIFY(!storedText(context->store(), StorageKeys::SCHEDULE));
+        QCOMPARE(home.activities().size(), 1);
+        QVERIFY(home.schedules().isEmpty());
+    }
+
+    // The process is killed in the middle of an action's writes, between the
+    // sheet and the schedule row: after it, the store holds all or nothing.
+    void aKillBetweenWritesLeavesAllOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hourbloom.sqlite3"));
+        {
+            auto context = openContext(path, 1'765'800'000'000);
+            QVERIFY(context->store().set(StorageKeys::ACTIVITY, plan).ok());
+        }
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto context = openContext(path, 1'765'800'100'000);
+            HomeController home(*context);
+            sqlite3* db = context->store().database().handle();
+            sqlite3_create_function(db, "die", 0, SQLITE_UTF8, nullptr, &die, nullptr, nullptr);
+            context->store().database().exec(
+                "CREATE TEMP TRIGGER die_insert AFTER INSERT ON kv WHEN NEW.key = 'todaySchedule' "
+                "BEGIN SELECT die(); END;");
+            Activity a = home.operations().newAppointment();
+            home.addActivity(std::move(a));
+            _exit(0); // not killed: the test below fails
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        auto context = openContext(path, 1'765'800'200'000);
+        QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
+        QVERIFY(!storedText(context->store(), StorageKeys::SCHEDULE));
+        QVERIFY(context->store().database().exec("PRAGMA integrity_check"));
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestStoreFailures)
+#include "TestStoreFailures.moc"
