@@ -100,7 +100,7 @@ int Application::run(int argc, char** argv)
     // The settings record is read, completed and written back at start; a user
     // who deleted every tag finds the six defaults again.
     context->settings();
-    context->tags().loadInitialTags(Tag::defaults());
+    context->tags();
 
     ui::applyKitStyle(static_cast<QApplication&>(*app));
     ui::MainWindow mainWindow(

@@ -5,6 +5,7 @@
 #include "activities/TagStore.h"
 #include "common/IdSource.h"
 #include "store/JsonStorage.h"
+#include "today/TaskService.h"
 
 using namespace hourbloom;
 
@@ -23,7 +24,8 @@ struct Sheet : StoreFixture
     ScheduleList schedules;
     IdSource ids{clock};
     TagStore tags{*store};
-    ActivityOperations ops{activities, todos, schedules, clock, ids, tags, *store};
+    TaskService tasks{*store, ids};
+    ActivityOperations ops{activities, todos, schedules, clock, ids, tags, tasks};
 
     Sheet()
     {
@@ -127,7 +129,7 @@ private Q_SLOTS:
         Activity& appointment = s.addAppointment(at("2026-12-15T15:00:00+01:00"));
         appointment.tagIds.set({2});
         QCOMPARE(*appointment.status, ActivityStatus::Ongoing);
-        s.ops.repeatScheduleAsActivity(*s.schedules[0].id);
+        s.ops.repeatFromTodayRow(ActivityOperations::RowList::Schedules, *s.schedules[0].id);
         QCOMPARE(s.activities.size(), 2);
         QCOMPARE(*s.activities.last().status, ActivityStatus::Idle);
         QCOMPARE(*s.activities.last().tagIds, QList<qint64>{2});
@@ -137,7 +139,7 @@ private Q_SLOTS:
 
         s.schedules[0].activityId.set(42);
         QTest::ignoreMessage(QtWarningMsg, "未找到 activityId 为 42 的 activity");
-        s.ops.repeatScheduleAsActivity(*s.schedules[0].id);
+        s.ops.repeatFromTodayRow(ActivityOperations::RowList::Schedules, *s.schedules[0].id);
         QCOMPARE(s.activities.size(), 2);
     }
 
@@ -357,7 +359,9 @@ private Q_SLOTS:
                                     {QStringLiteral("sourceId"), 5},
                                     {QStringLiteral("activityTitle"), QStringLiteral("other")}}})
                     .ok());
+        QSignalSpy tasksChanged(&s.tasks, &TaskService::changed);
         s.ops.editTodoTitle(todoId, QStringLiteral("新标题 ✍️"));
+        QCOMPARE(tasksChanged.size(), 1); // through the records' own writer
         QCOMPARE(*s.find(id)->title, QStringLiteral("新标题 ✍️"));
         QCOMPARE(*s.todos.last().activityTitle, QStringLiteral("新标题 ✍️"));
         const QJsonArray tasks = loadTasks(*s.store);

@@ -287,27 +287,37 @@ private Q_SLOTS:
         QVERIFY(!h.home->todos().first().positionIndex.has());
     }
 
-    void anActivityWrittenStraightToTheStoreIsReloaded()
+    // The sheet has one writer: an interruption turned into an appointment is
+    // appended through the controller, so the next edit of the sheet keeps it.
+    void anInterruptionBecomesAnActivityThroughTheSheetsOwner()
     {
         Home h;
-        TaskService tasks(h.fixture.context->store(), h.clock());
-        const qint64 task = qint64(tasks.createTaskFromTodo(1, QStringLiteral("t"), {})
-                                       ->value(QStringLiteral("id"))
-                                       .toDouble());
+        KeyValueStore& store = h.fixture.context->store();
+        TaskService& tasks = h.fixture.context->tasks();
+        const qint64 task = *tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->id;
         h.clock().advanceMs(1000);
-        const qint64 interruption = h.clock().nowMs();
-        QVERIFY(tasks.addInterruptionRecord(task, QStringLiteral("打扰"), InterruptionClass::E,
-                                            ActivityClass::S));
-        const auto activity = tasks.createActivityFromInterruption(task, interruption,
-                                                                   ActivityClass::S, std::nullopt);
-        QVERIFY(activity);
-        h.home->activityUpdated();
+        const auto record = h.home->recordInterruption(
+            task, QStringLiteral("打扰"), InterruptionClass::E, ActivityClass::S, std::nullopt);
+        QVERIFY(record);
         QCOMPARE(h.home->activities().size(), 1);
-        h.home->interruptionUpdate(
-            h.home->operations().makeScheduleFromInterruptionActivity(*activity));
+        QCOMPARE(*h.home->activities().first().id, *record->id);
         QCOMPARE(h.home->schedules().size(), 1);
         QCOMPARE(*h.home->schedules().first().interruption, InterruptionClass::E);
-        QCOMPARE(loadSchedules(h.fixture.context->store()).size(), 1);
+        QCOMPARE(*tasks.getTask(task)->interruptionRecords->first().activityType, ActivityClass::S);
+
+        h.addTodo(QStringLiteral("after"), QStringLiteral("1"));
+        QCOMPARE(loadActivities(store).size(), 2);
+        QCOMPARE(loadSchedules(store).size(), 1);
+
+        // Noted only: the record, and nothing in the sheet.
+        QVERIFY(h.home->recordInterruption(task, QStringLiteral("又一个"), InterruptionClass::I,
+                                           std::nullopt, std::nullopt));
+        QCOMPARE(h.home->activities().size(), 2);
+        QCOMPARE(tasks.getTask(task)->interruptionRecords->size(), 2);
+        // An unknown task record notes nothing and adds nothing.
+        QVERIFY(!h.home->recordInterruption(42, QStringLiteral("x"), InterruptionClass::I,
+                                            ActivityClass::T, std::nullopt));
+        QCOMPARE(h.home->activities().size(), 2);
     }
 };
 

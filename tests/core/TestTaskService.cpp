@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
+#include "common/IdSource.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
 #include "today/TaskService.h"
@@ -9,10 +10,11 @@ using namespace hourbloom;
 
 namespace {
 
-qint64 idOf(const std::optional<QJsonObject>& task)
+struct Tasks : StoreFixture
 {
-    return task ? qint64(task->value(QStringLiteral("id")).toDouble()) : 0;
-}
+    IdSource ids{clock};
+    TaskService tasks{*store, ids};
+};
 
 } // namespace
 
@@ -25,80 +27,105 @@ private Q_SLOTS:
 
     void recordsFromTheirSources()
     {
-        StoreFixture f;
-        TaskService tasks(*f.store, f.clock);
+        Tasks f;
+        QSignalSpy changed(&f.tasks, &TaskService::changed);
         const auto fromTodo =
-            tasks.createTaskFromTodo(11, QStringLiteral("Read papers"), QStringLiteral("项目7"));
+            f.tasks.createTaskFromTodo(11, QStringLiteral("Read papers"), QStringLiteral("项目7"));
         QVERIFY(fromTodo);
-        QCOMPARE(fromTodo->value(QStringLiteral("description")).toString(),
-                 QStringLiteral("# Read papers"));
-        QCOMPARE(fromTodo->value(QStringLiteral("source")).toString(), QStringLiteral("todo"));
-        QCOMPARE(fromTodo->value(QStringLiteral("projectName")).toString(),
-                 QStringLiteral("项目7"));
-        const auto fromActivity = tasks.createTaskFromActivity(22, QStringLiteral("写作"));
-        QVERIFY(!fromActivity->contains(QStringLiteral("projectName")));
+        QCOMPARE(*fromTodo->description, QStringLiteral("# Read papers"));
+        QCOMPARE(*fromTodo->source, QStringLiteral("todo"));
+        QCOMPARE(*fromTodo->sourceId, 11);
+        QCOMPARE(*fromTodo->projectName, QStringLiteral("项目7"));
+        QVERIFY(fromTodo->energyRecords->isEmpty());
+        const auto fromActivity = f.tasks.createTaskFromActivity(22, QStringLiteral("写作"));
+        QVERIFY(!fromActivity->projectName.has());
+        QVERIFY(!fromActivity->toJson().contains(QStringLiteral("projectName")));
         // Two records made in the same millisecond still differ.
-        QVERIFY(fromActivity->value(QStringLiteral("id")) != fromTodo->value(QStringLiteral("id")));
+        QVERIFY(fromActivity->id != fromTodo->id);
         QCOMPARE(loadTasks(*f.store).size(), 2);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(f.tasks.getTask(*fromTodo->id), fromTodo);
     }
 
     void observations()
     {
-        StoreFixture f;
-        TaskService tasks(*f.store, f.clock);
-        const qint64 id = idOf(tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
+        Tasks f;
+        const qint64 id = *f.tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->id;
         f.clock.advanceMs(5000);
-        QVERIFY(tasks.addEnergyRecord(id, 7, QStringLiteral("  专注  ")));
-        QVERIFY(tasks.addRewardRecord(id, 10, QString(50, QLatin1Char('x'))));
-        QVERIFY(!tasks.addEnergyRecord(id, 11, QString()));
-        QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("电话"), InterruptionClass::E,
-                                            std::nullopt));
-        QVERIFY(!tasks.addInterruptionRecord(id, QStringLiteral("   "), InterruptionClass::I,
-                                             std::nullopt));
-        QVERIFY(!tasks.addEnergyRecord(999, 5, QString()));
-        const QJsonObject task = *tasks.getTask(id);
-        const QJsonObject energy =
-            task.value(QStringLiteral("energyRecords")).toArray().first().toObject();
-        QCOMPARE(energy.value(QStringLiteral("description")).toString(), QStringLiteral("专注"));
-        QCOMPARE(energy.value(QStringLiteral("id")).toDouble(), double(f.clock.nowMs()));
-        QCOMPARE(task.value(QStringLiteral("rewardRecords"))
-                     .toArray()
-                     .first()[QStringLiteral("description")]
-                     .toString()
-                     .size(),
-                 40);
-        const QJsonObject interruption =
-            task.value(QStringLiteral("interruptionRecords")).toArray().first().toObject();
-        QVERIFY(interruption.value(QStringLiteral("activityType")).isNull());
-        QCOMPARE(interruption.value(QStringLiteral("class")).toString(), QStringLiteral("E"));
+        QVERIFY(f.tasks.addEnergyRecord(id, 7, QStringLiteral("  专注  ")));
+        QVERIFY(f.tasks.addRewardRecord(id, 10, QString(50, QLatin1Char('x'))));
+        QVERIFY(!f.tasks.addEnergyRecord(id, 11, QString()));
+        QVERIFY(f.tasks.addInterruptionRecord(id, QStringLiteral("电话"), InterruptionClass::E,
+                                              std::nullopt));
+        QVERIFY(!f.tasks.addInterruptionRecord(id, QStringLiteral("   "), InterruptionClass::I,
+                                               std::nullopt));
+        QVERIFY(!f.tasks.addEnergyRecord(999, 5, QString()));
+        const TrackedTask task = *f.tasks.getTask(id);
+        const EnergyRecord& energy = task.energyRecords->first();
+        QCOMPARE(*energy.description, QStringLiteral("专注"));
+        QCOMPARE(*energy.value, 7);
+        QCOMPARE(*energy.id, f.clock.nowMs());
+        QCOMPARE(task.rewardRecords->first().description->size(), 40);
+        const InterruptionRecord& interruption = task.interruptionRecords->first();
+        QVERIFY(interruption.activityType.isNull());
+        QCOMPARE(*interruption.interruptionClass, InterruptionClass::E);
+        // As stored: null, not absent, for an interruption that became nothing.
+        const QJsonObject stored = loadTasks(*f.store)
+                                       .first()
+                                       .toObject()
+                                       .value(QStringLiteral("interruptionRecords"))
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        QVERIFY(stored.value(QStringLiteral("activityType")).isNull());
+        QCOMPARE(stored.value(QStringLiteral("class")).toString(), QStringLiteral("E"));
     }
 
     void updatesAndUnknownIds()
     {
-        StoreFixture f;
-        TaskService tasks(*f.store, f.clock);
-        const qint64 id = idOf(tasks.createTaskFromSchedule(3, QStringLiteral("a"), {}));
-        QVERIFY(tasks.updateTask(
-            id, {{QStringLiteral("description"), QStringLiteral("# b\n\n- [ ] x")}}));
-        QCOMPARE(tasks.getTask(id)->value(QStringLiteral("description")).toString(),
-                 QStringLiteral("# b\n\n- [ ] x"));
-        QCOMPARE(tasks.getTask(id)->value(QStringLiteral("activityTitle")).toString(),
-                 QStringLiteral("a"));
+        Tasks f;
+        const qint64 id = *f.tasks.createTaskFromSchedule(3, QStringLiteral("a"), {})->id;
+        QVERIFY(f.tasks.updateTask(
+            id, [](TrackedTask& task) { task.description.set(QStringLiteral("# b\n\n- [ ] x")); }));
+        QCOMPARE(*f.tasks.getTask(id)->description, QStringLiteral("# b\n\n- [ ] x"));
+        QCOMPARE(*f.tasks.getTask(id)->activityTitle, QStringLiteral("a"));
         const QString before = *storedText(*f.store, StorageKeys::TASK);
-        QVERIFY(!tasks.updateTask(12345, {{QStringLiteral("description"), QString()}}));
+        QVERIFY(!f.tasks.updateTask(12345, [](TrackedTask& task) { task.description.clear(); }));
         QCOMPARE(*storedText(*f.store, StorageKeys::TASK), before);
+    }
+
+    // Records and entries of other versions survive every change of the list.
+    void whatOtherVersionsStoredIsKept()
+    {
+        Tasks f;
+        const QString stored = QStringLiteral(
+            R"([7,{"id":5,"mood":"calm","energyRecords":[{"id":1,"value":3,"note":"x"}],)"
+            R"("rewardRecords":"none"},{"id":6,"activityTitle":"b"}])");
+        f.put(StorageKeys::TASK, stored);
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*=false"));
+        QVERIFY(f.tasks.addEnergyRecord(5, 8, QStringLiteral("ok")));
+        const QJsonArray tasks = loadTasks(*f.store);
+        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(tasks[0].toInt(), 7);
+        const QJsonObject task = tasks[1].toObject();
+        QCOMPARE(task.value(QStringLiteral("mood")).toString(), QStringLiteral("calm"));
+        QCOMPARE(task.value(QStringLiteral("rewardRecords")).toString(), QStringLiteral("none"));
+        const QJsonArray energy = task.value(QStringLiteral("energyRecords")).toArray();
+        QCOMPARE(energy.size(), 2);
+        QCOMPARE(energy[0].toObject().value(QStringLiteral("note")).toString(),
+                 QStringLiteral("x"));
+        QCOMPARE(tasks[2], QJsonDocument::fromJson(stored.toUtf8()).array()[2]);
     }
 
     void anUnreadableListIsNeverOverwritten()
     {
-        StoreFixture f;
+        Tasks f;
         f.put(StorageKeys::TASK, QStringLiteral("[{\"id\":1,"));
-        TaskService tasks(*f.store, f.clock);
         QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(QStringLiteral("^加载数据时出错: ")));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("kept in table kept_aside")));
-        QVERIFY(!tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
+        QVERIFY(!f.tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
         QCOMPARE(storedText(*f.store, StorageKeys::TASK), QStringLiteral("[{\"id\":1,"));
     }
 
@@ -113,14 +140,16 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(bool, withDate);
-        StoreFixture f;
-        TaskService tasks(*f.store, f.clock);
-        const qint64 id = idOf(tasks.createTaskFromTodo(1, QStringLiteral("t"), {}));
+        Tasks f;
+        const qint64 id = *f.tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->id;
         f.clock.advanceMs(1000);
-        const qint64 interruptionId = f.clock.nowMs();
-        QVERIFY(tasks.addInterruptionRecord(id, QStringLiteral("想到一个点子"),
-                                            InterruptionClass::I, ActivityClass(kind)));
-        const auto activity = tasks.createActivityFromInterruption(
+        const auto interruption = f.tasks.addInterruptionRecord(
+            id, QStringLiteral("想到一个点子"), InterruptionClass::I, ActivityClass(kind));
+        QVERIFY(interruption);
+        const qint64 interruptionId = *interruption->id;
+        QCOMPARE(interruptionId, f.clock.nowMs());
+        const QString tasksBefore = *storedText(*f.store, StorageKeys::TASK);
+        const auto activity = f.tasks.createActivityFromInterruption(
             id, interruptionId, ActivityClass(kind),
             withDate ? std::optional<qint64>(interruptionId) : std::nullopt);
         QVERIFY(activity);
@@ -136,8 +165,10 @@ private Q_SLOTS:
             QVERIFY(!activity->pomoType.has());
             QCOMPARE(*activity->dueRange, (DueRange{std::nullopt, QStringLiteral("60")}));
         }
-        QCOMPARE(loadActivities(*f.store).size(), 1);
-        QVERIFY(!tasks.createActivityFromInterruption(id, 1, ActivityClass::T, std::nullopt));
+        // The sheet has its own writer: nothing is stored here.
+        QVERIFY(!storedText(*f.store, StorageKeys::ACTIVITY));
+        QCOMPARE(*storedText(*f.store, StorageKeys::TASK), tasksBefore);
+        QVERIFY(!f.tasks.createActivityFromInterruption(id, 1, ActivityClass::T, std::nullopt));
     }
 };
 

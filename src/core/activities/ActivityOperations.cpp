@@ -5,7 +5,7 @@
 #include "common/Clock.h"
 #include "common/DateHelpers.h"
 #include "common/IdSource.h"
-#include "store/JsonStorage.h"
+#include "today/TaskService.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -38,9 +38,9 @@ QString idText(const RecordField<qint64>& id)
 
 ActivityOperations::ActivityOperations(ActivitySheet& activities, TodoList& todos,
                                        ScheduleList& schedules, const Clock& clock, IdSource& ids,
-                                       TagStore& tags, KeyValueStore& store)
+                                       TagStore& tags, TaskService& tasks)
     : m_activities(activities), m_todos(todos), m_schedules(schedules), m_clock(clock), m_ids(ids),
-      m_tags(tags), m_store(store)
+      m_tags(tags), m_tasks(tasks)
 {
 }
 
@@ -210,14 +210,13 @@ template <typename Row> void ActivityOperations::repeatFromRow(const Row* row)
     m_activities.append(copyOf(*source));
 }
 
-void ActivityOperations::repeatTodoAsActivity(qint64 todoId)
+void ActivityOperations::repeatFromTodayRow(RowList list, qint64 rowId)
 {
-    repeatFromRow(todo(todoId));
-}
-
-void ActivityOperations::repeatScheduleAsActivity(qint64 scheduleId)
-{
-    repeatFromRow(schedule(scheduleId));
+    if (list == RowList::Todos) {
+        repeatFromRow(todo(rowId));
+    } else {
+        repeatFromRow(schedule(rowId));
+    }
 }
 
 void ActivityOperations::deleteActivitySubtree(qint64 activityId)
@@ -398,25 +397,6 @@ void ActivityOperations::suspendTodo(qint64 todoId)
     m_todos.removeIf([todoId](const Todo& row) { return row.id.optional() == todoId; });
 }
 
-void ActivityOperations::renameTaskOf(qint64 sourceId, const QString& title)
-{
-    // Read and written at the moment of the change, so task records saved
-    // since the lists were loaded survive.
-    QJsonArray tasks = loadTasks(m_store);
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        QJsonObject task = tasks[i].toObject();
-        if (task.value(QLatin1String("sourceId")).toDouble() == double(sourceId)) {
-            task.insert(QLatin1String("activityTitle"), title);
-            tasks[i] = task;
-            if (const StoreResult saved = saveTasks(m_store, tasks); !saved) {
-                qCCritical(lcActivities).noquote()
-                    << "Failed to save the task records:" << saved.error;
-            }
-            return;
-        }
-    }
-}
-
 void ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& title)
 {
     Schedule* s = schedule(scheduleId);
@@ -438,7 +418,7 @@ void ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& tit
                .arg(scheduleId)
                .arg(*a->id)
                .arg(title);
-    renameTaskOf(scheduleId, title);
+    m_tasks.renameTaskOfSource(scheduleId, title);
 }
 
 void ActivityOperations::editTodoTitle(qint64 todoId, const QString& title)
@@ -454,7 +434,7 @@ void ActivityOperations::editTodoTitle(qint64 todoId, const QString& title)
         return;
     }
     a->title.set(title);
-    renameTaskOf(todoId, title);
+    m_tasks.renameTaskOfSource(todoId, title);
 }
 
 void ActivityOperations::editTodoStart(qint64 todoId, const QString& time, qint64 viewedDay)
@@ -508,16 +488,15 @@ template <typename Row> void ActivityOperations::linkTask(const Row* row, qint64
     }
 }
 
-void ActivityOperations::linkTodoTask(qint64 todoId, qint64 taskId)
+void ActivityOperations::linkRowTask(RowList list, qint64 rowId, qint64 taskId)
 {
-    qCInfo(lcActivities) << "onConvertTodoToTask" << todoId << taskId;
-    linkTask(todo(todoId), taskId);
-}
-
-void ActivityOperations::linkScheduleTask(qint64 scheduleId, qint64 taskId)
-{
-    qCInfo(lcActivities) << "onConvertScheduleToTask" << scheduleId << taskId;
-    linkTask(schedule(scheduleId), taskId);
+    if (list == RowList::Todos) {
+        qCInfo(lcActivities) << "onConvertTodoToTask" << rowId << taskId;
+        linkTask(todo(rowId), taskId);
+    } else {
+        qCInfo(lcActivities) << "onConvertScheduleToTask" << rowId << taskId;
+        linkTask(schedule(rowId), taskId);
+    }
 }
 
 } // namespace hourbloom

@@ -10,16 +10,24 @@ namespace hourbloom {
 
 class Clock;
 class IdSource;
-class KeyValueStore;
 class TagStore;
+class TaskService;
 
 // Every change to activities and their today rows, on the three lists the
 // home view owns. Nothing here saves the lists; the owner does after each change.
+// Tag counts and task titles change through their own owners.
 class ActivityOperations final
 {
 public:
     ActivityOperations(ActivitySheet& activities, TodoList& todos, ScheduleList& schedules,
-                       const Clock& clock, IdSource& ids, TagStore& tags, KeyValueStore& store);
+                       const Clock& clock, IdSource& ids, TagStore& tags, TaskService& tasks);
+
+    // Which of the day's lists a row is in.
+    enum class RowList
+    {
+        Todos,
+        Schedules,
+    };
 
     // New activities of the sheet's three add buttons.
     Activity newAppointment();
@@ -34,8 +42,7 @@ public:
     void repeatActivity(qint64 activityId);
     void createChildActivity(qint64 activityId);
     void promoteChildActivity(qint64 activityId);
-    void repeatTodoAsActivity(qint64 todoId);
-    void repeatScheduleAsActivity(qint64 scheduleId);
+    void repeatFromTodayRow(RowList list, qint64 rowId);
     void deleteActivitySubtree(qint64 activityId);
     void pickActivityToToday(qint64 activityId);
 
@@ -60,8 +67,7 @@ public:
     void editTodoStart(qint64 todoId, const QString& time, qint64 viewedDay);
     void editTodoDone(qint64 todoId, const QString& time, qint64 viewedDay);
     void editScheduleDone(qint64 scheduleId, const QString& time, qint64 viewedDay);
-    void linkTodoTask(qint64 todoId, qint64 taskId);
-    void linkScheduleTask(qint64 scheduleId, qint64 taskId);
+    void linkRowTask(RowList list, qint64 rowId, qint64 taskId);
 
     // The automatic rules. The first two tell which lists they changed:
     // bit 1 activities, bit 2 todos, bit 4 schedules.
@@ -75,7 +81,6 @@ private:
     Schedule* schedule(qint64 id);
     void setActivityStatus(qint64 activityId, ActivityStatus status);
     Activity copyOf(const Activity& source);
-    void renameTaskOf(qint64 sourceId, const QString& title);
     template <typename Row> void tick(Row* row, bool done, qint64 viewedDay);
     template <typename Row> void cancelRow(Row* row);
     template <typename Row> void repeatFromRow(const Row* row);
@@ -88,7 +93,7 @@ private:
     const Clock& m_clock;
     IdSource& m_ids;
     TagStore& m_tags;
-    KeyValueStore& m_store;
+    TaskService& m_tasks;
 };
 
 } // namespace hourbloom

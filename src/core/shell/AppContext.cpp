@@ -13,6 +13,8 @@
 #include "timer/SoundCues.h"
 #include "timer/TimerEngine.h"
 #include "today/PomoTally.h"
+#include "today/TaskService.h"
+#include "today/WritingTemplates.h"
 
 namespace hourbloom {
 
@@ -48,6 +50,8 @@ AppContext::~AppContext()
     // Stores write through the key-value store and play through the output, so they go first.
     m_segments.reset();
     m_pomo.reset();
+    m_writingTemplates.reset();
+    m_tasks.reset();
     m_tags.reset();
     m_uiStore.reset();
     m_statistics.reset();
@@ -100,8 +104,27 @@ TagStore& AppContext::tags()
 {
     if (!m_tags) {
         m_tags = std::make_unique<TagStore>(*m_store);
+        // No caller can see an empty catalogue: a user who deleted every tag
+        // finds the six defaults again.
+        m_tags->loadInitialTags(Tag::defaults());
     }
     return *m_tags;
+}
+
+TaskService& AppContext::tasks()
+{
+    if (!m_tasks) {
+        m_tasks = std::make_unique<TaskService>(*m_store, *m_ids);
+    }
+    return *m_tasks;
+}
+
+WritingTemplates& AppContext::writingTemplates()
+{
+    if (!m_writingTemplates) {
+        m_writingTemplates = std::make_unique<WritingTemplates>(*m_store);
+    }
+    return *m_writingTemplates;
 }
 
 PomoTally& AppContext::pomo()

@@ -13,11 +13,13 @@ class PomoTally;
 class SegmentStore;
 class SettingsStore;
 class SoundCues;
+class TaskService;
 class StatisticsStore;
 class StoreHealth;
 class TagStore;
 class TimerEngine;
 class UiStore;
+class WritingTemplates;
 
 // Owns the clock, the store and the named stores; one per process, or one per
 // test. Named stores are made on first use, on the thread that asks.
@@ -39,7 +41,10 @@ public:
     TimerEngine& timer();
     StatisticsStore& statistics();
     UiStore& uiStore();
+    // The catalogue, with the default tags when it is empty.
     TagStore& tags();
+    TaskService& tasks();
+    WritingTemplates& writingTemplates();
     PomoTally& pomo();
     SegmentStore& segments();
 
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<StatisticsStore> m_statistics;
     std::unique_ptr<UiStore> m_uiStore;
     std::unique_ptr<TagStore> m_tags;
+    std::unique_ptr<TaskService> m_tasks;
+    std::unique_ptr<WritingTemplates> m_writingTemplates;
     std::unique_ptr<PomoTally> m_pomo;
     std::unique_ptr<SegmentStore> m_segments;
 };

@@ -10,9 +10,11 @@
 #include "store/StorageKeys.h"
 #include "store/StoreTransaction.h"
 #include "today/PomoTally.h"
+#include "today/TaskService.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <type_traits>
 
 namespace hourbloom {
 
@@ -134,7 +136,7 @@ HomeController::HomeController(AppContext& context, QObject* parent)
 {
     m_ops =
         std::make_unique<ActivityOperations>(m_activities, m_todos, m_schedules, context.clock(),
-                                             context.ids(), context.tags(), context.store());
+                                             context.ids(), context.tags(), context.tasks());
     connect(&m_dates, &AppDateService::appDateChanged, this, [this] {
         m_selectedRowId.reset();
         m_selectedActivityId.reset();
@@ -242,12 +244,17 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
     // counts) lands together or not at all.
     StoreTransaction transaction(store);
     const auto startsBefore = reloaded ? decltype(startValues()){} : startValues();
-    action();
+    unsigned dirty = touched;
+    // An action that knows only afterwards what it changed says so.
+    if constexpr (std::is_same_v<decltype(action()), unsigned>) {
+        dirty |= action();
+    } else {
+        action();
+    }
     if (!m_loadError.isEmpty()) {
         Q_EMIT listsChanged();
         return;
     }
-    unsigned dirty = touched;
     if ((dirty & Activities) || reloaded) {
         if (reloaded || startValues() != startsBefore) {
             dirty |= m_ops->applyStartTimeStatus();
@@ -362,12 +369,13 @@ void HomeController::cancelSchedule(qint64 scheduleId)
 
 void HomeController::repeatTodo(qint64 todoId)
 {
-    act(Activities, [&] { m_ops->repeatTodoAsActivity(todoId); });
+    act(Activities, [&] { m_ops->repeatFromTodayRow(ActivityOperations::RowList::Todos, todoId); });
 }
 
 void HomeController::repeatSchedule(qint64 scheduleId)
 {
-    act(Activities, [&] { m_ops->repeatScheduleAsActivity(scheduleId); });
+    act(Activities,
+        [&] { m_ops->repeatFromTodayRow(ActivityOperations::RowList::Schedules, scheduleId); });
 }
 
 void HomeController::updateTodoEst(qint64 todoId, const QList<qint64>& estimate)
@@ -440,12 +448,14 @@ void HomeController::editScheduleDone(qint64 scheduleId, const QString& time)
 
 void HomeController::convertTodoToTask(qint64 todoId, qint64 taskId)
 {
-    act(Activities, [&] { m_ops->linkTodoTask(todoId, taskId); });
+    act(Activities,
+        [&] { m_ops->linkRowTask(ActivityOperations::RowList::Todos, todoId, taskId); });
 }
 
 void HomeController::convertScheduleToTask(qint64 scheduleId, qint64 taskId)
 {
-    act(Activities, [&] { m_ops->linkScheduleTask(scheduleId, taskId); });
+    act(Activities,
+        [&] { m_ops->linkRowTask(ActivityOperations::RowList::Schedules, scheduleId, taskId); });
 }
 
 void HomeController::selectRow(std::optional<qint64> rowId)
@@ -558,22 +568,35 @@ void HomeController::convertActivityToTask(qint64 activityId, qint64 taskId)
     Q_EMIT selectionChanged();
 }
 
-void HomeController::activityUpdated()
+std::optional<InterruptionRecord> HomeController::recordInterruption(
+    qint64 taskId, const QString& description, InterruptionClass interruptionClass,
+    std::optional<ActivityClass> asActivity, std::optional<qint64> dueDate)
 {
-    act(
-        None, [this] { load(); }, true);
-}
-
-void HomeController::interruptionUpdate(const Schedule& row)
-{
-    qCInfo(lcHome) << "interruption object:" << row.toJson();
-    if (!row.id.has()) {
-        qCCritical(lcHome) << "Invalid interruption object:" << row.toJson();
-        return;
-    }
-    m_schedules.append(row);
-    qCInfo(lcHome) << "push" << row.activityTitle.valueOr(QString());
-    act(Schedules, [] {});
+    std::optional<InterruptionRecord> record;
+    // The task record and the sheet have one writer each; one transaction
+    // makes the two writes one action.
+    act(None, [&]() -> unsigned {
+        TaskService& tasks = m_context.tasks();
+        record = tasks.addInterruptionRecord(taskId, description, interruptionClass, asActivity);
+        if (!record || !asActivity) {
+            return None;
+        }
+        const auto activity =
+            tasks.createActivityFromInterruption(taskId, *record->id, *asActivity, dueDate);
+        if (!activity) {
+            return None;
+        }
+        m_activities.append(*activity);
+        if (*asActivity != ActivityClass::S) {
+            return Activities;
+        }
+        const Schedule row = m_ops->makeScheduleFromInterruptionActivity(*activity);
+        qCInfo(lcHome) << "interruption object:" << row.toJson();
+        m_schedules.append(row);
+        qCInfo(lcHome) << "push" << row.activityTitle.valueOr(QString());
+        return Activities | Schedules;
+    });
+    return record;
 }
 
 void HomeController::clearRowSelection()

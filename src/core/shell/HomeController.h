@@ -3,6 +3,7 @@
 #include "activities/ActivityOperations.h"
 #include "dayplan/TimetableBlock.h"
 #include "shell/AppDateService.h"
+#include "today/InterruptionRecord.h"
 
 #include <QObject>
 #include <memory>
@@ -90,9 +91,13 @@ public:
     void resetSchedule(const QString& type);
     void changeType(const QString& type);
 
-    // Task panel
-    void activityUpdated();
-    void interruptionUpdate(const Schedule& row);
+    // Task panel: an interruption noted in a task record and, when asked for,
+    // turned into an activity (an appointment with its schedule row), as one
+    // action. The record as it was stored, or nothing.
+    std::optional<InterruptionRecord> recordInterruption(qint64 taskId, const QString& description,
+                                                         InterruptionClass interruptionClass,
+                                                         std::optional<ActivityClass> asActivity,
+                                                         std::optional<qint64> dueDate);
 
     // Header: date navigation clears the selections first.
     void navigateDate(const QString& where);

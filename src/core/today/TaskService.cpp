@@ -1,6 +1,7 @@
 #include "TaskService.h"
 
-#include "common/Clock.h"
+#include "common/CheckedNumber.h"
+#include "common/IdSource.h"
 #include "store/JsonStorage.h"
 #include "store/StorageKeys.h"
 
@@ -15,7 +16,7 @@ namespace {
 qsizetype indexOf(const QJsonArray& tasks, qint64 taskId)
 {
     for (qsizetype i = 0; i < tasks.size(); ++i) {
-        if (tasks[i].toObject().value(QLatin1String("id")).toDouble() == double(taskId)) {
+        if (checked::integer(tasks[i].toObject().value(QLatin1String("id"))) == taskId) {
             return i;
         }
     }
@@ -29,7 +30,8 @@ QString shortText(const QString& text)
 
 } // namespace
 
-TaskService::TaskService(KeyValueStore& store, const Clock& clock) : m_store(store), m_clock(clock)
+TaskService::TaskService(KeyValueStore& store, IdSource& ids, QObject* parent)
+    : QObject(parent), m_store(store), m_ids(ids)
 {
 }
 
@@ -61,164 +63,154 @@ bool TaskService::writeTasks(const QJsonArray& tasks)
         qCCritical(lcTasks).noquote() << "Failed to save the task records:" << saved.error;
         return false;
     }
+    Q_EMIT changed();
     return true;
 }
 
-std::optional<QJsonObject> TaskService::getTask(qint64 taskId) const
+std::optional<TrackedTask> TaskService::getTask(qint64 taskId) const
 {
     const auto tasks = readTasks();
     const qsizetype at = tasks ? indexOf(*tasks, taskId) : -1;
-    return at < 0 ? std::nullopt : std::optional<QJsonObject>((*tasks)[at].toObject());
+    return at < 0 ? std::nullopt
+                  : std::optional<TrackedTask>(TrackedTask::fromJson((*tasks)[at].toObject()));
 }
 
-bool TaskService::saveTask(const QJsonObject& task)
+bool TaskService::saveTask(const TrackedTask& task)
 {
     auto tasks = readTasks();
     if (!tasks) {
         return false;
     }
-    tasks->append(task);
+    tasks->append(task.toJson());
     return writeTasks(*tasks);
 }
 
-bool TaskService::updateTask(qint64 taskId, const QJsonObject& fields)
+bool TaskService::updateTask(qint64 taskId, const std::function<void(TrackedTask&)>& change)
 {
     auto tasks = readTasks();
     const qsizetype at = tasks ? indexOf(*tasks, taskId) : -1;
     if (at < 0) {
         return false;
     }
-    QJsonObject task = (*tasks)[at].toObject();
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        task.insert(it.key(), it.value());
-    }
-    (*tasks)[at] = task;
+    // Only this record is read and written again; the others stay as stored.
+    TrackedTask task = TrackedTask::fromJson((*tasks)[at].toObject());
+    change(task);
+    (*tasks)[at] = task.toJson();
     return writeTasks(*tasks);
 }
 
-std::optional<QJsonObject> TaskService::createTask(const QString& source, qint64 sourceId,
+std::optional<TrackedTask> TaskService::createTask(const QString& source, qint64 sourceId,
                                                    const QString& title,
                                                    const std::optional<QString>& projectName)
 {
-    m_lastId = qMax(m_clock.nowMs(), m_lastId + 1);
-    QJsonObject task{
-        {QLatin1String("id"), double(m_lastId)},
-        {QLatin1String("activityTitle"), title},
-        {QLatin1String("source"), source},
-        {QLatin1String("sourceId"), double(sourceId)},
-        {QLatin1String("energyRecords"), QJsonArray()},
-        {QLatin1String("rewardRecords"), QJsonArray()},
-        {QLatin1String("interruptionRecords"), QJsonArray()},
-        {QLatin1String("description"), QString(QStringLiteral("# ") + title)},
-    };
+    TrackedTask task;
+    task.id.set(m_ids.next());
+    task.activityTitle.set(title);
+    task.source.set(source);
+    task.sourceId.set(sourceId);
+    task.energyRecords.set({});
+    task.rewardRecords.set({});
+    task.interruptionRecords.set({});
+    task.description.set(QStringLiteral("# ") + title);
     if (projectName) {
-        task.insert(QLatin1String("projectName"), *projectName);
+        task.projectName.set(*projectName);
     }
-    return saveTask(task) ? std::optional<QJsonObject>(task) : std::nullopt;
+    return saveTask(task) ? std::optional<TrackedTask>(task) : std::nullopt;
 }
 
-std::optional<QJsonObject>
+std::optional<TrackedTask>
 TaskService::createTaskFromTodo(qint64 todoId, const QString& title,
                                 const std::optional<QString>& projectName)
 {
     return createTask(QStringLiteral("todo"), todoId, title, projectName);
 }
 
-std::optional<QJsonObject>
+std::optional<TrackedTask>
 TaskService::createTaskFromSchedule(qint64 scheduleId, const QString& title,
                                     const std::optional<QString>& projectName)
 {
     return createTask(QStringLiteral("schedule"), scheduleId, title, projectName);
 }
 
-std::optional<QJsonObject> TaskService::createTaskFromActivity(qint64 activityId,
+std::optional<TrackedTask> TaskService::createTaskFromActivity(qint64 activityId,
                                                                const QString& title)
 {
     return createTask(QStringLiteral("activity"), activityId, title, std::nullopt);
 }
 
-bool TaskService::appendToSeries(qint64 taskId, QLatin1String series, const QJsonObject& entry,
-                                 const char* logText)
-{
-    auto tasks = readTasks();
-    const qsizetype at = tasks ? indexOf(*tasks, taskId) : -1;
-    if (at < 0) {
-        return false;
-    }
-    QJsonObject task = (*tasks)[at].toObject();
-    QJsonArray list = task.value(series).toArray();
-    list.append(entry);
-    task.insert(series, list);
-    (*tasks)[at] = task;
-    qCInfo(lcTasks).noquote() << QString::fromUtf8(logText) << json::stringify(entry);
-    return writeTasks(*tasks);
-}
-
-bool TaskService::addRating(qint64 taskId, QLatin1String series, int value,
-                            const QString& description, const char* logText)
+bool TaskService::addRating(qint64 taskId, RecordField<QList<RatingRecord>> TrackedTask::*series,
+                            int value, const QString& description, const char* logText)
 {
     if (value < 1 || value > 10) {
         return false;
     }
-    return appendToSeries(taskId, series,
-                          {{QLatin1String("id"), double(m_clock.nowMs())},
-                           {QLatin1String("value"), value},
-                           {QLatin1String("description"), shortText(description)}},
-                          logText);
+    RatingRecord rating;
+    rating.id.set(m_ids.next());
+    rating.value.set(value);
+    rating.description.set(shortText(description));
+    return updateTask(taskId, [&](TrackedTask& task) {
+        QList<RatingRecord> list = (task.*series).valueOr({});
+        list.append(rating);
+        (task.*series).set(std::move(list));
+        qCInfo(lcTasks).noquote() << QString::fromUtf8(logText) << json::stringify(rating.toJson());
+    });
 }
 
 bool TaskService::addEnergyRecord(qint64 taskId, int value, const QString& description)
 {
-    return addRating(taskId, QLatin1String("energyRecords"), value, description, "添加能量记录:");
+    return addRating(taskId, &TrackedTask::energyRecords, value, description, "添加能量记录:");
 }
 
 bool TaskService::addRewardRecord(qint64 taskId, int value, const QString& description)
 {
-    return addRating(taskId, QLatin1String("rewardRecords"), value, description, "添加奖励记录:");
+    return addRating(taskId, &TrackedTask::rewardRecords, value, description, "添加奖励记录:");
 }
 
-bool TaskService::addInterruptionRecord(qint64 taskId, const QString& description,
-                                        InterruptionClass interruptionClass,
-                                        std::optional<ActivityClass> activityType)
+std::optional<InterruptionRecord>
+TaskService::addInterruptionRecord(qint64 taskId, const QString& description,
+                                   InterruptionClass interruptionClass,
+                                   std::optional<ActivityClass> activityType)
 {
     const QString text = shortText(description);
     if (text.isEmpty()) {
-        return false;
+        return std::nullopt;
     }
-    return appendToSeries(
-        taskId, QLatin1String("interruptionRecords"),
-        {{QLatin1String("id"), double(m_clock.nowMs())},
-         {QLatin1String("class"), recordjson::interruptionText(interruptionClass)},
-         {QLatin1String("description"), text},
-         {QLatin1String("activityType"), activityType
-                                             ? QJsonValue(recordjson::classText(*activityType))
-                                             : QJsonValue(QJsonValue::Null)}},
-        "添加打扰记录:");
+    InterruptionRecord record;
+    record.id.set(m_ids.next());
+    record.interruptionClass.set(interruptionClass);
+    record.description.set(text);
+    if (activityType) {
+        record.activityType.set(*activityType);
+    } else {
+        record.activityType.setNull();
+    }
+    const bool added = updateTask(taskId, [&](TrackedTask& task) {
+        QList<InterruptionRecord> list = task.interruptionRecords.valueOr({});
+        list.append(record);
+        task.interruptionRecords.set(std::move(list));
+        qCInfo(lcTasks).noquote() << "添加打扰记录:" << json::stringify(record.toJson());
+    });
+    return added ? std::optional(record) : std::nullopt;
 }
 
-std::optional<Activity> TaskService::createActivityFromInterruption(qint64 taskId,
-                                                                    qint64 interruptionId,
-                                                                    ActivityClass activityClass,
-                                                                    std::optional<qint64> dueDate)
+std::optional<Activity>
+TaskService::createActivityFromInterruption(qint64 taskId, qint64 interruptionId,
+                                            ActivityClass activityClass,
+                                            std::optional<qint64> dueDate) const
 {
     const auto task = getTask(taskId);
     if (!task) {
         return std::nullopt;
     }
-    const QJsonArray interruptions = task->value(QLatin1String("interruptionRecords")).toArray();
-    for (const QJsonValue& value : interruptions) {
-        const QJsonObject interruption = value.toObject();
-        if (interruption.value(QLatin1String("id")).toDouble() != double(interruptionId)) {
+    for (const InterruptionRecord& interruption : task->interruptionRecords.valueOr({})) {
+        if (interruption.id.optional() != interruptionId) {
             continue;
         }
         Activity activity;
         activity.id.set(interruptionId);
-        activity.title.set(interruption.value(QLatin1String("description")).toString());
+        activity.title.set(interruption.description.valueOr(QString()));
         activity.activityClass.set(activityClass);
-        if (const auto kind =
-                recordjson::readInterruption(interruption.value(QLatin1String("class")))) {
-            activity.interruption.set(*kind);
-        }
+        activity.interruption.assignFrom(interruption.interruptionClass);
         activity.parentId.setNull();
         activity.status.set(ActivityStatus::Idle);
         if (activityClass == ActivityClass::T) {
@@ -229,15 +221,26 @@ std::optional<Activity> TaskService::createActivityFromInterruption(qint64 taskI
         } else {
             activity.dueRange.set(DueRange{std::nullopt, QStringLiteral("60")});
         }
-        // Straight into the stored sheet; the home view reloads its lists.
-        QJsonArray sheet = loadActivities(m_store);
-        sheet.append(activity.toJson());
-        if (!saveActivities(m_store, sheet)) {
-            return std::nullopt;
-        }
         return activity;
     }
     return std::nullopt;
+}
+
+void TaskService::renameTaskOfSource(qint64 sourceId, const QString& title)
+{
+    auto tasks = readTasks();
+    if (!tasks) {
+        return;
+    }
+    for (qsizetype i = 0; i < tasks->size(); ++i) {
+        QJsonObject task = (*tasks)[i].toObject();
+        if (checked::integer(task.value(QLatin1String("sourceId"))) == sourceId) {
+            task.insert(QLatin1String("activityTitle"), title);
+            (*tasks)[i] = task;
+            writeTasks(*tasks);
+            return;
+        }
+    }
 }
 
 } // namespace hourbloom

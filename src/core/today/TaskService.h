@@ -1,65 +1,75 @@
 #pragma once
 
+#include "TrackedTask.h"
 #include "store/Activity.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
+#include <QObject>
+#include <functional>
 #include <optional>
 
 namespace hourbloom {
 
-class Clock;
+class IdSource;
 class KeyValueStore;
 
-// Task records under "taskTrack". Every operation reads the stored list, changes
-// it and writes it back at once; a list that cannot be read abandons the
-// operation and writes nothing. Records are kept as stored, members of other
-// versions included.
-class TaskService final
+// The one writer of "taskTrack". Every operation reads the stored list,
+// changes one record and writes the list back at once, so nothing holds a
+// copy that could be written back stale; a list that cannot be read abandons
+// the operation and writes nothing. Entries are kept as stored, members and
+// entries of other versions included.
+class TaskService final : public QObject
 {
+    Q_OBJECT
+
 public:
-    TaskService(KeyValueStore& store, const Clock& clock);
+    TaskService(KeyValueStore& store, IdSource& ids, QObject* parent = nullptr);
 
-    std::optional<QJsonObject> getTask(qint64 taskId) const;
-    bool saveTask(const QJsonObject& task);
-    // Replaces the given members; false when no record has the id.
-    bool updateTask(qint64 taskId, const QJsonObject& fields);
+    std::optional<TrackedTask> getTask(qint64 taskId) const;
+    bool saveTask(const TrackedTask& task);
+    // Changes the record with that id; false when there is none.
+    bool updateTask(qint64 taskId, const std::function<void(TrackedTask&)>& change);
 
-    std::optional<QJsonObject> createTaskFromTodo(qint64 todoId, const QString& title,
+    std::optional<TrackedTask> createTaskFromTodo(qint64 todoId, const QString& title,
                                                   const std::optional<QString>& projectName);
-    std::optional<QJsonObject> createTaskFromSchedule(qint64 scheduleId, const QString& title,
+    std::optional<TrackedTask> createTaskFromSchedule(qint64 scheduleId, const QString& title,
                                                       const std::optional<QString>& projectName);
-    std::optional<QJsonObject> createTaskFromActivity(qint64 activityId, const QString& title);
+    std::optional<TrackedTask> createTaskFromActivity(qint64 activityId, const QString& title);
 
     bool addEnergyRecord(qint64 taskId, int value, const QString& description);
     bool addRewardRecord(qint64 taskId, int value, const QString& description);
-    bool addInterruptionRecord(qint64 taskId, const QString& description,
-                               InterruptionClass interruptionClass,
-                               std::optional<ActivityClass> activityType);
+    // The record as it was appended; nothing when it was not.
+    std::optional<InterruptionRecord>
+    addInterruptionRecord(qint64 taskId, const QString& description,
+                          InterruptionClass interruptionClass,
+                          std::optional<ActivityClass> activityType);
 
-    // Appends to the stored sheet the activity made from an interruption and
-    // returns it; an appointment's schedule row is for the caller to add.
+    // The activity an interruption becomes. It is not stored here: the owner
+    // of the activity sheet appends it.
     std::optional<Activity> createActivityFromInterruption(qint64 taskId, qint64 interruptionId,
                                                            ActivityClass activityClass,
-                                                           std::optional<qint64> dueDate);
+                                                           std::optional<qint64> dueDate) const;
+    // A record made from a todo or schedule follows its renaming.
+    void renameTaskOfSource(qint64 sourceId, const QString& title);
 
     static constexpr int maxDescriptionLength = 40;
+
+Q_SIGNALS:
+    // After every write of the list.
+    void changed();
 
 private:
     std::optional<QJsonArray> readTasks() const;
     bool writeTasks(const QJsonArray& tasks);
-    std::optional<QJsonObject> createTask(const QString& source, qint64 sourceId,
+    std::optional<TrackedTask> createTask(const QString& source, qint64 sourceId,
                                           const QString& title,
                                           const std::optional<QString>& projectName);
     // An energy or reward rating: a whole number from 1 to 10.
-    bool addRating(qint64 taskId, QLatin1String series, int value, const QString& description,
-                   const char* logText);
-    bool appendToSeries(qint64 taskId, QLatin1String series, const QJsonObject& entry,
-                        const char* logText);
+    bool addRating(qint64 taskId, RecordField<QList<RatingRecord>> TrackedTask::*series, int value,
+                   const QString& description, const char* logText);
 
     KeyValueStore& m_store;
-    const Clock& m_clock;
-    qint64 m_lastId = 0;
+    IdSource& m_ids;
 };
 
 } // namespace hourbloom

@@ -18,7 +18,8 @@ qint64 idOf(const QJsonObject& entry)
 
 } // namespace
 
-WritingTemplates::WritingTemplates(KeyValueStore& store) : m_store(store)
+WritingTemplates::WritingTemplates(KeyValueStore& store, QObject* parent)
+    : QObject(parent), m_store(store)
 {
     const QJsonArray stored = loadWritingTemplates(store);
     for (const QJsonValue& value : stored) {
@@ -60,7 +61,9 @@ void WritingTemplates::save()
     }
     if (const StoreResult saved = saveWritingTemplates(m_store, list); !saved) {
         qCCritical(lcTemplates).noquote() << "Failed to save the writing templates:" << saved.error;
+        return;
     }
+    Q_EMIT changed();
 }
 
 } // namespace hourbloom

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 namespace hourbloom {
@@ -11,10 +12,12 @@ namespace hourbloom {
 class KeyValueStore;
 
 // The writing templates under "writingTemplate", stored whole after every change.
-class WritingTemplates final
+class WritingTemplates final : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit WritingTemplates(KeyValueStore& store);
+    explicit WritingTemplates(KeyValueStore& store, QObject* parent = nullptr);
 
     const QList<QJsonObject>& templates() const { return m_templates; }
 
@@ -22,6 +25,9 @@ public:
     // any other id adds a new template with the next free id.
     void confirm(const WritingTemplate& received);
     void remove(qint64 id);
+
+Q_SIGNALS:
+    void changed();
 
 private:
     void save();
