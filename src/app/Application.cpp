@@ -4,6 +4,7 @@
 #include "EmbeddedResources.h"
 #include "LazyAudioOutput.h"
 #include "QtWindowOperations.h"
+#include "SingleInstance.h"
 #include "StartupOptions.h"
 #include "activities/TagStore.h"
 #include "common/AppIdentity.h"
@@ -60,6 +61,37 @@ int runDataCommand(AppContext& context, const StartupOptions& options)
     return 0;
 }
 
+// Takes the data for this process. When another process has it, says why
+// and gives the exit code; -1 when this process may go on.
+int claimTheData(SingleInstance& instance, const StartupOptions& options)
+{
+    QString error;
+    switch (instance.claim(&error)) {
+    case SingleInstance::Claim::Taken:
+        return -1;
+    case SingleInstance::Claim::Failed:
+        printError(QStringLiteral("hourbloom: %1").arg(error));
+        return Application::exitStartupFailure;
+    case SingleInstance::Claim::HeldByOther:
+        break;
+    }
+    if (!options.importPath.isEmpty()) {
+        printError(QStringLiteral("hourbloom: import refused, nothing was changed: Hourbloom is "
+                                  "running; close it, then import again"));
+        return 1;
+    }
+    if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
+        printError(QStringLiteral("hourbloom: Hourbloom is already running with this data"));
+        return 1;
+    }
+    if (!instance.askToRaise()) {
+        printError(QStringLiteral("hourbloom: Hourbloom is already running but does not answer"));
+        return 1;
+    }
+    std::printf("Hourbloom is already running; its window is brought to the front.\n");
+    return 0;
+}
+
 } // namespace
 
 int Application::run(int argc, char** argv)
@@ -75,6 +107,16 @@ int Application::run(int argc, char** argv)
     }
     const StartupOptions options = StartupOptions::parse(*app);
     initEmbeddedResources();
+
+    // Only one process writes the data: a window, or an import. An export
+    // reads one consistent snapshot and runs beside them.
+    std::unique_ptr<SingleInstance> instance;
+    if (options.exportPath.isEmpty()) {
+        instance = std::make_unique<SingleInstance>(KeyValueStore::defaultDirectory());
+        if (const int refused = claimTheData(*instance, options); refused >= 0) {
+            return refused;
+        }
+    }
 
     std::unique_ptr<AppContext> context;
     QString error;
@@ -110,6 +152,18 @@ int Application::run(int argc, char** argv)
         return 2;
     }
     mainWindow.operations().center();
+    QObject::connect(instance.get(), &SingleInstance::raiseRequested, &mainWindow, [&mainWindow] {
+        if (mainWindow.isMinimized()) {
+            mainWindow.showNormal();
+        }
+        mainWindow.show();
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    });
+    if (QString listenError; !instance->listen(&listenError)) {
+        // Only a second start's request to come forward is lost.
+        printError(QStringLiteral("hourbloom: %1").arg(listenError));
+    }
     // The window icon needs the SVG icon plugin; it can wait for the first frame.
     QObject::connect(
         &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,

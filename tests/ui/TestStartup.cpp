@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -31,24 +32,31 @@ class TestStartup final : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime; // private to the user, as the real one
 
     QString dataFile() const
     {
         return m_home.filePath(QStringLiteral("com.hourbloom.app/hourbloom.sqlite3"));
     }
 
-    Run run(const QStringList& arguments, const QProcessEnvironment& extra = {})
+    QProcessEnvironment environment(const QProcessEnvironment& extra) const
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& name : extra.keys()) {
             environment.insert(name, extra.value(name));
         }
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }
-        process.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    Run run(const QStringList& arguments, const QProcessEnvironment& extra = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(extra));
         process.start(QStringLiteral(HOURBLOOM_BINARY), arguments);
         if (!process.waitForFinished(60'000)) {
             process.kill();
@@ -203,6 +211,62 @@ private Q_SLOTS:
         QVERIFY2(result.err.contains(
                      QStringLiteral("the application context failed during its creation")),
                  qPrintable(result.err));
+    }
+
+    // A second start never writes the data of the first: it brings the
+    // running window forward and leaves; an import is refused meanwhile.
+    void oneHourbloomPerDataFolder()
+    {
+        QProcessEnvironment logged;
+        logged.insert(QStringLiteral("QT_LOGGING_RULES"),
+                      QStringLiteral("hourbloom.instance.info=true"));
+        QProcess first;
+        first.setProcessEnvironment(environment(logged));
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(QStringLiteral(HOURBLOOM_BINARY), {});
+        QVERIFY(first.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            first.kill();
+            first.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("globalSettings")).has_value(), 30'000);
+        const auto settings = stored(QStringLiteral("globalSettings"));
+
+        Run second = run({});
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QVERIFY2(second.out.contains(QStringLiteral("already running")), qPrintable(second.out));
+        QString firstLog;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (firstLog += QString::fromLocal8Bit(first.readAll()))
+                .contains(QStringLiteral("Another start asked for the window")),
+            10'000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        const QString file = m_home.filePath(QStringLiteral("while-running.json"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"globalSettings":"{}"})");
+        out.close();
+        const Run import = run({QStringLiteral("--import-data"), file});
+        QCOMPARE(import.exitCode, 1);
+        QVERIFY2(import.err.contains(QStringLiteral("Hourbloom is running")),
+                 qPrintable(import.err));
+        const Run shot =
+            run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("s.png"))});
+        QCOMPARE(shot.exitCode, 1);
+        QCOMPARE(stored(QStringLiteral("globalSettings")), settings);
+
+        // An export reads beside the running window.
+        const Run exported =
+            run({QStringLiteral("--export-data"), m_home.filePath(QStringLiteral("e.json"))});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+
+        // A lock left by a process that died is taken over.
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        const Run after =
+            run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("a.png"))});
+        QVERIFY2(after.exitCode == 0, qPrintable(after.err));
     }
 };
 
