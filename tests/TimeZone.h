@@ -5,9 +5,30 @@
 #include <ctime>
 
 // Tests set the machine's zone so that days, midnights and daylight-saving
-// changes are the ones their tables expect.
-inline void useTimeZone(const QByteArray& zone)
+// changes are the ones their tables expect. The zone before comes back when
+// the guard ends, whether the checks in between passed or not.
+class ScopedTimeZone final
 {
-    qputenv("TZ", zone);
-    tzset();
-}
+public:
+    explicit ScopedTimeZone(const QByteArray& zone)
+        : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_hadZone) {
+            qputenv("TZ", m_previous);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_hadZone;
+    QByteArray m_previous;
+};

@@ -64,20 +64,15 @@ struct Sheet : StoreFixture
     }
 };
 
-void useBerlin()
-{
-    useTimeZone("Europe/Berlin");
-}
-
 } // namespace
 
 class TestActivityOperations final : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase() { useBerlin(); }
+    const ScopedTimeZone m_zone{"Europe/Berlin"};
 
+private Q_SLOTS:
     void addingAppointments()
     {
         Sheet s;

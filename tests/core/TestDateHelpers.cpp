@@ -22,8 +22,6 @@ class TestDateHelpers final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanupTestCase() { qunsetenv("TZ"); }
-
     void dayStart_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -50,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, zone);
         QFETCH(qint64, timestamp);
         QFETCH(qint64, expected);
-        useTimeZone(zone);
+        const ScopedTimeZone timeZone(zone);
         QCOMPARE(dates::getDayStart(timestamp), expected);
         // 0 means now.
         const ManualClock clock(timestamp);
@@ -88,7 +86,7 @@ private Q_SLOTS:
         QFETCH(qint64, timestamp);
         QFETCH(int, days);
         QFETCH(qint64, expected);
-        useTimeZone(zone);
+        const ScopedTimeZone timeZone(zone);
         QCOMPARE(dates::addDaysToDayStart(timestamp, days), expected);
     }
 
@@ -135,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(qint64, day);
         QFETCH(qint64, expected);
-        useTimeZone(zone);
+        const ScopedTimeZone timeZone(zone);
         const std::optional<qint64> result = dates::timeStringToTimestamp(text, day);
         QCOMPARE(result.value_or(-1), expected);
         // The day clock reads every text the same way.
@@ -163,7 +161,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, zone);
         QFETCH(qint64, timestamp);
-        useTimeZone(zone);
+        const ScopedTimeZone timeZone(zone);
         QTEST(dates::formatHourMinute(timestamp), "hourMinute");
         QTEST(dates::formatShortDateTime(timestamp), "shortDateTime");
         QTEST(dates::formatAnyDate(timestamp), "anyDate");
@@ -184,14 +182,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        useTimeZone("America/New_York");
+        const ScopedTimeZone timeZone("America/New_York");
         QCOMPARE(dates::formatAnyDate(QStringView(text)), expected);
         QCOMPARE(dates::formatAnyDate(QDate(2027, 1, 1)), QStringLiteral("2027-01-01"));
     }
 
     void dateOrToday()
     {
-        useTimeZone("Asia/Shanghai");
+        const ScopedTimeZone timeZone("Asia/Shanghai");
         const ManualClock clock(at("2026-12-15T23:30:00+08:00"));
         QCOMPARE(dates::formatDateOrToday(clock), QStringLiteral("2026-12-15"));
         QCOMPARE(dates::formatDateOrToday(clock, QDate(2026, 2, 3)), QStringLiteral("2026-02-03"));

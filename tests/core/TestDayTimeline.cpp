@@ -31,9 +31,9 @@ class TestDayTimeline final : public QObject
 {
     Q_OBJECT
 
+    const ScopedTimeZone m_zone{"Asia/Shanghai"};
+
 private Q_SLOTS:
-    void initTestCase() { useTimeZone("Asia/Shanghai"); }
-    void cleanupTestCase() { qunsetenv("TZ"); }
 
     void scaleOfTheDefaultDay()
     {
@@ -90,13 +90,12 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, ticks);
-        useTimeZone(zone);
+        const ScopedTimeZone timeZone(zone);
         const qint64 day = dayOf(date.constData());
         const TimetableBlocks blocks{{QStringLiteral("1"), living, from, to}};
         QCOMPARE(
             hours(timeline::hourTicks(timeline::timeRange(day, blocks))).join(QLatin1Char(' ')),
             ticks);
-        useTimeZone("Asia/Shanghai");
     }
 
     void dropTargetsFollowTheCategory_data()

@@ -55,9 +55,9 @@ class TestHomeController final : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase() { useTimeZone("Europe/Berlin"); }
+    const ScopedTimeZone m_zone{"Europe/Berlin"};
 
+private Q_SLOTS:
     void displayDate_data()
     {
         QTest::addColumn<QString>("day");
@@ -208,7 +208,14 @@ private Q_SLOTS:
         // The day on show stays where it was.
         QCOMPARE(h.home->dates().appDateKey(), QStringLiteral("2026-03-28"));
         QVERIFY(h.home->dates().isViewingYesterday());
-        h.home->checkDayRollOver(); // once per new day
+        // Once per new day: a todo picked on the new day is not delayed by a second look.
+        const qint64 fresh = h.addTodo(QStringLiteral("today's"), QStringLiteral("1"));
+        h.home->pickActivityTodo(fresh);
+        QSignalSpy changed(h.home.get(), &HomeController::listsChanged);
+        h.home->checkDayRollOver();
+        QCOMPARE(*h.activity(fresh).status, ActivityStatus::Ongoing);
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Delayed);
+        QVERIFY(changed.isEmpty());
     }
 
     void timetables()

@@ -24,18 +24,17 @@ class TestSegmentPlanner final : public QObject
 {
     Q_OBJECT
 
+    const ScopedTimeZone m_zone{"Asia/Shanghai"};
     qint64 m_day = 0;
     PomodoroSegments m_workDay;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        useTimeZone("Asia/Shanghai");
         m_day = dayOf("2026-12-15");
         m_workDay =
             segments::buildPomodoroSegments(m_day, timetable::defaults(timetable::workType), {});
     }
-    void cleanupTestCase() { qunsetenv("TZ"); }
 
     void freeIntervals_data()
     {
@@ -426,7 +425,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, date);
         QFETCH(QString, work);
-        useTimeZone("Europe/Berlin");
+        const ScopedTimeZone berlin("Europe/Berlin");
         const qint64 day = dayOf(date.constData());
         QCOMPARE(
             workOf(segments::buildPomodoroSegments(day, oneBlock("01:00", "04:00"), {}), working),
@@ -439,7 +438,6 @@ private Q_SLOTS:
             day, {todo(1, "C", "🍒", {4})},
             segments::buildPomodoroSegments(day, timetable::defaults(QString()), {}));
         QCOMPARE(hm(overflow.first().start), QStringLiteral("22:00"));
-        useTimeZone("Asia/Shanghai");
     }
 };
 

@@ -239,7 +239,8 @@ private Q_SLOTS:
         QSignalSpy settled(&window.mainLayout(), &MainLayout::windowModeSettled);
         QVERIFY(settled.wait(2000));
         QVERIFY(operations->calls.contains(QStringLiteral("size 221x140")));
-        QVERIFY(f.context->settings().settings().miniModeRefactor() > 0);
+        // The window took the size asked for, so the factor stays as it was.
+        QCOMPARE(f.context->settings().settings().miniModeRefactor(), 1.0);
     }
 
     void aWindowThatWillNotStayOnTopStopsTheSwitch()
