@@ -11,8 +11,7 @@ namespace {
 using namespace recordcodec;
 
 // Every field with its stored name, reader and writer.
-template <typename Record, typename Visit> void visitActivity(Record& a, const Visit& visit)
-{
+const auto visitActivity = [](auto& a, const auto& visit) {
     visit(a.id, "id", readNumber, number);
     visit(a.activityClass, "class", readClass, classValue);
     visit(a.title, "title", readText, textValue);
@@ -28,39 +27,28 @@ template <typename Record, typename Visit> void visitActivity(Record& a, const V
     visit(a.isUntaetigkeit, "isUntaetigkeit", readBool, boolValue);
     visit(a.interruption, "interruption", readInterruption, interruptionValue);
     visit(a.projectId, "projectId", readNumber, number);
-}
+};
 
 } // namespace
 
 Activity Activity::fromJson(const QJsonObject& object)
 {
-    Activity activity;
-    visitActivity(activity, Reader{object, "activity"});
-    // Only what this version does not read is kept to be written back.
-    activity.stored = object;
-    visitActivity(activity, KnownMemberRemover{activity.stored});
-    return activity;
+    return readRecord<Activity>(object, "activity", visitActivity);
 }
 
 bool Activity::readMember(QByteArrayView key, const ScannedValue& value)
 {
-    bool found = false;
-    visitActivity(*this, MemberReader{key, value, "activity", found});
-    return found;
+    return readRecordMember(*this, key, value, "activity", visitActivity);
 }
 
 size_t Activity::fingerprint() const
 {
-    size_t seed = 0;
-    visitActivity(*this, Hasher{seed});
-    return seed;
+    return recordFingerprint(*this, visitActivity);
 }
 
 QJsonObject Activity::toJson() const
 {
-    QJsonObject object = stored;
-    visitActivity(*this, Writer{object});
-    return object;
+    return writeRecord(*this, visitActivity);
 }
 
 } // namespace hourbloom

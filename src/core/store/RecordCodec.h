@@ -177,4 +177,42 @@ struct Hasher
     }
 };
 
+// A record's whole reading and writing from its one table of fields,
+// `visitAll(record, visit)`.
+template <typename Record, typename VisitAll>
+Record readRecord(const QJsonObject& object, const char* recordName, const VisitAll& visitAll)
+{
+    Record record;
+    visitAll(record, Reader{object, recordName});
+    // Only what this version does not read is kept to be written back.
+    record.stored = object;
+    visitAll(record, KnownMemberRemover{record.stored});
+    return record;
+}
+
+template <typename Record, typename VisitAll>
+QJsonObject writeRecord(const Record& record, const VisitAll& visitAll)
+{
+    QJsonObject object = record.stored;
+    visitAll(record, Writer{object});
+    return object;
+}
+
+template <typename Record, typename VisitAll>
+bool readRecordMember(Record& record, QByteArrayView key, const ScannedValue& value,
+                      const char* recordName, const VisitAll& visitAll)
+{
+    bool found = false;
+    visitAll(record, MemberReader{key, value, recordName, found});
+    return found;
+}
+
+template <typename Record, typename VisitAll>
+size_t recordFingerprint(const Record& record, const VisitAll& visitAll)
+{
+    size_t seed = 0;
+    visitAll(record, Hasher{seed});
+    return seed;
+}
+
 } // namespace hourbloom::recordcodec

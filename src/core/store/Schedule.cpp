@@ -9,8 +9,7 @@ namespace {
 using namespace recordcodec;
 
 // Every field with its stored name, reader and writer.
-template <typename Record, typename Visit> void visitSchedule(Record& s, const Visit& visit)
-{
+const auto visitSchedule = [](auto& s, const auto& visit) {
     visit(s.id, "id", readNumber, number);
     visit(s.activityId, "activityId", readNumber, number);
     visit(s.activityTitle, "activityTitle", readText, textValue);
@@ -22,39 +21,28 @@ template <typename Record, typename Visit> void visitSchedule(Record& s, const V
     visit(s.taskId, "taskId", readNumber, number);
     visit(s.interruption, "interruption", readInterruption, interruptionValue);
     visit(s.doneTime, "doneTime", readNumber, number);
-}
+};
 
 } // namespace
 
 Schedule Schedule::fromJson(const QJsonObject& object)
 {
-    Schedule schedule;
-    visitSchedule(schedule, Reader{object, "schedule"});
-    // Only what this version does not read is kept to be written back.
-    schedule.stored = object;
-    visitSchedule(schedule, KnownMemberRemover{schedule.stored});
-    return schedule;
+    return readRecord<Schedule>(object, "schedule", visitSchedule);
 }
 
 bool Schedule::readMember(QByteArrayView key, const ScannedValue& value)
 {
-    bool found = false;
-    visitSchedule(*this, MemberReader{key, value, "schedule", found});
-    return found;
+    return readRecordMember(*this, key, value, "schedule", visitSchedule);
 }
 
 size_t Schedule::fingerprint() const
 {
-    size_t seed = 0;
-    visitSchedule(*this, Hasher{seed});
-    return seed;
+    return recordFingerprint(*this, visitSchedule);
 }
 
 QJsonObject Schedule::toJson() const
 {
-    QJsonObject object = stored;
-    visitSchedule(*this, Writer{object});
-    return object;
+    return writeRecord(*this, visitSchedule);
 }
 
 } // namespace hourbloom

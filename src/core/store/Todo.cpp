@@ -9,8 +9,7 @@ namespace {
 using namespace recordcodec;
 
 // Every field with its stored name, reader and writer.
-template <typename Record, typename Visit> void visitTodo(Record& t, const Visit& visit)
-{
+const auto visitTodo = [](auto& t, const auto& visit) {
     visit(t.id, "id", readNumber, number);
     visit(t.activityId, "activityId", readNumber, number);
     visit(t.activityTitle, "activityTitle", readText, textValue);
@@ -26,39 +25,28 @@ template <typename Record, typename Visit> void visitTodo(Record& t, const Visit
     visit(t.startTime, "startTime", readNumber, number);
     visit(t.doneTime, "doneTime", readNumber, number);
     visit(t.dueDate, "dueDate", readNumber, number);
-}
+};
 
 } // namespace
 
 Todo Todo::fromJson(const QJsonObject& object)
 {
-    Todo todo;
-    visitTodo(todo, Reader{object, "todo"});
-    // Only what this version does not read is kept to be written back.
-    todo.stored = object;
-    visitTodo(todo, KnownMemberRemover{todo.stored});
-    return todo;
+    return readRecord<Todo>(object, "todo", visitTodo);
 }
 
 bool Todo::readMember(QByteArrayView key, const ScannedValue& value)
 {
-    bool found = false;
-    visitTodo(*this, MemberReader{key, value, "todo", found});
-    return found;
+    return readRecordMember(*this, key, value, "todo", visitTodo);
 }
 
 size_t Todo::fingerprint() const
 {
-    size_t seed = 0;
-    visitTodo(*this, Hasher{seed});
-    return seed;
+    return recordFingerprint(*this, visitTodo);
 }
 
 QJsonObject Todo::toJson() const
 {
-    QJsonObject object = stored;
-    visitTodo(*this, Writer{object});
-    return object;
+    return writeRecord(*this, visitTodo);
 }
 
 } // namespace hourbloom

@@ -8,30 +8,24 @@ namespace {
 
 using namespace recordcodec;
 
-template <typename Record, typename Visit> void visitInterruption(Record& r, const Visit& visit)
-{
+// Every field with its stored name, reader and writer.
+const auto visitInterruption = [](auto& r, const auto& visit) {
     visit(r.id, "id", readNumber, number);
     visit(r.interruptionClass, "class", readInterruption, interruptionValue);
     visit(r.description, "description", readText, textValue);
     visit(r.activityType, "activityType", readClass, classValue);
-}
+};
 
 } // namespace
 
 InterruptionRecord InterruptionRecord::fromJson(const QJsonObject& object)
 {
-    InterruptionRecord record;
-    visitInterruption(record, Reader{object, "interruption record"});
-    record.stored = object;
-    visitInterruption(record, KnownMemberRemover{record.stored});
-    return record;
+    return readRecord<InterruptionRecord>(object, "interruption record", visitInterruption);
 }
 
 QJsonObject InterruptionRecord::toJson() const
 {
-    QJsonObject object = stored;
-    visitInterruption(*this, Writer{object});
-    return object;
+    return writeRecord(*this, visitInterruption);
 }
 
 } // namespace hourbloom

@@ -8,29 +8,23 @@ namespace {
 
 using namespace recordcodec;
 
-template <typename Record, typename Visit> void visitRating(Record& r, const Visit& visit)
-{
+// Every field with its stored name, reader and writer.
+const auto visitRating = [](auto& r, const auto& visit) {
     visit(r.id, "id", readNumber, number);
     visit(r.value, "value", readNumber, number);
     visit(r.description, "description", readText, textValue);
-}
+};
 
 } // namespace
 
 RatingRecord RatingRecord::fromJson(const QJsonObject& object)
 {
-    RatingRecord record;
-    visitRating(record, Reader{object, "rating"});
-    record.stored = object;
-    visitRating(record, KnownMemberRemover{record.stored});
-    return record;
+    return readRecord<RatingRecord>(object, "rating", visitRating);
 }
 
 QJsonObject RatingRecord::toJson() const
 {
-    QJsonObject object = stored;
-    visitRating(*this, Writer{object});
-    return object;
+    return writeRecord(*this, visitRating);
 }
 
 } // namespace hourbloom

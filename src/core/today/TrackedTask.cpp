@@ -35,8 +35,8 @@ template <typename Entry> QJsonValue seriesValue(const QList<Entry>& series)
     return array;
 }
 
-template <typename Record, typename Visit> void visitTask(Record& t, const Visit& visit)
-{
+// Every field with its stored name, reader and writer.
+const auto visitTask = [](auto& t, const auto& visit) {
     visit(t.id, "id", readNumber, number);
     visit(t.activityTitle, "activityTitle", readText, textValue);
     visit(t.projectName, "projectName", readText, textValue);
@@ -47,24 +47,18 @@ template <typename Record, typename Visit> void visitTask(Record& t, const Visit
     visit(t.interruptionRecords, "interruptionRecords", readSeries<InterruptionRecord>,
           seriesValue<InterruptionRecord>);
     visit(t.description, "description", readText, textValue);
-}
+};
 
 } // namespace
 
 TrackedTask TrackedTask::fromJson(const QJsonObject& object)
 {
-    TrackedTask task;
-    visitTask(task, Reader{object, "task record"});
-    task.stored = object;
-    visitTask(task, KnownMemberRemover{task.stored});
-    return task;
+    return readRecord<TrackedTask>(object, "task record", visitTask);
 }
 
 QJsonObject TrackedTask::toJson() const
 {
-    QJsonObject object = stored;
-    visitTask(*this, Writer{object});
-    return object;
+    return writeRecord(*this, visitTask);
 }
 
 } // namespace hourbloom
