@@ -15,3 +15,15 @@ target_compile_definitions(hourbloom_options INTERFACE
   QT_NO_KEYWORDS
   QT_USE_QSTRINGBUILDER
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+
+# `make check`: AddressSanitizer and UndefinedBehaviorSanitizer on everything
+# we build (a float cast out of range too, which GCC leaves out of "undefined");
+# any report fails the run.
+option(HOURBLOOM_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(HOURBLOOM_SANITIZE)
+  set(HOURBLOOM_SANITIZER_FLAGS
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_compile_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS} -O1)
+  target_link_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS})
+endif()
