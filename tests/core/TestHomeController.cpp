@@ -1,4 +1,5 @@
 #include "ContextFixture.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "shell/HomeController.h"
@@ -167,12 +168,20 @@ private Q_SLOTS:
         const qint64 id = h.addTodo(QStringLiteral("t"), QStringLiteral("1"));
         h.home->pickActivityTodo(id);
         const qint64 todoId = *h.home->todos().first().id;
-        h.home->convertTodoToTask(todoId, 777); // sets the activity's task id
-        h.home->selectRow(todoId);
-        QCOMPARE(h.home->selectedRowId(), std::optional<qint64>(todoId));
+        // The task record is made and linked to the todo and its activity at once.
+        const auto task = h.home->convertTodoToTask(todoId);
+        QVERIFY(task);
+        QCOMPARE(*task->sourceId, todoId);
+        QCOMPARE(*h.activity(id).taskId, *task->id);
+        QCOMPARE(*h.home->todos().first().taskId, *task->id);
+        QCOMPARE(*h.fixture.context->tasks().getTask(*task->id)->activityTitle,
+                 QStringLiteral("t"));
+        HomeSelection& selection = h.home->selection();
+        selection.selectRow(todoId);
+        QCOMPARE(selection.selectedRowId(), std::optional<qint64>(todoId));
         h.home->updateActiveId(id);
-        QCOMPARE(h.home->selectedTaskId(), std::optional<qint64>(777));
-        QCOMPARE(h.home->selectedRowId(), std::nullopt);
+        QCOMPARE(selection.selectedTaskId(), task->id.optional());
+        QCOMPARE(selection.selectedRowId(), std::nullopt);
 
         // Without a task of its own, the todo's task is shown.
         Activity edited = h.activity(id);
@@ -182,12 +191,12 @@ private Q_SLOTS:
         Todo& todo = const_cast<Todo&>(h.home->todos().first());
         todo.taskId.set(888);
         h.home->updateActiveId(id);
-        QCOMPARE(h.home->selectedTaskId(), std::optional<qint64>(888));
+        QCOMPARE(selection.selectedTaskId(), std::optional<qint64>(888));
         QCOMPARE(h.home->taskPanelTagIds(), QList<qint64>{3});
 
         h.home->navigateDate(QStringLiteral("next"));
-        QCOMPARE(h.home->activeId(), std::nullopt);
-        QCOMPARE(h.home->selectedTaskId(), std::nullopt);
+        QCOMPARE(selection.activeId(), std::nullopt);
+        QCOMPARE(selection.selectedTaskId(), std::nullopt);
     }
 
     // The window is focused again on the morning of the 23-hour day.
@@ -221,20 +230,48 @@ private Q_SLOTS:
     void timetables()
     {
         Home h;
-        QCOMPARE(h.home->timetableType(), QStringLiteral("work"));
-        QCOMPARE(h.home->timetableBlocks().size(), 12);
-        TimetableBlocks blocks = h.home->timetableBlocks();
+        Timetables& timetables = h.home->timetables();
+        QCOMPARE(timetables.type(), QStringLiteral("work"));
+        QCOMPARE(timetables.blocks().size(), 12);
+        TimetableBlocks blocks = timetables.blocks();
         blocks.removeLast();
-        h.home->updateBlocks(blocks);
-        QCOMPARE(h.home->timetableBlocks().size(), 11);
-        h.home->changeType(QStringLiteral("entertainment"));
-        QCOMPARE(h.home->timetableBlocks().size(), 3);
-        h.home->resetSchedule(QStringLiteral("work"));
-        h.home->changeType(QStringLiteral("work"));
-        QCOMPARE(h.home->timetableBlocks().size(), 12);
+        timetables.updateBlocks(blocks);
+        QCOMPARE(timetables.blocks().size(), 11);
+        timetables.changeType(QStringLiteral("entertainment"));
+        QCOMPARE(timetables.blocks().size(), 3);
+        timetables.resetSchedule(QStringLiteral("work"));
+        timetables.changeType(QStringLiteral("work"));
+        QCOMPARE(timetables.blocks().size(), 12);
         // The page opens on the work timetable as stored.
         HomeController again(*h.fixture.context);
-        QCOMPARE(again.timetableBlocks().size(), 12);
+        QCOMPARE(again.timetables().blocks().size(), 12);
+    }
+
+    // Closed in the evening, opened the next morning: what was left open is
+    // delayed once, as if the window had been focused at midnight.
+    void aDayThatBeganWhileClosedIsNoticedAtStart()
+    {
+        Home h("2026-12-15T21:00:00+01:00");
+        const qint64 id = h.addTodo(QStringLiteral("unfinished"), QStringLiteral("2"));
+        h.home->pickActivityTodo(id);
+        KeyValueStore& store = h.fixture.context->store();
+        QCOMPARE(storedText(store, StorageKeys::LAST_HOME_DAY), QStringLiteral("\"2026-12-15\""));
+        h.home.reset();
+
+        h.clock().setNowMs(at("2026-12-16T08:00:00+01:00"));
+        h.home = std::make_unique<HomeController>(*h.fixture.context);
+        QCOMPARE(*h.activity(id).status, ActivityStatus::Delayed);
+        QCOMPARE(*h.home->todos().first().status, ActivityStatus::Delayed);
+        QVERIFY(loadActivities(store).first().toObject().value(QStringLiteral("status")) ==
+                QStringLiteral("delayed"));
+        QCOMPARE(storedText(store, StorageKeys::LAST_HOME_DAY), QStringLiteral("\"2026-12-16\""));
+        QVERIFY(h.home->dates().isViewingToday());
+
+        // Opening again the same day changes nothing.
+        const qint64 fresh = h.addTodo(QStringLiteral("today's"), QStringLiteral("1"));
+        h.home->pickActivityTodo(fresh);
+        h.home = std::make_unique<HomeController>(*h.fixture.context);
+        QCOMPARE(*h.activity(fresh).status, ActivityStatus::Ongoing);
     }
 
     void unreadableListsAreKeptAside_data()

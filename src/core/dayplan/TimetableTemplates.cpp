@@ -3,6 +3,7 @@
 #include "common/CheckedNumber.h"
 #include "common/DateHelpers.h"
 #include "store/JsonStorage.h"
+#include "store/StoreTransaction.h"
 
 #include <QLoggingCategory>
 
@@ -72,9 +73,14 @@ bool save(KeyValueStore& store, const QString& type, const TimetableBlocks& bloc
 
 TimetableBlocks reset(KeyValueStore& store, const QString& type)
 {
+    // Removed and written again as one change.
+    StoreTransaction transaction(store);
     (void)removeTimetableBlocks(store, type);
     const TimetableBlocks fresh = defaults(type);
     save(store, type, fresh);
+    if (const StoreResult committed = transaction.commit(); !committed) {
+        qCCritical(lcTimetable).noquote() << "Failed to reset the timetable:" << committed.error;
+    }
     return fresh;
 }
 

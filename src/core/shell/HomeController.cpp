@@ -6,11 +6,13 @@
 #include "common/IdSource.h"
 #include "dayplan/TimetableTemplates.h"
 #include "store/JsonStorage.h"
+#include "store/ListText.h"
 #include "store/RecordListReader.h"
 #include "store/StorageKeys.h"
 #include "store/StoreTransaction.h"
 #include "today/PomoTally.h"
 #include "today/TaskService.h"
+#include "today/TodayRows.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -58,44 +60,6 @@ std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& ke
 
 } // namespace
 
-// Writing a list means one JSON text for thousands of records; only the
-// records that changed since the last write are converted again.
-template <typename Record>
-QByteArray HomeController::SavedList<Record>::update(const QList<Record>& list)
-{
-    const bool sameShape = fingerprints.size() == list.size() && texts.size() == list.size();
-    QList<QByteArray> next;
-    QList<size_t> nextFingerprints;
-    next.reserve(list.size());
-    nextFingerprints.reserve(list.size());
-    qsizetype total = 2;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const size_t fingerprint = list[i].fingerprint();
-        if (sameShape && fingerprint == fingerprints[i]) {
-            next.append(texts[i]);
-        } else {
-            QByteArray text;
-            json::appendCompact(text, list[i].toJson());
-            next.append(text);
-        }
-        nextFingerprints.append(fingerprint);
-        total += next.last().size() + 1;
-    }
-    QByteArray joined;
-    joined.reserve(total);
-    joined.append('[');
-    for (qsizetype i = 0; i < next.size(); ++i) {
-        if (i > 0) {
-            joined.append(',');
-        }
-        joined.append(next[i]);
-    }
-    joined.append(']');
-    fingerprints = std::move(nextFingerprints);
-    texts = std::move(next);
-    return joined;
-}
-
 namespace {
 
 template <typename Record>
@@ -132,54 +96,40 @@ void logFailure(const StoreResult& result, const char* what)
 } // namespace
 
 HomeController::HomeController(AppContext& context, QObject* parent)
-    : QObject(parent), m_context(context), m_dates(context.clock())
+    : QObject(parent), m_context(context), m_dates(context.clock()), m_timetables(context.store())
 {
     m_ops =
         std::make_unique<ActivityOperations>(m_activities, m_todos, m_schedules, context.clock(),
                                              context.ids(), context.tags(), context.tasks());
     connect(&m_dates, &AppDateService::appDateChanged, this, [this] {
-        m_selectedRowId.reset();
-        m_selectedActivityId.reset();
+        m_selection.clearRowAndActivity();
         qCInfo(lcHome) << "[HomeView] App date changed, activity selection cleared.";
         handViewedTodosToTally();
-        Q_EMIT selectionChanged();
         Q_EMIT listsChanged();
     });
     load();
-    m_timetableType = timetable::workType;
-    m_workBlocks = timetable::load(context.store(), timetable::workType);
-    m_entertainmentBlocks = timetable::load(context.store(), timetable::entertainmentType);
     m_dates.navigateDate(QStringLiteral("today"));
     act(
-        None, [] {}, true);
-}
-
-const TimetableBlocks& HomeController::timetableBlocks() const
-{
-    return m_timetableType == timetable::workType ? m_workBlocks : m_entertainmentBlocks;
-}
-
-void HomeController::updateBlocks(const TimetableBlocks& blocks)
-{
-    (m_timetableType == timetable::workType ? m_workBlocks : m_entertainmentBlocks) = blocks;
-    timetable::save(m_context.store(), m_timetableType, blocks);
-    Q_EMIT listsChanged();
-}
-
-void HomeController::resetSchedule(const QString& type)
-{
-    const QString which =
-        type == timetable::workType ? timetable::workType : timetable::entertainmentType;
-    (which == timetable::workType ? m_workBlocks : m_entertainmentBlocks) =
-        timetable::reset(m_context.store(), which);
-    Q_EMIT listsChanged();
-}
-
-void HomeController::changeType(const QString& type)
-{
-    m_timetableType =
-        type == timetable::workType ? timetable::workType : timetable::entertainmentType;
-    Q_EMIT listsChanged();
+        None,
+        [this]() -> unsigned {
+            // A day that began while the page was closed is noticed at once.
+            const StoreRead read = m_context.store().read(StorageKeys::LAST_HOME_DAY);
+            const QString today = dates::formatAnyDate(m_dates.systemDateTimestamp());
+            const QString seen = read.hasText()
+                                     ? json::parse(read.text()).value_or(QJsonValue()).toString()
+                                     : QString();
+            if (read.failed() || seen == today) {
+                return None;
+            }
+            if (!seen.isEmpty() && seen < today) {
+                rollOverTo(m_dates.systemDateTimestamp());
+                return Activities | Todos;
+            }
+            logFailure(saveJson(m_context.store(), StorageKeys::LAST_HOME_DAY, today),
+                       "the day seen:");
+            return None;
+        },
+        true);
 }
 
 HomeController::~HomeController() = default;
@@ -207,9 +157,9 @@ bool HomeController::load()
     m_todos = std::move(*todos);
     m_schedules = std::move(*schedules);
     // What was read is what is stored; texts are made at the first write.
-    m_savedActivities = {};
-    m_savedTodos = {};
-    m_savedSchedules = {};
+    m_savedActivities.forget();
+    m_savedTodos.forget();
+    m_savedSchedules.forget();
     // Ids made from now on never repeat one already stored.
     for (const Activity& a : std::as_const(m_activities)) {
         m_context.ids().reserveUpTo(a.id.valueOr(0));
@@ -320,6 +270,14 @@ ScheduleList HomeController::viewedSchedules() const
     return result;
 }
 
+void HomeController::rollOverTo(qint64 newDay)
+{
+    m_ops->rollOverDay(newDay);
+    logFailure(
+        saveJson(m_context.store(), StorageKeys::LAST_HOME_DAY, dates::formatAnyDate(newDay)),
+        "the day seen:");
+}
+
 void HomeController::handViewedTodosToTally()
 {
     m_context.pomo().setTodosForDate(m_dates.appDateKey(), viewedTodos());
@@ -327,12 +285,14 @@ void HomeController::handViewedTodosToTally()
 
 QList<qint64> HomeController::taskPanelTagIds() const
 {
-    const Activity* source = findById(m_activities, m_activeId);
-    if (!m_activeId && m_selectedRowId) {
+    const std::optional<qint64> activeId = m_selection.activeId();
+    const std::optional<qint64> rowId = m_selection.selectedRowId();
+    const Activity* source = findById(m_activities, activeId);
+    if (!activeId && rowId) {
         std::optional<qint64> activityId;
-        if (const Todo* t = findById(m_todos, m_selectedRowId)) {
+        if (const Todo* t = findById(m_todos, rowId)) {
             activityId = t->activityId.optional();
-        } else if (const Schedule* s = findById(m_schedules, m_selectedRowId)) {
+        } else if (const Schedule* s = findById(m_schedules, rowId)) {
             activityId = s->activityId.optional();
         }
         source = findById(m_activities, activityId);
@@ -388,15 +348,27 @@ void HomeController::updateTodoPomo(qint64 todoId, const QList<qint64>& real)
     act(Todos, [&] { m_ops->setTodoRealPomo(todoId, real); });
 }
 
-void HomeController::updateTodoPriority(qint64 todoId, int priority)
+HomeController::PriorityOutcome HomeController::updateTodoPriority(qint64 todoId, qint64 priority)
 {
+    const todayrows::PriorityPlan plan = todayrows::planPriority(
+        viewedTodos(), todoId, qBound<qint64>(0, priority, todayrows::maxPriority));
+    switch (plan.outcome) {
+    case todayrows::PriorityPlan::Outcome::Reserved:
+        return PriorityOutcome::Reserved;
+    case todayrows::PriorityPlan::Outcome::Unchanged:
+        return PriorityOutcome::Unchanged;
+    case todayrows::PriorityPlan::Outcome::Updated:
+        break;
+    }
     act(Todos, [&] {
         for (Todo& t : m_todos) {
-            if (t.id.optional() == todoId) {
-                t.priority.set(qBound(0, priority, 10));
+            const auto it = plan.priorities.constFind(t.id.valueOr(0));
+            if (t.id.has() && it != plan.priorities.constEnd()) {
+                t.priority.set(*it);
             }
         }
     });
+    return PriorityOutcome::Updated;
 }
 
 void HomeController::placeTodos(const QList<std::pair<qint64, qint64>>& positions)
@@ -446,35 +418,38 @@ void HomeController::editScheduleDone(qint64 scheduleId, const QString& time)
     act(Schedules, [&] { m_ops->editScheduleDone(scheduleId, time, m_dates.appDateTimestamp()); });
 }
 
-void HomeController::convertTodoToTask(qint64 todoId, qint64 taskId)
+template <typename Row>
+std::optional<TrackedTask> HomeController::convertRowToTask(QList<Row>& rows, qint64 rowId,
+                                                            ActivityOperations::RowList list)
 {
-    act(Activities,
-        [&] { m_ops->linkRowTask(ActivityOperations::RowList::Todos, todoId, taskId); });
+    const bool todo = list == ActivityOperations::RowList::Todos;
+    std::optional<TrackedTask> task;
+    act(Activities | (todo ? Todos : Schedules), [&] {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const Row& r) { return r.id.optional() == rowId; });
+        if (row == rows.end()) {
+            return;
+        }
+        TaskService& tasks = m_context.tasks();
+        const QString title = row->activityTitle.valueOr(QString());
+        task = todo ? tasks.createTaskFromTodo(rowId, title, row->projectName.optional())
+                    : tasks.createTaskFromSchedule(rowId, title, row->projectName.optional());
+        if (task) {
+            row->taskId.set(*task->id);
+            m_ops->linkRowTask(list, rowId, *task->id);
+        }
+    });
+    return task;
 }
 
-void HomeController::convertScheduleToTask(qint64 scheduleId, qint64 taskId)
+std::optional<TrackedTask> HomeController::convertTodoToTask(qint64 todoId)
 {
-    act(Activities,
-        [&] { m_ops->linkRowTask(ActivityOperations::RowList::Schedules, scheduleId, taskId); });
+    return convertRowToTask(m_todos, todoId, ActivityOperations::RowList::Todos);
 }
 
-void HomeController::selectRow(std::optional<qint64> rowId)
+std::optional<TrackedTask> HomeController::convertScheduleToTask(qint64 scheduleId)
 {
-    m_selectedRowId = rowId;
-    Q_EMIT selectionChanged();
-}
-
-void HomeController::selectTask(std::optional<qint64> taskId)
-{
-    m_selectedTaskId = taskId;
-    m_activeId.reset();
-    Q_EMIT selectionChanged();
-}
-
-void HomeController::selectActivity(std::optional<qint64> activityId)
-{
-    m_selectedActivityId = activityId;
-    Q_EMIT selectionChanged();
+    return convertRowToTask(m_schedules, scheduleId, ActivityOperations::RowList::Schedules);
 }
 
 void HomeController::addActivity(Activity activity)
@@ -490,8 +465,7 @@ void HomeController::pickActivityTodo(qint64 activityId)
 void HomeController::deleteActivity(qint64 activityId)
 {
     act(All, [&] { m_ops->deleteActivitySubtree(activityId); });
-    m_activeId.reset();
-    Q_EMIT selectionChanged();
+    m_selection.clearActive();
 }
 
 void HomeController::togglePomoType(qint64 activityId)
@@ -536,22 +510,19 @@ void HomeController::updateActivity(const Activity& activity)
 
 void HomeController::updateActiveId(std::optional<qint64> activityId)
 {
-    m_activeId = activityId;
-    m_selectedActivityId.reset();
-    m_selectedRowId.reset();
-    m_selectedTaskId.reset();
+    std::optional<qint64> taskId;
     if (const Activity* a = findById(m_activities, activityId)) {
         const Todo* t = firstRowOf(m_todos, *activityId);
         const Schedule* s = firstRowOf(m_schedules, *activityId);
         if (a->taskId.has()) {
-            m_selectedTaskId = *a->taskId;
+            taskId = *a->taskId;
         } else if (t && t->taskId.has()) {
-            m_selectedTaskId = *t->taskId;
+            taskId = *t->taskId;
         } else if (s && s->taskId.has()) {
-            m_selectedTaskId = *s->taskId;
+            taskId = *s->taskId;
         }
     }
-    Q_EMIT selectionChanged();
+    m_selection.focusActivity(activityId, taskId);
 }
 
 void HomeController::goToTodo(qint64 todoId)
@@ -559,13 +530,6 @@ void HomeController::goToTodo(qint64 todoId)
     if (findById(m_todos, std::optional<qint64>(todoId))) {
         m_dates.navigateToDay(todoId);
     }
-}
-
-void HomeController::convertActivityToTask(qint64 activityId, qint64 taskId)
-{
-    m_activeId = activityId;
-    m_selectedTaskId = taskId;
-    Q_EMIT selectionChanged();
 }
 
 std::optional<InterruptionRecord> HomeController::recordInterruption(
@@ -599,24 +563,16 @@ std::optional<InterruptionRecord> HomeController::recordInterruption(
     return record;
 }
 
-void HomeController::clearRowSelection()
-{
-    m_selectedTaskId.reset();
-    m_activeId.reset();
-    m_selectedRowId.reset();
-    Q_EMIT selectionChanged();
-}
-
 void HomeController::navigateDate(const QString& where)
 {
-    clearRowSelection();
+    m_selection.clearForNavigation();
     m_dates.navigateDate(where);
 }
 
 void HomeController::checkDayRollOver()
 {
     if (m_dates.checkRollOver()) {
-        act(Activities | Todos, [&] { m_ops->rollOverDay(m_dates.systemDateTimestamp()); });
+        act(Activities | Todos, [&] { rollOverTo(m_dates.systemDateTimestamp()); });
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "HomeSelection.h"
 #include "activities/ActivityOperations.h"
-#include "dayplan/TimetableBlock.h"
+#include "dayplan/Timetables.h"
 #include "shell/AppDateService.h"
+#include "store/ListText.h"
 #include "today/InterruptionRecord.h"
+#include "today/TrackedTask.h"
 
 #include <QObject>
 #include <memory>
@@ -13,10 +16,10 @@ namespace hourbloom {
 
 class AppContext;
 
-// What the home page owns while it is shown: the three lists, the day on show
-// and the selections. Every user action is a method here; each runs the
-// automatic rules, hands the day's todos to the tally and writes every list
-// it changed once.
+// What the home page owns while it is shown: the three lists and the day on
+// show, with the selections and the timetables beside them. Every user action
+// on the lists is a method here; each runs the automatic rules, hands the
+// day's todos to the tally and writes what it changed as one transaction.
 class HomeController final : public QObject
 {
     Q_OBJECT
@@ -29,19 +32,16 @@ public:
     const TodoList& todos() const { return m_todos; }
     const ScheduleList& schedules() const { return m_schedules; }
     AppDateService& dates() { return m_dates; }
-
-    // The todos created on the day on show, and the schedules starting on it.
-    TodoList viewedTodos() const;
-    ScheduleList viewedSchedules() const;
+    HomeSelection& selection() { return m_selection; }
+    Timetables& timetables() { return m_timetables; }
 
     // Why the lists could not be read; empty while they were. Until they are,
     // no action changes or writes anything.
     const QString& loadError() const { return m_loadError; }
 
-    std::optional<qint64> activeId() const { return m_activeId; }
-    std::optional<qint64> selectedActivityId() const { return m_selectedActivityId; }
-    std::optional<qint64> selectedTaskId() const { return m_selectedTaskId; }
-    std::optional<qint64> selectedRowId() const { return m_selectedRowId; }
+    // The todos created on the day on show, and the schedules starting on it.
+    TodoList viewedTodos() const;
+    ScheduleList viewedSchedules() const;
     // The tags the task panel shows.
     QList<qint64> taskPanelTagIds() const;
 
@@ -55,7 +55,14 @@ public:
     void repeatSchedule(qint64 scheduleId);
     void updateTodoEst(qint64 todoId, const QList<qint64>& estimate);
     void updateTodoPomo(qint64 todoId, const QList<qint64>& real);
-    void updateTodoPriority(qint64 todoId, int priority);
+    // A priority typed for a todo of the day on show, with the ranks renumbered.
+    enum class PriorityOutcome
+    {
+        Updated,
+        Unchanged,
+        Reserved, // a done todo holds that rank
+    };
+    PriorityOutcome updateTodoPriority(qint64 todoId, qint64 priority);
     // Where the timeline placed todos: todo id and position among the work
     // segments of its category.
     void placeTodos(const QList<std::pair<qint64, qint64>>& positions);
@@ -64,11 +71,9 @@ public:
     void editTodoStart(qint64 todoId, const QString& time);
     void editTodoDone(qint64 todoId, const QString& time);
     void editScheduleDone(qint64 scheduleId, const QString& time);
-    void convertTodoToTask(qint64 todoId, qint64 taskId);
-    void convertScheduleToTask(qint64 scheduleId, qint64 taskId);
-    void selectRow(std::optional<qint64> rowId);
-    void selectTask(std::optional<qint64> taskId);
-    void selectActivity(std::optional<qint64> activityId);
+    // "追踪任务": a task record made for the row and linked, as one action.
+    std::optional<TrackedTask> convertTodoToTask(qint64 todoId);
+    std::optional<TrackedTask> convertScheduleToTask(qint64 scheduleId);
 
     // Activity sheet
     void addActivity(Activity activity);
@@ -80,16 +85,9 @@ public:
     void increaseChildActivity(qint64 activityId);
     // An edit made in the sheet: the activity as it now is.
     void updateActivity(const Activity& activity);
+    // The focus rule: the activity, and the task record it leads to.
     void updateActiveId(std::optional<qint64> activityId);
     void goToTodo(qint64 todoId);
-    void convertActivityToTask(qint64 activityId, qint64 taskId);
-
-    // Timetable panel: "work" whenever the page opens.
-    const QString& timetableType() const { return m_timetableType; }
-    const TimetableBlocks& timetableBlocks() const;
-    void updateBlocks(const TimetableBlocks& blocks);
-    void resetSchedule(const QString& type);
-    void changeType(const QString& type);
 
     // Task panel: an interruption noted in a task record and, when asked for,
     // turned into an activity (an appointment with its schedule row), as one
@@ -108,7 +106,6 @@ public:
 
 Q_SIGNALS:
     void listsChanged();
-    void selectionChanged();
 
 private:
     enum Dirty : unsigned
@@ -125,34 +122,25 @@ private:
     template <typename Action> void act(unsigned touched, Action action, bool reloaded = false);
     bool load();
     void handViewedTodosToTally();
+    // A new day seen since the page last looked: delays what was left open.
+    void rollOverTo(qint64 newDay);
     QList<std::pair<qint64, std::optional<qint64>>> startValues() const;
-    void clearRowSelection();
-
-    // A list as last written, with its JSON, so a write converts only what changed.
-    template <typename Record> struct SavedList
-    {
-        QList<size_t> fingerprints;
-        QList<QByteArray> texts; // each record's JSON; empty until first written
-        QByteArray update(const QList<Record>& list);
-    };
+    template <typename Row>
+    std::optional<TrackedTask> convertRowToTask(QList<Row>& rows, qint64 rowId,
+                                                ActivityOperations::RowList list);
 
     AppContext& m_context;
-    SavedList<Activity> m_savedActivities;
-    SavedList<Todo> m_savedTodos;
-    SavedList<Schedule> m_savedSchedules;
+    ListText<Activity> m_savedActivities;
+    ListText<Todo> m_savedTodos;
+    ListText<Schedule> m_savedSchedules;
     ActivitySheet m_activities;
     TodoList m_todos;
     ScheduleList m_schedules;
     AppDateService m_dates;
+    HomeSelection m_selection;
+    Timetables m_timetables;
     std::unique_ptr<ActivityOperations> m_ops;
-    std::optional<qint64> m_activeId;
-    std::optional<qint64> m_selectedActivityId;
-    std::optional<qint64> m_selectedTaskId;
-    std::optional<qint64> m_selectedRowId;
     QString m_loadError;
-    QString m_timetableType;
-    TimetableBlocks m_workBlocks;
-    TimetableBlocks m_entertainmentBlocks;
 };
 
 } // namespace hourbloom

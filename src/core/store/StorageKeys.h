@@ -17,6 +17,9 @@ inline const QString LAST_TODAY_COUNT = QStringLiteral("lastTodayCount");
 inline const QString GLOBAL_SETTINGS = QStringLiteral("globalSettings");
 inline const QString WRITING_TEMPLATE = QStringLiteral("writingTemplate");
 inline const QString TAG = QStringLiteral("tag");
+// The last day the home page saw ("2026-12-15" as JSON text), so a day that
+// began while the app was closed still delays what was left open.
+inline const QString LAST_HOME_DAY = QStringLiteral("lastHomeDay");
 // Written whole by the click log under its store id.
 inline const QString STATISTICS = QStringLiteral("statistics");
 

@@ -5,7 +5,6 @@
 #include "kit/ChoiceMenu.h"
 #include "kit/KitStyle.h"
 #include "kit/RoundButton.h"
-#include "review/StatisticsStore.h"
 #include "shell/AppContext.h"
 #include "store/SettingsStore.h"
 #include "timer/TimerEngine.h"
@@ -20,6 +19,7 @@ namespace hourbloom::ui {
 
 PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context),
+      m_buttons(context.timer(), context.settings(), context.statistics()),
       m_breakLength(int(
           context.settings().settings().breakDuration().value_or(context.timer().breakMinutes())))
 {
@@ -39,14 +39,14 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
 
     m_progress = new TimerProgressBar(timer, context.settings(), this);
 
-    m_buttons = new QWidget(this);
-    auto* row = new QHBoxLayout(m_buttons);
+    m_buttonRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_buttonRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addStretch();
-    m_work = new RoundButton(QString(), RoundButton::Kind::Error, m_buttons);
-    m_break = new RoundButton(QString(), RoundButton::Kind::Info, m_buttons);
-    m_breakLengthButton = new RoundButton(QString(), RoundButton::Kind::Info, m_buttons);
+    m_work = new RoundButton(QString(), RoundButton::Kind::Error, m_buttonRow);
+    m_break = new RoundButton(QString(), RoundButton::Kind::Info, m_buttonRow);
+    m_breakLengthButton = new RoundButton(QString(), RoundButton::Kind::Info, m_buttonRow);
     for (RoundButton* button : {m_work, m_break}) {
         button->setStrong(true);
         button->setFixedSize(QSize(60, 24));
@@ -73,11 +73,11 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     column->addSpacing(5);
     column->addWidget(m_progress);
     column->addSpacing(5);
-    column->addWidget(m_buttons);
+    column->addWidget(m_buttonRow);
     column->addStretch();
 
-    connect(m_work, &QPushButton::clicked, this, &PomodoroTimer::onWorkClicked);
-    connect(m_break, &QPushButton::clicked, this, &PomodoroTimer::onBreakClicked);
+    connect(m_work, &QPushButton::clicked, this, [this] { m_buttons.pressWork(); });
+    connect(m_break, &QPushButton::clicked, this, [this] { m_buttons.pressBreak(m_breakLength); });
     connect(m_breakLengthButton, &QPushButton::clicked, this,
             [this] { m_menu->popUpAbove(*m_breakLengthButton); });
     connect(m_menu, &ChoiceMenu::chosen, this, &PomodoroTimer::chooseBreakLength);
@@ -111,29 +111,12 @@ void PomodoroTimer::chooseBreakLength(const QString& choice)
 
 QString PomodoroTimer::stateText() const
 {
-    const TimerEngine& timer = m_context.timer();
-    if (timer.isWorking()) {
-        const QString phase = timer.currentPhase();
-        if (phase == u"r1") {
-            return QStringLiteral("Initial Review");
-        }
-        if (phase == u"r2") {
-            return QStringLiteral("Final Review");
-        }
-        return QStringLiteral("Getting Things Done!");
-    }
-    if (timer.isBreaking()) {
-        return QStringLiteral("Take a break");
-    }
-    return QStringLiteral("Ready to pomodoro!");
+    return m_buttons.stateText();
 }
 
 QString PomodoroTimer::countdownText() const
 {
-    const int remaining = m_context.timer().timeRemaining();
-    return QStringLiteral("%1:%2")
-        .arg(remaining / 60, 2, 10, QLatin1Char('0'))
-        .arg(remaining % 60, 2, 10, QLatin1Char('0'));
+    return m_buttons.countdownText();
 }
 
 void PomodoroTimer::refresh()
@@ -141,40 +124,14 @@ void PomodoroTimer::refresh()
     const TimerEngine& timer = m_context.timer();
     m_state->setText(stateText());
     m_countdown->setText(countdownText());
-    m_buttons->setVisible(!m_showPomoSeq);
+    m_buttonRow->setVisible(!m_showPomoSeq);
     m_work->setVisible(!timer.isBreaking());
-    m_work->setText(timer.isWorking() ? QStringLiteral("Squash") : QStringLiteral("Wind up"));
+    m_work->setText(m_buttons.workText());
     m_break->setVisible(!timer.isWorking());
-    m_break->setText(timer.isBreaking() ? QStringLiteral("Stop") : QStringLiteral("Break"));
+    m_break->setText(m_buttons.breakText());
     m_breakLengthButton->setVisible(!timer.isActive());
     m_breakLengthButton->setText(QStringLiteral("%1").arg(m_breakLength, 2, 10, QLatin1Char('0')));
     m_progress->update();
-}
-
-void PomodoroTimer::onWorkClicked()
-{
-    TimerEngine& timer = m_context.timer();
-    if (timer.isWorking()) {
-        timer.cancelTimer();
-        m_context.statistics().recordClick(QStringLiteral("Squash"));
-        return;
-    }
-    // The length is read at the click, so a changed setting applies at once.
-    const std::optional<double> minutes = m_context.settings().settings().workDuration();
-    timer.startWorking(minutes && *minutes > 0 ? minutes : std::nullopt);
-    m_context.statistics().recordClick(QStringLiteral("Work"));
-}
-
-void PomodoroTimer::onBreakClicked()
-{
-    TimerEngine& timer = m_context.timer();
-    if (timer.isBreaking()) {
-        timer.resetTimer();
-        m_context.statistics().recordClick(QStringLiteral("Stop"));
-        return;
-    }
-    timer.startBreak(m_breakLength);
-    m_context.statistics().recordClick(QStringLiteral("Break"));
 }
 
 void PomodoroTimer::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timer/TimerButtons.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -47,17 +49,16 @@ protected:
 
 private:
     void refresh();
-    void onWorkClicked();
-    void onBreakClicked();
 
     AppContext& m_context;
+    TimerButtons m_buttons;
     bool m_showPomoSeq = false;
     bool m_miniMode = false;
     int m_breakLength;
     QLabel* m_state;
     QLabel* m_countdown;
     TimerProgressBar* m_progress;
-    QWidget* m_buttons;
+    QWidget* m_buttonRow;
     RoundButton* m_work;
     RoundButton* m_break;
     RoundButton* m_breakLengthButton;
