@@ -2,6 +2,7 @@
 
 #include "AlwaysOnTopControl.h"
 #include "DraggablePanel.h"
+#include "HomeView.h"
 #include "PlaceholderPage.h"
 #include "ViewButton.h"
 #include "WindowOperations.h"
@@ -96,9 +97,7 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     column->addWidget(m_miniArea, 1);
 
     // Pages are built when first opened, so start-up pays only for the first one.
-    m_pageFactories.insert(QStringLiteral("/"), [this] {
-        return new PlaceholderPage(tr("首页"), tr("今天的计划会在这里展开。"), this);
-    });
+    m_pageFactories.insert(QStringLiteral("/"), [this] { return new HomeView(m_context, this); });
     m_pageFactories.insert(QStringLiteral("/help"), [this] {
         return new PlaceholderPage(tr("帮助"), tr("使用指南即将在这里提供。"), this);
     });
@@ -215,6 +214,13 @@ bool MainLayout::openPath(const QString& path)
     }
     if (normalized == m_currentPath) {
         return true;
+    }
+    // The home page gives up its lists when left; coming back reads them again.
+    if (m_currentPath == u"/") {
+        if (QWidget* home = m_pagesByPath.take(m_currentPath)) {
+            m_pages->removeWidget(home);
+            home->deleteLater();
+        }
     }
     m_currentPath = normalized;
     m_pages->setCurrentWidget(target);

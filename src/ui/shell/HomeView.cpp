@@ -1,0 +1,195 @@
+#include "HomeView.h"
+
+#include "PanelResizer.h"
+#include "common/Theme.h"
+#include "kit/KitStyle.h"
+#include "shell/AppContext.h"
+#include "shell/HomeController.h"
+#include "store/SettingsStore.h"
+#include "today/TodayHeader.h"
+#include "today/TodayView.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+namespace {
+
+// A panel on the page's light background.
+QWidget* panel(const QString& name, const QMargins& padding, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, themeColor(u"--color-background"));
+    widget->setPalette(palette);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(padding);
+    layout->setSpacing(0);
+    return widget;
+}
+
+// Where a panel of its own will be: its name, quietly.
+QLabel* quietName(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, themeColor(u"--color-text-secondary"));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+HomeView::HomeView(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_settings(context.settings()),
+      m_home(std::make_unique<HomeController>(context))
+{
+    setObjectName(QStringLiteral("homeView"));
+
+    m_left = panel(QStringLiteral("schedulePanel"), QMargins(10, 5, 10, 15), this);
+    m_left->layout()->addWidget(quietName(tr("时间表"), m_left));
+    m_leftHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 60, 400, false, this);
+
+    m_middle = new QWidget(this);
+    auto* middle = new QVBoxLayout(m_middle);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    m_todayPanel = panel(QStringLiteral("todayPanel"), QMargins(4, 4, 4, 4), m_middle);
+    m_header = new TodayHeader(m_home->dates(), context.pomo(), m_todayPanel);
+    m_today = new TodayView(*m_home);
+    m_todayScroll = new QScrollArea(m_todayPanel);
+    m_todayScroll->setWidget(m_today);
+    m_todayScroll->setWidgetResizable(true);
+    m_todayScroll->setFrameShape(QFrame::NoFrame);
+    m_todayScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_todayPanel->layout()->addWidget(m_header);
+    m_todayPanel->layout()->addWidget(m_todayScroll);
+    m_topHandle = new PanelResizer(PanelResizer::Direction::Vertical, 0, 500, false, m_middle);
+    m_taskPanel = panel(QStringLiteral("taskPanel"), QMargins(4, 4, 4, 4), m_middle);
+    m_taskPanel->layout()->addWidget(quietName(tr("任务记录"), m_taskPanel));
+    middle->addWidget(m_todayPanel);
+    middle->addWidget(m_topHandle);
+    middle->addWidget(m_taskPanel, 1);
+
+    m_rightHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 50, 1600, true, this);
+    m_right = panel(QStringLiteral("activityPanel"), QMargins(8, 8, 8, 8), this);
+    m_right->layout()->addWidget(quietName(tr("活动清单"), m_right));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_left);
+    row->addWidget(m_leftHandle);
+    // Alone, the middle column is centred; the spacers take what it leaves.
+    row->addStretch(0);
+    row->addWidget(m_middle, 1);
+    row->addStretch(0);
+    row->addWidget(m_rightHandle);
+    row->addWidget(m_right);
+
+    connect(m_header, &TodayHeader::navigate, m_home.get(), &HomeController::navigateDate);
+    connect(m_leftHandle, &PanelResizer::moved, this, &HomeView::setLeftWidth);
+    connect(m_rightHandle, &PanelResizer::moved, this, &HomeView::setRightWidth);
+    connect(m_topHandle, &PanelResizer::moved, this, &HomeView::setTopHeight);
+    // Sizes are stored once a drag ends, and so survive a restart.
+    const auto store = [this](const char* key) {
+        return [this, key](int value) { m_settings.setValue({QString::fromLatin1(key)}, value); };
+    };
+    connect(m_leftHandle, &PanelResizer::finished, this, store("leftWidth"));
+    connect(m_rightHandle, &PanelResizer::finished, this, store("rightWidth"));
+    connect(m_topHandle, &PanelResizer::finished, this, store("topHeight"));
+    connect(&m_settings, &SettingsStore::changed, this, &HomeView::applySettings);
+    applySettings();
+}
+
+HomeView::~HomeView()
+{
+    if (m_watchedWindow) {
+        m_watchedWindow->removeEventFilter(this);
+    }
+    // The panels act on the controller (an open editor commits as it closes),
+    // so they go before it does.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void HomeView::applySettings()
+{
+    const Settings settings = m_settings.settings();
+    const bool schedule = settings.showSchedule();
+    const bool today = settings.showToday();
+    const bool task = settings.showTask();
+    const bool activity = settings.showActivity();
+    m_left->setVisible(schedule);
+    m_leftHandle->setVisible(schedule);
+    m_todayPanel->setVisible(today);
+    m_topHandle->setVisible(task);
+    m_taskPanel->setVisible(task);
+    m_rightHandle->setVisible(activity);
+    m_right->setVisible(activity);
+    m_middle->setMaximumWidth(!schedule && !activity ? maxLoneColumnWidth : QWIDGETSIZE_MAX);
+    m_leftHandle->setValue(int(settings.leftWidth()));
+    m_rightHandle->setValue(int(settings.rightWidth()));
+    m_topHandle->setValue(int(settings.topHeight()));
+    setLeftWidth(m_leftHandle->value());
+    setRightWidth(m_rightHandle->value());
+    // Without the task panel the day's tables take the whole height.
+    if (task) {
+        setTopHeight(m_topHandle->value());
+    } else {
+        m_todayPanel->setMinimumHeight(0);
+        m_todayPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void HomeView::setLeftWidth(int width)
+{
+    m_left->setFixedWidth(std::max(minSidePanelWidth, width));
+}
+
+void HomeView::setRightWidth(int width)
+{
+    m_right->setFixedWidth(std::max(minSidePanelWidth, width));
+}
+
+void HomeView::setTopHeight(int height)
+{
+    m_todayPanel->setFixedHeight(height);
+}
+
+void HomeView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A new day is noticed when the window is focused or shown again.
+    if (QWidget* top = window(); top != m_watchedWindow) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+    m_home->checkDayRollOver();
+}
+
+bool HomeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
+        m_home->checkDayRollOver();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), themeColor(u"--color-background-light-light"));
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QScrollArea;
+
+namespace hourbloom {
+class AppContext;
+class HomeController;
+class SettingsStore;
+} // namespace hourbloom
+
+namespace hourbloom::ui {
+
+class PanelResizer;
+class TodayHeader;
+class TodayView;
+
+// The page at "/": the timetable on the left, the day's tables above the task
+// record in the middle, the activity sheet on the right, each shown as the
+// settings say and sized by its drag handle. It owns the day's lists while it
+// is shown and notices a new day when the window comes back.
+class HomeView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minSidePanelWidth = 120;
+    static constexpr int maxLoneColumnWidth = 900;
+
+    explicit HomeView(AppContext& context, QWidget* parent = nullptr);
+    ~HomeView() override;
+
+    HomeController& controller() const { return *m_home; }
+    TodayHeader& header() const { return *m_header; }
+    TodayView& todayView() const { return *m_today; }
+    QWidget& leftPanel() const { return *m_left; }
+    QWidget& middleColumn() const { return *m_middle; }
+    QWidget& todayPanel() const { return *m_todayPanel; }
+    QWidget& taskPanel() const { return *m_taskPanel; }
+    QWidget& rightPanel() const { return *m_right; }
+    PanelResizer& leftResizer() const { return *m_leftHandle; }
+    PanelResizer& topResizer() const { return *m_topHandle; }
+    PanelResizer& rightResizer() const { return *m_rightHandle; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applySettings();
+    void setLeftWidth(int width);
+    void setRightWidth(int width);
+    void setTopHeight(int height);
+
+    SettingsStore& m_settings;
+    std::unique_ptr<HomeController> m_home;
+    QWidget* m_left;
+    PanelResizer* m_leftHandle;
+    QWidget* m_middle;
+    QWidget* m_todayPanel;
+    TodayHeader* m_header;
+    QScrollArea* m_todayScroll;
+    TodayView* m_today;
+    PanelResizer* m_topHandle;
+    QWidget* m_taskPanel;
+    PanelResizer* m_rightHandle;
+    QWidget* m_right;
+    QWidget* m_watchedWindow = nullptr;
+};
+
+} // namespace hourbloom::ui

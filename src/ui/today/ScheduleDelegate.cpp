@@ -1,0 +1,89 @@
+#include "ScheduleDelegate.h"
+
+#include "IdleSky.h"
+#include "ScheduleTableModel.h"
+#include "common/Theme.h"
+#include "shell/HomeController.h"
+#include "today/TodayRows.h"
+
+#include <QPainter>
+
+namespace hourbloom::ui {
+
+ScheduleDelegate::ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObject* parent)
+    : TodayDelegate(model, parent), m_schedules(model), m_sky(sky)
+{
+}
+
+QList<todaycells::RowButton> ScheduleDelegate::rowButtons(int row) const
+{
+    using todaycells::RowButton;
+    const Schedule& s = m_schedules.scheduleAt(row);
+    QList<RowButton> shown;
+    if (todayrows::canTrack(s)) {
+        shown.append(RowButton::Track);
+    }
+    if (todayrows::canRepeat(s)) {
+        shown.append(RowButton::Repeat);
+    }
+    if (todayrows::canCancel(s)) {
+        shown.append(RowButton::Cancel);
+    }
+    return shown;
+}
+
+void ScheduleDelegate::pressButton(todaycells::RowButton button, int row)
+{
+    HomeController& home = m_schedules.home();
+    const qint64 id = m_schedules.rowId(row);
+    switch (button) {
+    case todaycells::RowButton::Track:
+        if (const auto task = home.convertScheduleToTask(id)) {
+            home.selection().selectTask(task->id.optional());
+            m_schedules.say(tr("已转换为任务"));
+        }
+        break;
+    case todaycells::RowButton::Repeat:
+        home.repeatSchedule(id);
+        break;
+    case todaycells::RowButton::Cancel:
+        home.cancelSchedule(id);
+        break;
+    case todaycells::RowButton::Suspend:
+        break;
+    }
+}
+
+void ScheduleDelegate::toggleDone(int row)
+{
+    m_schedules.home().updateScheduleStatus(m_schedules.rowId(row),
+                                            m_schedules.statusAt(row) != ActivityStatus::Done);
+}
+
+void ScheduleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    // The clouds' paths are measured in window widths.
+    m_windowWidth = option.widget ? option.widget->window()->width() : option.rect.width();
+    TodayDelegate::paint(painter, option, index);
+}
+
+void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QRect& cell, int row) const
+{
+    if (!m_schedules.isIdlePeriod(row)) {
+        return;
+    }
+    m_sky.paint(painter, cell, m_windowWidth);
+    // The title lies above the clouds on a light backing.
+    const QString title = m_schedules.titleAt(row);
+    const QRect text = cell.adjusted(titlePadding(), 3, -titlePadding(), 0);
+    const int width = std::min(text.width() + 8, painter.fontMetrics().horizontalAdvance(title) + 8);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(theme::idleTextBacking));
+    painter.drawRoundedRect(QRect(text.left() - 4, cell.center().y() - 8, width, 18), 3, 3);
+    painter.restore();
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TodayDelegate.h"
+
+namespace hourbloom::ui {
+
+class IdleSky;
+class ScheduleTableModel;
+
+// The schedule table's cells: minutes and place, and the drifting sky of an
+// idle period's title.
+class ScheduleDelegate final : public TodayDelegate
+{
+    Q_OBJECT
+
+public:
+    ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObject* parent = nullptr);
+
+    void toggleDone(int row) override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+protected:
+    QList<todaycells::RowButton> rowButtons(int row) const override;
+    void pressButton(todaycells::RowButton button, int row) override;
+    void paintTitleBackground(QPainter& painter, const QRect& cell, int row) const override;
+    int titlePadding() const override { return 8; }
+    QString titleEditorPadding() const override { return QStringLiteral("4px 8px"); }
+
+private:
+    ScheduleTableModel& m_schedules;
+    IdleSky& m_sky;
+    mutable int m_windowWidth = 0;
+};
+
+} // namespace hourbloom::ui

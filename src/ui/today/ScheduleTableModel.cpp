@@ -1,0 +1,133 @@
+#include "ScheduleTableModel.h"
+
+#include "common/DateHelpers.h"
+#include "shell/HomeController.h"
+#include "today/TodayRows.h"
+
+namespace hourbloom::ui {
+
+QStringList ScheduleTableModel::headers() const
+{
+    return {QString(), tr("开始"), tr("结束"), tr("分钟"), tr("描述"), tr("地点"), tr("操作")};
+}
+
+void ScheduleTableModel::load()
+{
+    const ScheduleList day = home().viewedSchedules();
+    m_schedules.clear();
+    m_schedules.reserve(day.size());
+    for (qsizetype at : todayrows::scheduleOrder(day)) {
+        m_schedules.append(day[at]);
+    }
+}
+
+QList<size_t> ScheduleTableModel::fingerprints() const
+{
+    QList<size_t> result;
+    result.reserve(m_schedules.size());
+    for (const Schedule& s : m_schedules) {
+        result.append(s.fingerprint());
+    }
+    return result;
+}
+
+qint64 ScheduleTableModel::rowId(int row) const
+{
+    return m_schedules[row].id.valueOr(0);
+}
+
+std::optional<qint64> ScheduleTableModel::activityIdAt(int row) const
+{
+    return m_schedules[row].activityId.optional();
+}
+
+std::optional<qint64> ScheduleTableModel::taskIdAt(int row) const
+{
+    return m_schedules[row].taskId.optional();
+}
+
+ActivityStatus ScheduleTableModel::statusAt(int row) const
+{
+    return m_schedules[row].status.valueOr(ActivityStatus::Idle);
+}
+
+QString ScheduleTableModel::titleAt(int row) const
+{
+    return m_schedules[row].activityTitle.valueOr(QStringLiteral("-"));
+}
+
+bool ScheduleTableModel::isEditableText(int column) const
+{
+    return column == EndColumn || column == TitleColumn;
+}
+
+Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isEditableText(index.column())) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+QString ScheduleTableModel::displayText(int row, int column) const
+{
+    const Schedule& s = m_schedules[row];
+    const RecordField<DueRange>& range = s.activityDueRange;
+    switch (column) {
+    case StartColumn:
+        return dates::formatHourMinute(range.has() ? range->start : std::nullopt);
+    case EndColumn:
+        return dates::formatHourMinute(s.doneTime.optional());
+    case FourthColumn:
+        return range.has() ? range->duration : QStringLiteral("min");
+    case TitleColumn:
+        return titleAt(row);
+    case SixthColumn: {
+        const QString location = s.location.valueOr(QString());
+        return location.isEmpty() ? QStringLiteral("-") : location;
+    }
+    default:
+        return {};
+    }
+}
+
+QString ScheduleTableModel::editText(int row, int column) const
+{
+    const Schedule& s = m_schedules[row];
+    switch (column) {
+    case EndColumn:
+        return s.doneTime.has() ? dates::formatHourMinute(*s.doneTime) : QString();
+    case TitleColumn:
+        return s.activityTitle.valueOr(QString());
+    default:
+        return {};
+    }
+}
+
+bool ScheduleTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) {
+        return false;
+    }
+    const qint64 id = rowId(index.row());
+    const QString text = value.toString();
+    switch (index.column()) {
+    case TitleColumn:
+        if (text.trimmed().isEmpty()) {
+            return false;
+        }
+        home().editScheduleTitle(id, text.trimmed());
+        return true;
+    case EndColumn:
+        if (!text.isEmpty() && !todayrows::isValidClockText(text)) {
+            return false;
+        }
+        home().editScheduleDone(id, text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/RecordValues.h"
+
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <QStringView>
+
+class QPainter;
+
+namespace hourbloom::ui {
+
+// Drawing shared by the cells of the day's two tables.
+namespace todaycells {
+
+inline constexpr int rowHeight = 25;
+inline constexpr int checkBoxSize = 14;
+inline constexpr int rowButtonSlot = 17;
+inline constexpr int rowButtonIconSize = 16;
+
+// The buttons at the end of a row, in their order.
+enum class RowButton
+{
+    Track,
+    Repeat,
+    Cancel,
+    Suspend,
+};
+struct PlacedButton
+{
+    RowButton button;
+    QRect rect;
+};
+// The shown buttons, right-aligned in the cell.
+QList<PlacedButton> placeRowButtons(const QRect& cell, const QList<RowButton>& shown);
+QString rowButtonTip(RowButton button);
+QStringView rowButtonIcon(RowButton button);
+
+void paintCheckBox(QPainter& painter, const QRect& box, bool checked);
+// The red mark in place of a cancelled row's done box.
+void paintCancelledMark(QPainter& painter, const QRect& cell);
+// An embedded icon, in its own colour or the hover red.
+void paintIcon(QPainter& painter, const QRect& rect, QStringView name, const QColor& color);
+// Text of a row in its status's look: grey when done or cancelled, the title
+// struck through when done and slanted when cancelled.
+void paintRowText(QPainter& painter, const QRect& rect, const QString& text, ActivityStatus status,
+                  bool isTitle, Qt::Alignment alignment);
+QColor textColor(ActivityStatus status);
+// The 18 px circle with a todo's rank ("—" for none), in the rank's colour.
+void paintPriorityBadge(QPainter& painter, const QRect& cell, qint64 priority);
+
+} // namespace todaycells
+} // namespace hourbloom::ui

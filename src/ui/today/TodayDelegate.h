@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TodayCells.h"
+
+#include <QStyledItemDelegate>
+
+namespace hourbloom::ui {
+
+class TodayTable;
+class TodayTableModel;
+
+// Paints the cells of a day's table and turns clicks on their parts (done
+// box, row buttons) into actions; the two tables add their own columns.
+class TodayDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TodayDelegate(TodayTableModel& model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+    virtual void toggleDone(int row) = 0;
+    // The wheel over a cell; true when the cell scrolled its content.
+    virtual bool wheel(const QRect& cell, int row, int column, int delta);
+
+protected:
+    virtual QList<todaycells::RowButton> rowButtons(int row) const = 0;
+    virtual void pressButton(todaycells::RowButton button, int row) = 0;
+    virtual void paintFourth(QPainter& painter, const QRect& cell, int row) const;
+    virtual void paintSixth(QPainter& painter, const QRect& cell, int row,
+                            const QPoint& pointer) const;
+    virtual void paintTitleBackground(QPainter& painter, const QRect& cell, int row) const;
+    // A click (on release) in the fourth or sixth column; true when it did something.
+    virtual bool clickFourth(const QRect& cell, int row, const QPoint& at);
+    virtual bool clickSixth(const QRect& cell, int row, const QPoint& at);
+    virtual QString sixthTip(const QRect& cell, int row, const QPoint& at) const;
+    virtual int titlePadding() const { return 4; }
+    virtual QString titleEditorPadding() const { return QStringLiteral("2px 4px"); }
+
+    TodayTableModel& model() const { return m_model; }
+    static QPoint pointerIn(const QStyleOptionViewItem& option);
+
+private:
+    TodayTableModel& m_model;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,165 @@
+#include "TodayHeader.h"
+
+#include "common/Theme.h"
+#include "kit/Icons.h"
+#include "kit/KitStyle.h"
+#include "shell/AppDateService.h"
+#include "today/PomoTally.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+namespace {
+
+QFont monospace(int pixelSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QToolButton* dayButton(QStringView icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(fluentIcon(icon, themeColor(u"--color-text-primary")));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(24, 24);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 12px; "
+                                         "background: %2; }"
+                                         "QToolButton:hover { border-color: %3; }")
+                              .arg(cssColor(u"--color-background-dark"),
+                                   cssColor(u"--color-background"),
+                                   cssColor(toQColor(theme::kitPrimaryHover))));
+    return button;
+}
+
+} // namespace
+
+TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent)
+    : QWidget(parent), m_dates(dates), m_tally(tally)
+{
+    m_date = new QLabel(this);
+    m_date->setObjectName(QStringLiteral("displayDate"));
+    m_date->setFont(monospace(18));
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(QStringLiteral("pomodoroBadge"));
+    m_badge->setFont(monospace(16));
+    m_badge->setTextFormat(Qt::RichText);
+    m_badge->setStyleSheet(QStringLiteral("#pomodoroBadge { background: %1; border-radius: 12px; "
+                                          "padding: 0 8px; }")
+                               .arg(cssColor(u"--color-background-light")));
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("dateField"));
+    m_field->setPlaceholderText(tr("回车到今天"));
+    m_field->setAccessibleName(tr("跳转日期"));
+    m_field->setFixedWidth(92);
+    m_field->setFixedHeight(27);
+    QFont small = m_field->font();
+    small.setPixelSize(12);
+    m_field->setFont(small);
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 2px; "
+                       "background: %2; } QLineEdit:focus { border-color: %3; }")
+            .arg(cssColor(toQColor(theme::fieldBorder)), cssColor(u"--color-background"),
+                 cssColor(toQColor(theme::fieldFocus))));
+    QAction* pick = m_field->addAction(
+        fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
+        QLineEdit::TrailingPosition);
+    pick->setToolTip(tr("选择日期"));
+    connect(pick, &QAction::triggered, this, &TodayHeader::openCalendar);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        // Enter goes to today; a typed date goes to that day.
+        const QString typed = m_field->text().trimmed();
+        const QDate date = QDate::fromString(typed, Qt::ISODate);
+        m_field->clear();
+        Q_EMIT navigate(date.isValid() ? typed : QStringLiteral("today"));
+    });
+
+    m_previous = dayButton(u"previous_24_regular", tr("上一天"), this);
+    m_next = dayButton(u"next_24_regular", tr("下一天"), this);
+    connect(m_previous, &QToolButton::clicked, this, [this] { Q_EMIT navigate(QStringLiteral("prev")); });
+    connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT navigate(QStringLiteral("next")); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    row->addWidget(m_date);
+    row->addSpacing(6);
+    row->addWidget(m_badge);
+    row->addStretch();
+    row->addWidget(m_field);
+    row->addWidget(m_previous);
+    row->addWidget(m_next);
+
+    connect(&dates, &AppDateService::appDateChanged, this, &TodayHeader::refresh);
+    connect(&dates, &AppDateService::systemDayChanged, this, &TodayHeader::refresh);
+    connect(&tally, &PomoTally::changed, this, &TodayHeader::refresh);
+    refresh();
+}
+
+void TodayHeader::refresh()
+{
+    m_date->setText(m_dates.displayDate());
+    m_date->setAccessibleName(m_dates.displayDate());
+    QString background = QStringLiteral("transparent");
+    if (m_dates.isViewingYesterday()) {
+        background = cssColor(u"--color-blue-light");
+    } else if (m_dates.isViewingTomorrow()) {
+        background = cssColor(u"--color-red-light");
+    }
+    m_date->setStyleSheet(
+        QStringLiteral("#displayDate { background: %1; border-radius: 12px; padding: 0 8px; }")
+            .arg(background));
+    const qint64 day = m_tally.getPomoCountByDate(m_dates.appDateKey());
+    const qint64 all = m_tally.globalRealPomo();
+    m_badge->setText(QStringLiteral("🍅%1<span style=\"color:%2\">/</span>%3")
+                         .arg(day)
+                         .arg(themeColor(u"--color-blue").name())
+                         .arg(all));
+    m_badge->setAccessibleName(tr("今日番茄 %1，累计 %2").arg(day).arg(all));
+}
+
+void TodayHeader::openCalendar()
+{
+    if (!m_calendarPopup) {
+        m_calendarPopup = new QWidget(this, Qt::Popup);
+        auto* layout = new QVBoxLayout(m_calendarPopup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_calendar = new QCalendarWidget(m_calendarPopup);
+        m_calendar->setGridVisible(false);
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        layout->addWidget(m_calendar);
+        connect(m_calendar, &QCalendarWidget::activated, this, &TodayHeader::chooseDate);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &TodayHeader::chooseDate);
+    }
+    m_calendar->setSelectedDate(QDate::fromString(m_dates.appDateKey(), Qt::ISODate));
+    m_calendarPopup->adjustSize();
+    const QPoint below = m_field->mapToGlobal(QPoint(0, m_field->height() + 2));
+    m_calendarPopup->move(below.x() + m_field->width() - m_calendarPopup->width(), below.y());
+    m_calendarPopup->show();
+    m_calendar->setFocus();
+}
+
+void TodayHeader::chooseDate(const QDate& date)
+{
+    if (m_calendarPopup) {
+        m_calendarPopup->hide();
+    }
+    m_field->clear();
+    Q_EMIT navigate(date.toString(Qt::ISODate));
+}
+
+} // namespace hourbloom::ui

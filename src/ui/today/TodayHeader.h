@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QCalendarWidget;
+
+namespace hourbloom {
+class AppDateService;
+class PomoTally;
+} // namespace hourbloom
+
+namespace hourbloom::ui {
+
+// The today panel's header: the day on show with its week, the pomodoro
+// counts, a date field ("回车到今天") and the previous and next day.
+class TodayHeader final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent = nullptr);
+
+    QLabel& dateLabel() const { return *m_date; }
+    QLabel& pomodoroBadge() const { return *m_badge; }
+    QLineEdit& dateField() const { return *m_field; }
+    QToolButton& previousButton() const { return *m_previous; }
+    QToolButton& nextButton() const { return *m_next; }
+    // The calendar of the date field, made when first opened.
+    QCalendarWidget* calendar() const { return m_calendar; }
+    void openCalendar();
+
+Q_SIGNALS:
+    // "prev", "next", "today" or a date ("2026-12-01").
+    void navigate(const QString& where);
+
+private:
+    void refresh();
+    void chooseDate(const QDate& date);
+
+    AppDateService& m_dates;
+    PomoTally& m_tally;
+    QLabel* m_date;
+    QLabel* m_badge;
+    QLineEdit* m_field;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QWidget* m_calendarPopup = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+};
+
+} // namespace hourbloom::ui

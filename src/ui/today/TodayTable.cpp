@@ -1,0 +1,320 @@
+#include "TodayTable.h"
+
+#include "HintBubble.h"
+#include "TodayDelegate.h"
+#include "TodayCells.h"
+#include "TodayTableModel.h"
+#include "common/Theme.h"
+#include "kit/KitStyle.h"
+#include "shell/HomeSelection.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace hourbloom::ui {
+
+namespace {
+
+using Column = TodayTableModel::Column;
+
+// Fixed widths of the columns that have one; the title and the sixth column
+// share the rest, 40 : 30, at least 100 and 80 pixels.
+constexpr int fixedWidths[] = {18, 36, 36, 32, 0, 0, 68};
+constexpr int minTitleWidth = 100;
+constexpr int minSixthWidth = 80;
+
+} // namespace
+
+TodayTable::TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selection,
+                       QWidget* parent)
+    : QTableView(parent), m_kind(kind), m_model(model), m_selection(selection), m_hint(nullptr)
+{
+    setModel(&model);
+    setObjectName(kind == Kind::Todos ? QStringLiteral("todoTable")
+                                      : QStringLiteral("scheduleTable"));
+    setAccessibleName(kind == Kind::Todos ? tr("今日待办") : tr("今日日程"));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(todaycells::rowHeight);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(1); // the done column is 18 px
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setFixedHeight(kind == Kind::Todos ? 24 : 28);
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; padding: 2px; "
+                       "border: none; border-top: 2px solid %3; border-bottom: 2px solid %3; "
+                       "font-weight: bold; }")
+            .arg(cssColor(u"--color-background"), cssColor(u"--color-text-primary"),
+                 cssColor(u"--color-background-dark")));
+    setShowGrid(false);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, themeColor(u"--color-background"));
+    setPalette(palette);
+
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        m_hoveredRow = -1;
+        fitHeight();
+    });
+    connect(&selection, &HomeSelection::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TodayTable::fitHeight);
+    fitHeight();
+}
+
+QString TodayTable::emptyText() const
+{
+    return m_kind == Kind::Todos ? tr("暂无待办") : tr("暂无日程");
+}
+
+QColor TodayTable::rowBackground(int row) const
+{
+    const bool even = row % 2 == 1; // every second line
+    const bool active = m_selection.activeId() && m_model.activityIdAt(row) == m_selection.activeId();
+    const bool selected = m_selection.selectedRowId() == m_model.rowId(row);
+    const auto color = [](QStringView name) { return themeColor(name); };
+    if (m_kind == Kind::Todos) {
+        if (selected) {
+            return color(u"--color-yellow-transparent");
+        }
+        if (active) {
+            return color(u"--color-red-light-transparent");
+        }
+    } else if (selected || active) {
+        const bool red = active || even;
+        return color(red ? u"--color-red-light-transparent" : u"--color-yellow-transparent");
+    }
+    if (row == m_hoveredRow) {
+        return color(u"--color-cyan-light-transparent");
+    }
+    if (even) {
+        return color(m_kind == Kind::Todos ? u"--color-background-light-transparent"
+                                           : u"--color-background-light");
+    }
+    return Qt::transparent;
+}
+
+void TodayTable::layOutColumns()
+{
+    const int width = viewport()->width();
+    int fixed = 0;
+    for (int w : fixedWidths) {
+        fixed += w;
+    }
+    const int rest = std::max(0, width - fixed);
+    // The free width goes 4 : 3 to the title and the sixth column.
+    const int title = std::max(minTitleWidth, rest * 4 / 7);
+    const int sixth = std::max(minSixthWidth, rest - rest * 4 / 7);
+    for (int column = 0; column < TodayTableModel::ColumnCount; ++column) {
+        const int w = column == Column::TitleColumn   ? title
+                      : column == Column::SixthColumn ? sixth
+                                                      : fixedWidths[column];
+        setColumnWidth(column, w);
+    }
+}
+
+void TodayTable::fitHeight()
+{
+    const int rows = m_model.rowCount();
+    // The panel scrolls, not the table: it is as tall as its rows.
+    const int body = rows > 0 ? rows * todaycells::rowHeight : todaycells::rowHeight + 20;
+    const int bar = horizontalScrollBar()->maximum() > 0 ? horizontalScrollBar()->sizeHint().height()
+                                                         : 0;
+    setFixedHeight(horizontalHeader()->height() + body + bar);
+    updateGeometry();
+}
+
+QSize TodayTable::sizeHint() const
+{
+    return {minimumSizeHint().width(), height()};
+}
+
+QSize TodayTable::minimumSizeHint() const
+{
+    return {120, height()};
+}
+
+void TodayTable::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    layOutColumns();
+}
+
+void TodayTable::selectRowOf(int row)
+{
+    if (row < 0 || row >= m_model.rowCount()) {
+        return;
+    }
+    // The three parts of a click on a row, in this order.
+    m_selection.selectRow(m_model.rowId(row));
+    m_selection.selectTask(m_model.taskIdAt(row));
+    m_selection.selectActivity(m_model.activityIdAt(row));
+}
+
+void TodayTable::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        selectRowOf(rowAt(event->position().toPoint().y()));
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TodayTable::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    // A todo's priority opens its editor with one click.
+    if (event->button() == Qt::LeftButton && m_kind == Kind::Todos && index.isValid() &&
+        index.column() == Column::FourthColumn && state() != EditingState) {
+        edit(index);
+    }
+}
+
+void TodayTable::wheelEvent(QWheelEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    auto* delegate = qobject_cast<TodayDelegate*>(itemDelegate());
+    const QPoint step = event->angleDelta();
+    const int delta = step.x() != 0 ? step.x() : step.y();
+    if (delegate && index.isValid() &&
+        delegate->wheel(visualRect(index), index.row(), index.column(), delta)) {
+        viewport()->update(visualRect(index));
+        event->accept();
+        return;
+    }
+    // Up and down belong to the panel around the table.
+    if (step.y() != 0 && step.x() == 0) {
+        event->ignore();
+        return;
+    }
+    QTableView::wheelEvent(event);
+}
+
+void TodayTable::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow) {
+        return;
+    }
+    const int before = m_hoveredRow;
+    m_hoveredRow = row;
+    for (int r : {before, row}) {
+        if (r >= 0) {
+            viewport()->update(QRect(0, rowViewportPosition(r), viewport()->width(),
+                                     todaycells::rowHeight));
+        }
+    }
+}
+
+void TodayTable::mouseMoveEvent(QMouseEvent* event)
+{
+    m_hoverPosition = event->position().toPoint();
+    const int row = rowAt(m_hoverPosition.y());
+    setHoveredRow(row);
+    if (row >= 0) {
+        // Buttons change colour under the pointer.
+        viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(),
+                                 todaycells::rowHeight));
+    }
+    updateHint();
+    QTableView::mouseMoveEvent(event);
+}
+
+void TodayTable::leaveEvent(QEvent* event)
+{
+    setHoveredRow(-1);
+    updateHint();
+    QTableView::leaveEvent(event);
+}
+
+bool TodayTable::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave) {
+        setHoveredRow(-1);
+        m_hoverPosition = QPoint(-1, -1);
+        updateHint();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void TodayTable::updateHint()
+{
+    const QModelIndex index = indexAt(m_hoverPosition);
+    const bool over = m_hoveredRow >= 0 && index.isValid() &&
+                      index.column() == Column::TitleColumn && state() != EditingState;
+    if (!over) {
+        if (m_hint) {
+            m_hint->hide();
+        }
+        return;
+    }
+    if (!m_hint) {
+        m_hint = new HintBubble(tr("双击编辑"), window());
+    }
+    const QRect cell = visualRect(index);
+    const QPoint centre = viewport()->mapTo(window(), cell.center());
+    m_hint->showAbove(centre - QPoint(0, 25 - m_hint->height() / 2));
+}
+
+void TodayTable::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (row >= 0) {
+            Q_EMIT toggleDoneRequested(row);
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (row >= 0) {
+            edit(m_model.index(row, Column::TitleColumn));
+        }
+        return;
+    default:
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void TodayTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // Moving along the rows with the keyboard selects them as a click would.
+    if (hasFocus() && current.isValid() && current.row() != previous.row()) {
+        selectRowOf(current.row());
+    }
+}
+
+void TodayTable::paintEvent(QPaintEvent* event)
+{
+
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    if (m_model.rowCount() == 0) {
+        painter.setPen(themeColor(u"--color-text-secondary"));
+        painter.drawText(QRect(0, 0, viewport()->width(), todaycells::rowHeight + 20),
+                         Qt::AlignCenter, emptyText());
+        return;
+    }
+    if (hasFocus() && currentIndex().isValid()) {
+        const int top = rowViewportPosition(currentIndex().row());
+        painter.setPen(QPen(themeColor(u"--color-blue"), 1, Qt::DotLine));
+        painter.drawRect(QRect(0, top, viewport()->width() - 1, todaycells::rowHeight - 1));
+    }
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QTableView>
+
+namespace hourbloom {
+class HomeSelection;
+}
+
+namespace hourbloom::ui {
+
+class HintBubble;
+class TodayTableModel;
+
+// One of the day's two tables: fixed columns with two that share the rest,
+// no scrolling of its own downwards (the panel scrolls), sideways when
+// narrow; a click on a row selects it, its task record and its activity;
+// usable from the keyboard (arrows, Space ticks, Enter or F2 edits the title).
+class TodayTable final : public QTableView
+{
+    Q_OBJECT
+
+public:
+    enum class Kind
+    {
+        Todos,
+        Schedules,
+    };
+
+    TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selection,
+               QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    TodayTableModel& todayModel() const { return m_model; }
+    HomeSelection& selection() const { return m_selection; }
+    int hoveredRow() const { return m_hoveredRow; }
+    QPoint hoverPosition() const { return m_hoverPosition; }
+    // The row's background, in the order the layers win.
+    QColor rowBackground(int row) const;
+    QString emptyText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // Space on the current row.
+    void toggleDoneRequested(int row);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void selectRowOf(int row);
+    void layOutColumns();
+    void fitHeight();
+    void setHoveredRow(int row);
+    void updateHint();
+
+    Kind m_kind;
+    TodayTableModel& m_model;
+    HomeSelection& m_selection;
+    HintBubble* m_hint;
+    int m_hoveredRow = -1;
+    QPoint m_hoverPosition;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "store/RecordValues.h"
+
+#include <QAbstractTableModel>
+#include <optional>
+
+namespace hourbloom {
+class HomeController;
+}
+
+namespace hourbloom::ui {
+
+// What the day's two tables share: seven columns, one row per record of the
+// day on show in the table's order, and the ids a click on a row selects.
+class TodayTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        DoneColumn,
+        StartColumn,
+        EndColumn,
+        FourthColumn, // priority of a todo, minutes of a schedule
+        TitleColumn,
+        SixthColumn, // pomodoros of a todo, location of a schedule
+        ActionsColumn,
+        ColumnCount,
+    };
+
+    explicit TodayTableModel(HomeController& home, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    virtual qint64 rowId(int row) const = 0;
+    virtual std::optional<qint64> activityIdAt(int row) const = 0;
+    virtual std::optional<qint64> taskIdAt(int row) const = 0;
+    virtual ActivityStatus statusAt(int row) const = 0;
+    virtual QString titleAt(int row) const = 0;
+    // The row of a record id, or -1.
+    int rowOf(qint64 id) const;
+    // "双击编辑": the cells a double-click opens.
+    virtual bool isEditableText(int column) const = 0;
+
+    // Reads the day's rows again: the rows that changed are announced, and
+    // the whole table only when rows came, went or moved.
+    void refresh();
+
+    HomeController& home() const { return m_home; }
+    // Shows a short message in the bubble.
+    void say(const QString& text) { Q_EMIT message(text); }
+
+Q_SIGNALS:
+    // A short message for the bubble ("优先级已更新").
+    void message(const QString& text);
+
+protected:
+    virtual QStringList headers() const = 0;
+    virtual QString displayText(int row, int column) const = 0;
+    virtual QString editText(int row, int column) const = 0;
+    // Loads the day's records in the table's order; their fingerprints tell a
+    // changed row from an unchanged one.
+    virtual void load() = 0;
+    virtual QList<size_t> fingerprints() const = 0;
+
+private:
+    HomeController& m_home;
+    QList<qint64> m_ids;
+    QList<size_t> m_fingerprints;
+};
+
+} // namespace hourbloom::ui

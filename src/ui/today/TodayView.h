@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+namespace hourbloom {
+class HomeController;
+}
+
+namespace hourbloom::ui {
+
+class IdleSky;
+class MessageBubble;
+class ScheduleTableModel;
+class TodayTable;
+class TodoTableModel;
+
+// The day's todos above its schedules.
+class TodayView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TodayView(HomeController& home, QWidget* parent = nullptr);
+    ~TodayView() override;
+
+    TodayTable& todoTable() const { return *m_todoTable; }
+    TodayTable& scheduleTable() const { return *m_scheduleTable; }
+    IdleSky& sky() const { return *m_sky; }
+    // The bubble the tables speak through, made on the first message.
+    MessageBubble* messageBubble() const { return m_bubble; }
+
+private:
+    void showMessage(const QString& text);
+    void refresh();
+    void nextSkyFrame();
+
+    HomeController& m_home;
+    TodoTableModel* m_todos;
+    ScheduleTableModel* m_schedules;
+    IdleSky* m_sky;
+    TodayTable* m_todoTable;
+    TodayTable* m_scheduleTable;
+    MessageBubble* m_bubble = nullptr;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,153 @@
+#include "TodoTableModel.h"
+
+#include "common/DateHelpers.h"
+#include "shell/HomeController.h"
+#include "today/TodayRows.h"
+
+namespace hourbloom::ui {
+
+QStringList TodoTableModel::headers() const
+{
+    return {QString(), tr("开始"), tr("结束"), tr("优先"), tr("描述"), tr("番茄"), tr("操作")};
+}
+
+void TodoTableModel::load()
+{
+    m_dayTodos = home().viewedTodos();
+    m_todos.clear();
+    m_todos.reserve(m_dayTodos.size());
+    for (qsizetype at : todayrows::todoOrder(m_dayTodos)) {
+        m_todos.append(m_dayTodos[at]);
+    }
+}
+
+QList<size_t> TodoTableModel::fingerprints() const
+{
+    QList<size_t> result;
+    result.reserve(m_todos.size());
+    for (const Todo& t : m_todos) {
+        result.append(t.fingerprint());
+    }
+    return result;
+}
+
+qint64 TodoTableModel::rowId(int row) const
+{
+    return m_todos[row].id.valueOr(0);
+}
+
+std::optional<qint64> TodoTableModel::activityIdAt(int row) const
+{
+    return m_todos[row].activityId.optional();
+}
+
+std::optional<qint64> TodoTableModel::taskIdAt(int row) const
+{
+    return m_todos[row].taskId.optional();
+}
+
+ActivityStatus TodoTableModel::statusAt(int row) const
+{
+    return m_todos[row].status.valueOr(ActivityStatus::Idle);
+}
+
+QString TodoTableModel::titleAt(int row) const
+{
+    return m_todos[row].activityTitle.valueOr(QStringLiteral("-"));
+}
+
+bool TodoTableModel::isEditableText(int column) const
+{
+    return column == StartColumn || column == EndColumn || column == TitleColumn;
+}
+
+QString TodoTableModel::displayText(int row, int column) const
+{
+    const Todo& t = m_todos[row];
+    switch (column) {
+    case StartColumn:
+        return dates::formatHourMinute(t.startTime.optional());
+    case EndColumn:
+        return dates::formatHourMinute(t.doneTime.optional());
+    case FourthColumn: {
+        const qint64 priority = t.priority.valueOr(0);
+        return priority > 0 ? QString::number(priority) : QStringLiteral("—");
+    }
+    case TitleColumn:
+        return titleAt(row);
+    case SixthColumn:
+        return t.pomoType.has() ? recordjson::pomoTypeText(*t.pomoType) : QString();
+    default:
+        return {};
+    }
+}
+
+QString TodoTableModel::editText(int row, int column) const
+{
+    const Todo& t = m_todos[row];
+    switch (column) {
+    case StartColumn:
+        // A start is offered from when the task record was made, if there is one.
+        return t.taskId.has() ? dates::formatHourMinute(*t.taskId) : QString();
+    case EndColumn:
+        return t.doneTime.has() ? dates::formatHourMinute(*t.doneTime) : QString();
+    case FourthColumn:
+        return QString::number(t.priority.valueOr(0));
+    case TitleColumn:
+        return t.activityTitle.valueOr(QString());
+    default:
+        return {};
+    }
+}
+
+bool TodoTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) {
+        return false;
+    }
+    const qint64 id = rowId(index.row());
+    const QString text = value.toString();
+    HomeController& controller = home();
+    switch (index.column()) {
+    case TitleColumn:
+        if (text.trimmed().isEmpty()) {
+            return false;
+        }
+        controller.editTodoTitle(id, text.trimmed());
+        return true;
+    case StartColumn:
+        if (!todayrows::isValidClockText(text)) {
+            return false;
+        }
+        controller.editTodoStart(id, text);
+        return true;
+    case EndColumn:
+        if (!text.isEmpty() && !todayrows::isValidClockText(text)) {
+            return false;
+        }
+        controller.editTodoDone(id, text);
+        return true;
+    case FourthColumn: {
+        bool ok = false;
+        const qint64 priority = text.toLongLong(&ok);
+        if (!ok) {
+            return false;
+        }
+        switch (controller.updateTodoPriority(id, priority)) {
+        case HomeController::PriorityOutcome::Reserved:
+            Q_EMIT message(tr("该优先级已被占用"));
+            return false;
+        case HomeController::PriorityOutcome::Unchanged:
+            return false;
+        case HomeController::PriorityOutcome::Updated:
+            Q_EMIT message(tr("优先级已更新"));
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,392 @@
+#include "ContextFixture.h"
+#include "EmbeddedResources.h"
+#include "StoredText.h"
+#include "TestMain.h"
+#include "TimeZone.h"
+#include "common/Theme.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
+#include "shell/PanelResizer.h"
+#include "store/SettingsStore.h"
+#include "today/IdleSky.h"
+#include "today/MessageBubble.h"
+#include "today/TaskService.h"
+#include "today/TodayHeader.h"
+#include "today/TodayTable.h"
+#include "today/TodayTableModel.h"
+#include "today/TodayView.h"
+#include "today/TodoDelegate.h"
+#include "today/TodoTableModel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+using Column = TodayTableModel::Column;
+
+// The home page in a window of its own, on a day in Berlin.
+struct Home
+{
+    const ScopedTimeZone zone{"Europe/Berlin"};
+    ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
+    std::unique_ptr<HomeView> view;
+
+    Home()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        view = std::make_unique<HomeView>(*fixture.context);
+        view->resize(1000, 570);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    HomeController& home() const { return view->controller(); }
+    SettingsStore& settings() const { return fixture.context->settings(); }
+    TodayTable& todos() const { return view->todayView().todoTable(); }
+    TodayTable& schedules() const { return view->todayView().scheduleTable(); }
+
+    // A to-do picked into today with its estimate; its todo's id.
+    qint64 pick(const QString& title, const QString& estimate, qint64 priority = 0)
+    {
+        Activity a = home().operations().newTodoActivity();
+        a.title.set(title);
+        a.estPomoI.set(estimate);
+        const qint64 activity = *a.id;
+        home().addActivity(std::move(a));
+        fixture.clock->advanceMs(1000);
+        home().pickActivityTodo(activity);
+        fixture.clock->advanceMs(1000);
+        const qint64 todo = *home().todos().last().id;
+        if (priority > 0) {
+            home().updateTodoPriority(todo, priority);
+        }
+        return todo;
+    }
+    const Todo& todo(qint64 id) const
+    {
+        for (const Todo& t : home().todos()) {
+            if (t.id.optional() == id) {
+                return t;
+            }
+        }
+        qFatal("no todo");
+    }
+    QRect cell(TodayTable& table, qint64 id, int column) const
+    {
+        const int row = table.todayModel().rowOf(id);
+        return table.visualRect(table.model()->index(row, column));
+    }
+    QString bubble() const
+    {
+        auto* shown = view->todayView().messageBubble();
+        return shown && shown->isVisible() ? shown->text() : QString();
+    }
+};
+
+// As a real double-click arrives: a click, then the double-click in its place.
+void doubleClick(QWidget* target, QPoint at)
+{
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+}
+
+void drag(QWidget* handle, QPoint by)
+{
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + by), handle->mapToGlobal(QPointF(from + by)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + by);
+}
+
+} // namespace
+
+class TestHomeView final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void panelsFollowTheSettings()
+    {
+        Home h;
+        QCOMPARE(h.view->leftPanel().width(), HomeView::minSidePanelWidth); // 100 is below it
+        QCOMPARE(h.view->rightPanel().width(), 300);
+        QCOMPARE(h.view->todayPanel().height(), 300);
+
+        h.settings().setValue({QStringLiteral("showTask")}, false);
+        QTRY_VERIFY(h.view->todayPanel().height() > 500);     // the whole height
+        QCOMPARE(h.settings().settings().topHeight(), 300.0); // kept for its return
+        h.settings().setValue({QStringLiteral("showTask")}, true);
+        QTRY_COMPARE(h.view->todayPanel().height(), 300);
+
+        // Alone, the middle column is centred and at most 900 wide.
+        h.settings().setValue({QStringLiteral("showSchedule")}, false);
+        h.settings().setValue({QStringLiteral("showActivity")}, false);
+        QTRY_COMPARE(h.view->middleColumn().width(), HomeView::maxLoneColumnWidth);
+        QCOMPARE(h.view->middleColumn().x(), 50);
+        QVERIFY(!h.view->leftPanel().isVisible() && !h.view->rightResizer().isVisible());
+    }
+
+    void handlesResizeWithinTheirRanges_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("left, wider") << "left" << QPoint(150, 0) << "leftWidth" << 250.0;
+        QTest::newRow("left, up to 400") << "left" << QPoint(900, 0) << "leftWidth" << 400.0;
+        QTest::newRow("left, down to 60") << "left" << QPoint(-300, 0) << "leftWidth" << 60.0;
+        // The right handle works the other way: left makes the sheet wider.
+        QTest::newRow("right, 100 to the left")
+            << "right" << QPoint(-100, 0) << "rightWidth" << 400.0;
+        QTest::newRow("right, down to 50") << "right" << QPoint(600, 0) << "rightWidth" << 50.0;
+        QTest::newRow("top, down") << "top" << QPoint(0, 80) << "topHeight" << 380.0;
+        QTest::newRow("top, up to 0") << "top" << QPoint(0, -900) << "topHeight" << 0.0;
+    }
+    void handlesResizeWithinTheirRanges()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QPoint, by);
+        QFETCH(QString, setting);
+        QFETCH(double, stored);
+        Home h;
+        PanelResizer& resizer = handle == u"left"    ? h.view->leftResizer()
+                                : handle == u"right" ? h.view->rightResizer()
+                                                     : h.view->topResizer();
+        drag(&resizer, by);
+        QCOMPARE(h.settings().record().value(setting).toDouble(), stored);
+        if (handle == u"right") {
+            QCOMPARE(h.view->rightPanel().width(),
+                     std::max(HomeView::minSidePanelWidth, int(stored)));
+        }
+        // The handle is a control of its own: named, and moved by the keys too.
+        QVERIFY(!resizer.accessibleName().isEmpty());
+        QCOMPARE(resizer.cursor().shape(),
+                 handle == u"top" ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+    }
+
+    // Ranks typed into the badge's editor, as a user would.
+    void prioritiesAreTypedAndPacked()
+    {
+        Home h;
+        const qint64 a = h.pick(QStringLiteral("a"), QStringLiteral("1"), 1);
+        const qint64 b = h.pick(QStringLiteral("b"), QStringLiteral("1"), 2);
+        const qint64 c = h.pick(QStringLiteral("c"), QStringLiteral("1"), 3);
+        QCOMPARE(h.todo(c).priority.valueOr(0), 3);
+
+        QTest::mouseClick(h.todos().viewport(), Qt::LeftButton, {},
+                          h.cell(h.todos(), a, Column::FourthColumn).center());
+        auto* editor = h.todos().findChild<QSpinBox*>();
+        QVERIFY(editor && editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("3"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(*h.todo(a).priority, 2);
+        QCOMPARE(*h.todo(b).priority, 1);
+        QCOMPARE(*h.todo(c).priority, 3);
+        QCOMPARE(h.bubble(), QStringLiteral("优先级已更新"));
+        // The table follows: b is first now.
+        QCOMPARE(h.todos().todayModel().rowOf(b), 0);
+
+        // A done todo's rank is taken.
+        h.home().updateTodoStatus(b, true);
+        QTest::mouseClick(h.todos().viewport(), Qt::LeftButton, {},
+                          h.cell(h.todos(), c, Column::FourthColumn).center());
+        editor = h.todos().findChild<QSpinBox*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(h.bubble(), QStringLiteral("该优先级已被占用"));
+        QCOMPARE(*h.todo(c).priority, 3);
+    }
+
+    void boxesAndButtons()
+    {
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("读论文"), QStringLiteral("4"));
+        TodayTable& table = h.todos();
+        auto* delegate = qobject_cast<TodoDelegate*>(table.itemDelegate());
+        QVERIFY(delegate);
+        const QRect sixth = h.cell(table, id, Column::SixthColumn);
+        const TodoDelegate::PomodoroCell cell = delegate->layOutPomodoros(h.todo(id), sixth);
+        QCOMPARE(cell.boxes.size(), 4);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[2].rect.center());
+        QCOMPARE(*h.todo(id).realPomo, QList<qint64>{3});
+        // A box once ticked keeps the todo: cancelling and returning are gone.
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[0].rect.center());
+        QCOMPARE(*h.todo(id).realPomo, QList<qint64>{0});
+        // The click selected the row, its task record (none) and its activity.
+        QCOMPARE(h.home().selection().selectedRowId(), std::optional<qint64>(id));
+        QCOMPARE(h.home().selection().selectedActivityId(), h.todo(id).activityId.optional());
+
+        // Ticking the done box finishes the todo and its activity.
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                          h.cell(table, id, Column::DoneColumn).center());
+        QCOMPARE(*h.todo(id).status, ActivityStatus::Done);
+        QVERIFY(h.todo(id).doneTime.has());
+    }
+
+    void trackingATodo()
+    {
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("写作"), QStringLiteral("2"));
+        const QRect actions = h.cell(h.todos(), id, Column::ActionsColumn);
+        // Four buttons, the first is "追踪任务".
+        QTest::mouseClick(h.todos().viewport(), Qt::LeftButton, {},
+                          QPoint(actions.right() - 2 - 4 * 17 + 8, actions.center().y()));
+        QVERIFY(h.todo(id).taskId.has());
+        QCOMPARE(h.home().selection().selectedTaskId(), h.todo(id).taskId.optional());
+        QCOMPARE(h.bubble(), QStringLiteral("完成任务转换"));
+        QVERIFY(h.fixture.context->tasks().getTask(*h.todo(id).taskId));
+    }
+
+    void editorsTakeValidTimesAndTitles_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a title") << int(Column::TitleColumn) << "  新标题 "
+                                 << "新标题";
+        QTest::newRow("an empty title is dropped") << int(Column::TitleColumn) << "  "
+                                                   << "旧标题";
+        QTest::newRow("a done time") << int(Column::EndColumn) << "09:30"
+                                     << "09:30";
+        QTest::newRow("24:00 is the next midnight") << int(Column::EndColumn) << "24:00"
+                                                    << "00:00";
+        QTest::newRow("one hour digit is not a time") << int(Column::EndColumn) << "7:05"
+                                                      << "-";
+        QTest::newRow("minute 60") << int(Column::EndColumn) << "12:60"
+                                   << "-";
+        QTest::newRow("a start time") << int(Column::StartColumn) << "08:15"
+                                      << "08:15";
+    }
+    void editorsTakeValidTimesAndTitles()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("旧标题"), QStringLiteral("1"));
+        TodayTable& table = h.todos();
+        doubleClick(table.viewport(), h.cell(table, id, column).center());
+        auto* editor = table.findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        editor->setText(typed); // typed text beyond ASCII
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editor->isVisible());
+        const int row = table.todayModel().rowOf(id);
+        QTEST(table.model()->index(row, column).data().toString(), "shown");
+    }
+
+    void escapeLeavesTheTitle()
+    {
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("留着"), QStringLiteral("1"));
+        TodayTable& table = h.todos();
+        doubleClick(table.viewport(), h.cell(table, id, Column::TitleColumn).center());
+        auto* editor = table.findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("不要"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!editor->isVisible());
+        QCOMPARE(*h.todo(id).activityTitle, QStringLiteral("留着"));
+    }
+
+    void theTablesWorkFromTheKeyboard()
+    {
+        Home h;
+        const qint64 first = h.pick(QStringLiteral("一"), QStringLiteral("1"), 1);
+        const qint64 second = h.pick(QStringLiteral("二"), QStringLiteral("1"), 2);
+        TodayTable& table = h.todos();
+        table.setFocus();
+        table.setCurrentIndex(table.model()->index(0, Column::TitleColumn));
+        QTest::keyClick(&table, Qt::Key_Down);
+        QCOMPARE(h.home().selection().selectedRowId(), std::optional<qint64>(second));
+        QTest::keyClick(&table, Qt::Key_Space);
+        QCOMPARE(*h.todo(second).status, ActivityStatus::Done);
+        QTest::keyClick(&table, Qt::Key_Up);
+        QTest::keyClick(&table, Qt::Key_F2);
+        auto* editor = table.findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("一"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(*h.todo(first).status, ActivityStatus::Ongoing);
+    }
+
+    void theHeaderMovesTheDay()
+    {
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("今天的"), QStringLiteral("1"));
+        TodayHeader& header = h.view->header();
+        QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
+        QVERIFY(!header.previousButton().accessibleName().isEmpty());
+        h.home().selection().selectRow(id);
+        QTest::mouseClick(&header.previousButton(), Qt::LeftButton);
+        QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-14 Mon w50"));
+        QVERIFY(header.dateLabel().styleSheet().contains(cssColorOf(u"--color-blue-light")));
+        QCOMPARE(h.todos().todayModel().rowCount(), 0);
+        QCOMPARE(h.home().selection().selectedRowId(), std::nullopt);
+        // Enter in the empty field goes back to today; a typed date goes there.
+        QTest::keyClick(&header.dateField(), Qt::Key_Return);
+        QCOMPARE(h.todos().todayModel().rowCount(), 1);
+        QTest::keyClicks(&header.dateField(), QStringLiteral("2026-12-20"));
+        QTest::keyClick(&header.dateField(), Qt::Key_Return);
+        QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-20 Sun w50"));
+        QVERIFY(header.dateField().text().isEmpty());
+        QVERIFY(header.dateLabel().styleSheet().contains(cssColorOf(u"--color-red-light")));
+    }
+
+    // The window comes back the next morning: what was left open is delayed.
+    void aNewDayIsNoticedWhenTheWindowComesBack()
+    {
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("没做完"), QStringLiteral("1"));
+        h.fixture.clock->setNowMs(at("2026-12-16T08:00:00+01:00"));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(h.view.get(), &activate);
+        QCOMPARE(*h.todo(id).status, ActivityStatus::Delayed);
+        // Still on the day it was showing, now an earlier day.
+        QCOMPARE(h.view->header().dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
+    }
+
+    void cloudsCostNothingOutOfSight()
+    {
+        Home h;
+        Activity idle = h.home().operations().newIdlePeriod();
+        idle.title.set(QStringLiteral("午休"));
+        idle.dueRange.set(DueRange{at("2026-12-15T12:30:00+01:00"), QStringLiteral("30")});
+        h.home().addActivity(idle);
+        IdleSky& sky = h.view->todayView().sky();
+        QTRY_VERIFY(sky.isRunning());
+        h.view->hide();
+        QTRY_VERIFY(!sky.isRunning());
+        h.view->show();
+        QTRY_VERIFY(sky.isRunning());
+    }
+
+private:
+    static QString cssColorOf(QStringView name);
+};
+
+QString TestHomeView::cssColorOf(QStringView name)
+{
+    const QColor color = themeColor(name);
+    return QStringLiteral("rgba(%1, %2, %3").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+HOURBLOOM_TEST_MAIN(TestHomeView, QApplication)
+#include "TestHomeView.moc"
