@@ -3,6 +3,7 @@
 // one title edit from the action to the store, against the floor of parsing
 // and writing the same JSON texts alone (medians).
 
+#include "BulkPlan.h"
 #include "common/Clock.h"
 #include "shell/AppContext.h"
 #include "shell/HomeController.h"
@@ -42,58 +43,6 @@ double medianMs(int runs, const std::function<void()>& work)
     return median(std::move(times));
 }
 
-void fill(KeyValueStore& store, qint64 now)
-{
-    QJsonArray activities, todos, schedules;
-    for (int i = 0; i < 5000; ++i) {
-        const qint64 id = now - 10'000'000 + i;
-        const bool appointment = i % 5 == 0;
-        QJsonObject a{
-            {QStringLiteral("id"), double(id)},
-            {QStringLiteral("class"), appointment ? QStringLiteral("S") : QStringLiteral("T")},
-            {QStringLiteral("title"), QStringLiteral("活动 %1 📚").arg(i)},
-            {QStringLiteral("status"), QStringLiteral("ongoing")},
-            {QStringLiteral("parentId"), QJsonValue::Null},
-            {QStringLiteral("tagIds"), QJsonArray{1, 3}}};
-        if (appointment) {
-            a.insert(QStringLiteral("dueRange"),
-                     QJsonArray{double(now + i * 60'000), QStringLiteral("30")});
-            a.insert(QStringLiteral("location"), QStringLiteral("room"));
-            if (schedules.size() < 2000) {
-                schedules.append(QJsonObject{
-                    {QStringLiteral("id"), double(now - 5'000'000 + i)},
-                    {QStringLiteral("activityId"), double(id)},
-                    {QStringLiteral("activityTitle"), a.value(QStringLiteral("title"))},
-                    {QStringLiteral("activityDueRange"), a.value(QStringLiteral("dueRange"))},
-                    {QStringLiteral("status"), QStringLiteral("ongoing")},
-                    {QStringLiteral("location"), QStringLiteral("room")},
-                    {QStringLiteral("isUntaetigkeit"), false}});
-            }
-        } else {
-            a.insert(QStringLiteral("pomoType"), QStringLiteral("🍅"));
-            a.insert(QStringLiteral("estPomoI"), QStringLiteral("3"));
-            a.insert(QStringLiteral("dueDate"), double(now));
-        }
-        activities.append(a);
-    }
-    for (int i = 0; i < 5000; ++i) {
-        const QJsonObject a = activities[i].toObject();
-        todos.append(
-            QJsonObject{{QStringLiteral("id"), double(now - 3'000'000 + i)},
-                        {QStringLiteral("activityId"), a.value(QStringLiteral("id"))},
-                        {QStringLiteral("activityTitle"), a.value(QStringLiteral("title"))},
-                        {QStringLiteral("estPomo"), QJsonArray{3}},
-                        {QStringLiteral("realPomo"), QJsonArray{1}},
-                        {QStringLiteral("status"), QStringLiteral("ongoing")},
-                        {QStringLiteral("pomoType"), QStringLiteral("🍅")},
-                        {QStringLiteral("priority"), i % 10},
-                        {QStringLiteral("idFormated"), QStringLiteral("26-12-15 09:00")}});
-    }
-    (void)saveActivities(store, activities);
-    (void)saveTodos(store, todos);
-    (void)saveSchedules(store, schedules);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +60,7 @@ int main(int argc, char** argv)
         return 1;
     }
     KeyValueStore& store = context->store();
-    fill(store, now);
+    bulkplan::fill(store, now);
     const QByteArray activities = *store.read(StorageKeys::ACTIVITY).utf8;
     const QByteArray todos = *store.read(StorageKeys::TODO).utf8;
     const QByteArray schedules = *store.read(StorageKeys::SCHEDULE).utf8;

@@ -1,7 +1,9 @@
 // Start-up to first shown frame and peak resident memory of hourbloom, each as a
-// ratio to a minimal Qt window measured in the same run (median of the runs).
+// ratio to a minimal Qt window that draws the same Chinese faces and emoji,
+// measured in the same run (median of the runs): on an empty store, and on a
+// plan kept for years when the tool that writes one is given.
 //
-// Usage: bench_startup HOURBLOOM MINIMAL_WINDOW [RUNS]
+// Usage: bench_startup HOURBLOOM MINIMAL_WINDOW [RUNS [BULK_STORE_TOOL]]
 
 #include <algorithm>
 #include <chrono>
@@ -59,12 +61,65 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Medians
+{
+    double milliseconds;
+    double peakMiB;
+};
+
+// Runs the commands in turns, so that all see the same machine load.
+bool measure(const std::vector<std::vector<std::string>>& commands, int runs,
+             std::vector<Medians>* out)
+{
+    std::vector<std::vector<double>> times(commands.size()), memories(commands.size());
+    for (int i = 0; i <= runs; ++i) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            Sample sample{};
+            if (!runOnce(commands[c], &sample)) {
+                return false;
+            }
+            if (i > 0) { // the first round warms the caches
+                times[c].push_back(sample.milliseconds);
+                memories[c].push_back(sample.peakMiB);
+            }
+        }
+    }
+    out->clear();
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        out->push_back({median(times[c]), median(memories[c])});
+    }
+    return true;
+}
+
+const char* verdict(double ratio, double target)
+{
+    return ratio <= target ? "met" : "MISSED";
+}
+
+void report(const char* what, const Medians& app, const Medians& floor, double timeTarget,
+            double memoryTarget)
+{
+    const double time = app.milliseconds / floor.milliseconds;
+    const double memory = app.peakMiB / floor.peakMiB;
+    std::printf("%s: %.1f ms and %.1f MiB against %.1f ms and %.1f MiB, time ratio %.2f "
+                "(target %.2f: %s), memory ratio %.2f (target %.2f: %s)\n",
+                what, app.milliseconds, app.peakMiB, floor.milliseconds, floor.peakMiB, time,
+                timeTarget, verdict(time, timeTarget), memory, memoryTarget,
+                verdict(memory, memoryTarget));
+}
+
+bool setHome(const char* home)
+{
+    return setenv("XDG_DATA_HOME", home, 1) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s HOURBLOOM MINIMAL_WINDOW [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s HOURBLOOM MINIMAL_WINDOW [RUNS [BULK_STORE_TOOL]]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
@@ -72,52 +127,39 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     // Never measure against the user's own data.
-    char home[] = "/tmp/hourbloom-bench-XXXXXX";
-    if (!mkdtemp(home)) {
+    char empty[] = "/tmp/hourbloom-bench-XXXXXX";
+    char bulk[] = "/tmp/hourbloom-bench-bulk-XXXXXX";
+    if (!mkdtemp(empty) || !mkdtemp(bulk)) {
         return 1;
     }
-    setenv("XDG_DATA_HOME", home, 1);
-
     const std::vector<std::string> app{argv[1], "--exit-after-first-frame"};
-    const std::vector<std::string> floor{argv[2]};
-    const std::vector<std::string> fontsFloor{argv[2], "--chinese"};
-    std::vector<double> appTime, appMemory, floorTime, floorMemory, fontsTime, fontsMemory;
-    Sample warmUp{};
-    if (!runOnce(app, &warmUp) || !runOnce(floor, &warmUp) || !runOnce(fontsFloor, &warmUp)) {
+    const std::vector<std::string> floor{argv[2], "--chinese"};
+    const std::vector<std::string> latinFloor{argv[2]};
+
+    std::vector<Medians> found;
+    if (!setHome(empty) || !measure({app, floor, latinFloor}, runs, &found)) {
         return 1;
     }
-    for (int i = 0; i < runs; ++i) {
-        Sample a{}, f{}, c{};
-        // Take turns so that all see the same machine load.
-        if (!runOnce(app, &a) || !runOnce(floor, &f) || !runOnce(fontsFloor, &c)) {
+    report("start-up, empty store", found[0], found[1], 1.5, 1.3);
+    // For reading the line above: what the Chinese faces and emoji cost alone.
+    std::printf("  the floor against a window of one Latin line: %.2f in time, %.2f in memory\n",
+                found[1].milliseconds / found[2].milliseconds, found[1].peakMiB / found[2].peakMiB);
+
+    if (argc > 4) {
+        const std::vector<std::string> writeBulk{argv[4], bulk};
+        Sample ignored{};
+        if (!setHome(bulk) || !runOnce(writeBulk, &ignored) ||
+            !measure({app, floor}, runs, &found)) {
             return 1;
         }
-        appTime.push_back(a.milliseconds);
-        appMemory.push_back(a.peakMiB);
-        floorTime.push_back(f.milliseconds);
-        floorMemory.push_back(f.peakMiB);
-        fontsTime.push_back(c.milliseconds);
-        fontsMemory.push_back(c.peakMiB);
+        report("start-up, 5,000 activities", found[0], found[1], 2.0, 1.6);
     }
-    const double timeRatio = median(appTime) / median(floorTime);
-    const double memoryRatio = median(appMemory) / median(floorMemory);
-    std::printf("start-up to first frame: hourbloom %.1f ms, minimal Qt window %.1f ms, ratio %.2f "
-                "(target <= 1.50)\n",
-                median(appTime), median(floorTime), timeRatio);
-    std::printf(
-        "peak memory:             hourbloom %.1f MiB, minimal Qt window %.1f MiB, ratio %.2f "
-        "(target <= 1.30)\n",
-        median(appMemory), median(floorMemory), memoryRatio);
-    // For reading the two above: how much of the difference the fonts alone make.
-    std::printf("the same window with the app's Chinese faces and emoji: %.1f ms, %.1f MiB, "
-                "%.2f and %.2f of the minimal window; hourbloom against it: %.2f in time, %.2f "
-                "in memory\n",
-                median(fontsTime), median(fontsMemory), median(fontsTime) / median(floorTime),
-                median(fontsMemory) / median(floorMemory), median(appTime) / median(fontsTime),
-                median(appMemory) / median(fontsMemory));
-    std::string cleanup = std::string("rm -rf ") + home;
-    if (std::system(cleanup.c_str()) != 0) {
-        std::fprintf(stderr, "could not remove %s\n", home);
+
+    for (const char* home : {empty, bulk}) {
+        const std::string cleanup = std::string("rm -rf ") + home;
+        if (std::system(cleanup.c_str()) != 0) {
+            std::fprintf(stderr, "could not remove %s\n", home);
+        }
     }
     return 0;
 }

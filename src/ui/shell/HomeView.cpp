@@ -127,13 +127,20 @@ void HomeView::applySettings()
     const bool today = settings.showToday();
     const bool task = settings.showTask();
     const bool activity = settings.showActivity();
-    m_left->setVisible(schedule);
-    m_leftHandle->setVisible(schedule);
-    m_todayPanel->setVisible(today);
-    m_topHandle->setVisible(task);
-    m_taskPanel->setVisible(task);
-    m_rightHandle->setVisible(activity);
-    m_right->setVisible(activity);
+    // Only what changes is shown or hidden: showing a widget early costs its
+    // polish before the window is on screen.
+    const auto show = [](QWidget* widget, bool shown) {
+        if (widget->isHidden() == shown) {
+            widget->setVisible(shown);
+        }
+    };
+    show(m_left, schedule);
+    show(m_leftHandle, schedule);
+    show(m_todayPanel, today);
+    show(m_topHandle, task);
+    show(m_taskPanel, task);
+    show(m_rightHandle, activity);
+    show(m_right, activity);
     m_middle->setMaximumWidth(!schedule && !activity ? maxLoneColumnWidth : QWIDGETSIZE_MAX);
     m_leftHandle->setValue(int(settings.leftWidth()));
     m_rightHandle->setValue(int(settings.rightWidth()));

@@ -1,0 +1,33 @@
+// Writes the bulk plan into the store of a data folder, for measuring the
+// start-up of a plan kept for years.
+//
+// Usage: bench_bulk_store XDG_DATA_HOME
+
+#include "BulkPlan.h"
+#include "common/AppIdentity.h"
+#include "common/Clock.h"
+#include "store/KeyValueStore.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s XDG_DATA_HOME\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]) + u'/' +
+                         QString::fromLatin1(hourbloom::identity::identifier) + u'/' +
+                         QString::fromLatin1(hourbloom::KeyValueStore::fileName);
+    hourbloom::SystemClock clock;
+    QString error;
+    auto store = hourbloom::KeyValueStore::open(path, clock, &error);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    bulkplan::fill(*store, clock.nowMs());
+    return 0;
+}

@@ -1,0 +1,106 @@
+// The home page on a plan kept for years (5,000 activities, 5,000 todos over
+// the days before today): a step to the previous or next day, and a tick of a
+// pomodoro box, each from the action to the page painted again (medians).
+
+#include "BulkPlan.h"
+#include "EmbeddedResources.h"
+#include "common/Clock.h"
+#include "shell/AppContext.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
+#include "today/TodayTable.h"
+#include "today/TodayTableModel.h"
+#include "today/TodayView.h"
+#include "today/TodoDelegate.h"
+#include "today/TodoTableModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+double medianMs(int runs, const std::function<void(int)>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work(i);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+const char* verdict(double value, double target)
+{
+    return value <= target ? "met" : "MISSED";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    initEmbeddedResources();
+    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+    QTemporaryDir dir;
+    QString error;
+    auto clock = std::make_unique<SystemClock>();
+    const qint64 now = clock->nowMs();
+    auto context =
+        AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")), std::move(clock), &error);
+    if (!context) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    bulkplan::fill(context->store(), now);
+
+    HomeView view(*context);
+    view.resize(1000, 570);
+    view.show();
+    QCoreApplication::processEvents();
+
+    const double step = medianMs(21, [&](int i) {
+        view.controller().navigateDate(i % 2 ? QStringLiteral("next") : QStringLiteral("prev"));
+        view.repaint();
+    });
+
+    view.controller().navigateDate(QStringLiteral("today"));
+    QCoreApplication::processEvents();
+    TodayTable& table = view.todayView().todoTable();
+    auto& todos = static_cast<TodoTableModel&>(table.todayModel());
+    auto* delegate = static_cast<TodoDelegate*>(table.itemDelegate());
+    if (todos.rowCount() == 0) {
+        std::fprintf(stderr, "no todo on today\n");
+        return 1;
+    }
+    const qint64 todoId = todos.rowId(0);
+    const double tick = medianMs(21, [&](int) {
+        const int row = todos.rowOf(todoId);
+        const QRect cell = table.visualRect(todos.index(row, TodayTableModel::SixthColumn));
+        const QPoint box =
+            delegate->layOutPomodoros(todos.todoAt(row), cell).boxes.at(1).rect.center();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box);
+        view.repaint();
+    });
+
+    std::printf("a day back or forth:     %6.2f ms (target under 16 ms: %s)\n", step,
+                verdict(step, 16));
+    std::printf("a pomodoro box ticked:   %6.2f ms, stored and painted (target under 16 ms: %s)\n",
+                tick, verdict(tick, 16));
+    return 0;
+}
