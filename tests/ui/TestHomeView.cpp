@@ -10,6 +10,7 @@
 #include "store/SettingsStore.h"
 #include "today/IdleSky.h"
 #include "today/MessageBubble.h"
+#include "today/PillLabel.h"
 #include "today/TaskService.h"
 #include "today/TodayHeader.h"
 #include "today/TodayTable.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -190,7 +192,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(h.todos().viewport(), Qt::LeftButton, {},
                           h.cell(h.todos(), a, Column::FourthColumn).center());
-        auto* editor = h.todos().findChild<QSpinBox*>();
+        QPointer<QSpinBox> editor = h.todos().findChild<QSpinBox*>();
         QVERIFY(editor && editor->isVisible());
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("3"));
@@ -283,11 +285,12 @@ private Q_SLOTS:
         const qint64 id = h.pick(QStringLiteral("旧标题"), QStringLiteral("1"));
         TodayTable& table = h.todos();
         doubleClick(table.viewport(), h.cell(table, id, column).center());
-        auto* editor = table.findChild<QLineEdit*>();
+        // The editor goes once it committed.
+        QPointer<QLineEdit> editor = table.findChild<QLineEdit*>();
         QVERIFY(editor && editor->isVisible());
         editor->setText(typed); // typed text beyond ASCII
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!editor->isVisible());
+        QTRY_VERIFY(!editor || !editor->isVisible());
         const int row = table.todayModel().rowOf(id);
         QTEST(table.model()->index(row, column).data().toString(), "shown");
     }
@@ -298,11 +301,11 @@ private Q_SLOTS:
         const qint64 id = h.pick(QStringLiteral("留着"), QStringLiteral("1"));
         TodayTable& table = h.todos();
         doubleClick(table.viewport(), h.cell(table, id, Column::TitleColumn).center());
-        auto* editor = table.findChild<QLineEdit*>();
+        QPointer<QLineEdit> editor = table.findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->setText(QStringLiteral("不要"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        QTRY_VERIFY(!editor->isVisible());
+        QTRY_VERIFY(!editor || !editor->isVisible());
         QCOMPARE(*h.todo(id).activityTitle, QStringLiteral("留着"));
     }
 
@@ -320,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(*h.todo(second).status, ActivityStatus::Done);
         QTest::keyClick(&table, Qt::Key_Up);
         QTest::keyClick(&table, Qt::Key_F2);
-        auto* editor = table.findChild<QLineEdit*>();
+        QPointer<QLineEdit> editor = table.findChild<QLineEdit*>();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->text(), QStringLiteral("一"));
         QTest::keyClick(editor, Qt::Key_Escape);
@@ -337,7 +340,7 @@ private Q_SLOTS:
         h.home().selection().selectRow(id);
         QTest::mouseClick(&header.previousButton(), Qt::LeftButton);
         QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-14 Mon w50"));
-        QVERIFY(header.dateLabel().styleSheet().contains(cssColorOf(u"--color-blue-light")));
+        QCOMPARE(header.dateLabel().pillColor(), themeColor(u"--color-blue-light"));
         QCOMPARE(h.todos().todayModel().rowCount(), 0);
         QCOMPARE(h.home().selection().selectedRowId(), std::nullopt);
         // Enter in the empty field goes back to today; a typed date goes there.
@@ -347,7 +350,7 @@ private Q_SLOTS:
         QTest::keyClick(&header.dateField(), Qt::Key_Return);
         QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-20 Sun w50"));
         QVERIFY(header.dateField().text().isEmpty());
-        QVERIFY(header.dateLabel().styleSheet().contains(cssColorOf(u"--color-red-light")));
+        QCOMPARE(header.dateLabel().pillColor(), themeColor(u"--color-red-light"));
     }
 
     // The window comes back the next morning: what was left open is delayed.
@@ -377,16 +380,7 @@ private Q_SLOTS:
         h.view->show();
         QTRY_VERIFY(sky.isRunning());
     }
-
-private:
-    static QString cssColorOf(QStringView name);
 };
-
-QString TestHomeView::cssColorOf(QStringView name)
-{
-    const QColor color = themeColor(name);
-    return QStringLiteral("rgba(%1, %2, %3").arg(color.red()).arg(color.green()).arg(color.blue());
-}
 
 HOURBLOOM_TEST_MAIN(TestHomeView, QApplication)
 #include "TestHomeView.moc"

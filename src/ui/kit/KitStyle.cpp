@@ -1,5 +1,6 @@
 #include "KitStyle.h"
 
+#include "KitProxyStyle.h"
 #include "common/Theme.h"
 
 #include <QApplication>
@@ -42,22 +43,6 @@ QString cssColor(const QColor& color)
     return css(color);
 }
 
-QString kitStyleSheet()
-{
-    const int bar = theme::scrollBarWidthPx;
-    return QStringLiteral(
-               "QToolTip { color: %2; background: %1; border: none; padding: 4px 8px; }"
-               "QScrollBar:vertical { width: %3px; background: %4; margin: 0; }"
-               "QScrollBar:horizontal { height: %3px; background: %4; margin: 0; }"
-               "QScrollBar::handle { background: %5; border-radius: 3px; min-height: 20px; "
-               "min-width: 20px; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-        .arg(css(toQColor(theme::kitText)), cssColor(u"--color-background"))
-        .arg(bar)
-        .arg(cssColor(u"--color-background"), cssColor(u"--color-background-dark"));
-}
-
 void applyKitStyle(QApplication& app)
 {
     QPalette palette = app.palette();
@@ -65,13 +50,15 @@ void applyKitStyle(QApplication& app)
     palette.setColor(QPalette::WindowText, toQColor(theme::kitText));
     palette.setColor(QPalette::Text, toQColor(theme::kitText));
     palette.setColor(QPalette::Highlight, toQColor(theme::kitPrimaryHover));
+    palette.setColor(QPalette::ToolTipBase, toQColor(theme::kitText));
+    palette.setColor(QPalette::ToolTipText, themeColor(u"--color-background"));
+    app.setStyle(new KitProxyStyle);
     app.setPalette(palette);
     // One family for Chinese and Latin text alike, at the kit's 14-pixel size.
     QFont font(kitFamilies.first());
     font.setFamilies(kitFamilies);
     font.setPixelSize(14);
     app.setFont(font);
-    app.setStyleSheet(kitStyleSheet());
 }
 
 } // namespace hourbloom::ui

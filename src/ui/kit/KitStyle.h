@@ -17,8 +17,8 @@ QString cssColor(const QColor& color);
 // otherwise, so a missing face costs no second font file.
 QFont preferredFont(const QString& family, int pixelSize);
 
-// The kit's look for the whole application: text and page colours, thin scroll bars.
+// The kit's look for the whole application: text and page colours, thin scroll
+// bars, dark tooltips.
 void applyKitStyle(QApplication& app);
-QString kitStyleSheet();
 
 } // namespace hourbloom::ui

@@ -77,7 +77,8 @@ void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QRect& cell
     // The title lies above the clouds on a light backing.
     const QString title = m_schedules.titleAt(row);
     const QRect text = cell.adjusted(titlePadding(), 3, -titlePadding(), 0);
-    const int width = std::min(text.width() + 8, painter.fontMetrics().horizontalAdvance(title) + 8);
+    const int width =
+        std::min(text.width() + 8, painter.fontMetrics().horizontalAdvance(title) + 8);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -82,9 +82,8 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         paintFourth(*painter, cell, row);
         break;
     case Column::TitleColumn:
-        todaycells::paintRowText(
-            *painter, body.adjusted(titlePadding(), 0, -titlePadding(), 0),
-            m_model.titleAt(row), status, true, Qt::AlignLeft);
+        todaycells::paintRowText(*painter, body.adjusted(titlePadding(), 0, -titlePadding(), 0),
+                                 m_model.titleAt(row), status, true, Qt::AlignLeft);
         break;
     case Column::SixthColumn:
         paintSixth(*painter, cell, row, pointer);

@@ -1,5 +1,6 @@
 #include "TodayHeader.h"
 
+#include "PillLabel.h"
 #include "common/Theme.h"
 #include "kit/Icons.h"
 #include "kit/KitStyle.h"
@@ -50,16 +51,14 @@ QToolButton* dayButton(QStringView icon, const QString& tip, QWidget* parent)
 TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent)
     : QWidget(parent), m_dates(dates), m_tally(tally)
 {
-    m_date = new QLabel(this);
+    m_date = new PillLabel(this);
     m_date->setObjectName(QStringLiteral("displayDate"));
     m_date->setFont(monospace(18));
-    m_badge = new QLabel(this);
+    m_badge = new PillLabel(this);
     m_badge->setObjectName(QStringLiteral("pomodoroBadge"));
     m_badge->setFont(monospace(16));
     m_badge->setTextFormat(Qt::RichText);
-    m_badge->setStyleSheet(QStringLiteral("#pomodoroBadge { background: %1; border-radius: 12px; "
-                                          "padding: 0 8px; }")
-                               .arg(cssColor(u"--color-background-light")));
+    m_badge->setPillColor(themeColor(u"--color-background-light"));
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("dateField"));
@@ -75,9 +74,9 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
                        "background: %2; } QLineEdit:focus { border-color: %3; }")
             .arg(cssColor(toQColor(theme::fieldBorder)), cssColor(u"--color-background"),
                  cssColor(toQColor(theme::fieldFocus))));
-    QAction* pick = m_field->addAction(
-        fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
-        QLineEdit::TrailingPosition);
+    QAction* pick =
+        m_field->addAction(fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
+                           QLineEdit::TrailingPosition);
     pick->setToolTip(tr("选择日期"));
     connect(pick, &QAction::triggered, this, &TodayHeader::openCalendar);
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
@@ -90,8 +89,10 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
 
     m_previous = dayButton(u"previous_24_regular", tr("上一天"), this);
     m_next = dayButton(u"next_24_regular", tr("下一天"), this);
-    connect(m_previous, &QToolButton::clicked, this, [this] { Q_EMIT navigate(QStringLiteral("prev")); });
-    connect(m_next, &QToolButton::clicked, this, [this] { Q_EMIT navigate(QStringLiteral("next")); });
+    connect(m_previous, &QToolButton::clicked, this,
+            [this] { Q_EMIT navigate(QStringLiteral("prev")); });
+    connect(m_next, &QToolButton::clicked, this,
+            [this] { Q_EMIT navigate(QStringLiteral("next")); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
@@ -114,15 +115,13 @@ void TodayHeader::refresh()
 {
     m_date->setText(m_dates.displayDate());
     m_date->setAccessibleName(m_dates.displayDate());
-    QString background = QStringLiteral("transparent");
+    QColor background = Qt::transparent;
     if (m_dates.isViewingYesterday()) {
-        background = cssColor(u"--color-blue-light");
+        background = themeColor(u"--color-blue-light");
     } else if (m_dates.isViewingTomorrow()) {
-        background = cssColor(u"--color-red-light");
+        background = themeColor(u"--color-red-light");
     }
-    m_date->setStyleSheet(
-        QStringLiteral("#displayDate { background: %1; border-radius: 12px; padding: 0 8px; }")
-            .arg(background));
+    m_date->setPillColor(background);
     const qint64 day = m_tally.getPomoCountByDate(m_dates.appDateKey());
     const qint64 all = m_tally.globalRealPomo();
     m_badge->setText(QStringLiteral("🍅%1<span style=\"color:%2\">/</span>%3")

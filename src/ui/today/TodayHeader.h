@@ -14,6 +14,8 @@ class PomoTally;
 
 namespace hourbloom::ui {
 
+class PillLabel;
+
 // The today panel's header: the day on show with its week, the pomodoro
 // counts, a date field ("回车到今天") and the previous and next day.
 class TodayHeader final : public QWidget
@@ -23,8 +25,8 @@ class TodayHeader final : public QWidget
 public:
     TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent = nullptr);
 
-    QLabel& dateLabel() const { return *m_date; }
-    QLabel& pomodoroBadge() const { return *m_badge; }
+    PillLabel& dateLabel() const { return *m_date; }
+    PillLabel& pomodoroBadge() const { return *m_badge; }
     QLineEdit& dateField() const { return *m_field; }
     QToolButton& previousButton() const { return *m_previous; }
     QToolButton& nextButton() const { return *m_next; }
@@ -42,8 +44,8 @@ private:
 
     AppDateService& m_dates;
     PomoTally& m_tally;
-    QLabel* m_date;
-    QLabel* m_badge;
+    PillLabel* m_date;
+    PillLabel* m_badge;
     QLineEdit* m_field;
     QToolButton* m_previous;
     QToolButton* m_next;

@@ -1,8 +1,8 @@
 #include "TodayTable.h"
 
 #include "HintBubble.h"
-#include "TodayDelegate.h"
 #include "TodayCells.h"
+#include "TodayDelegate.h"
 #include "TodayTableModel.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
@@ -28,8 +28,7 @@ constexpr int minSixthWidth = 80;
 
 } // namespace
 
-TodayTable::TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selection,
-                       QWidget* parent)
+TodayTable::TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selection, QWidget* parent)
     : QTableView(parent), m_kind(kind), m_model(model), m_selection(selection), m_hint(nullptr)
 {
     setModel(&model);
@@ -84,7 +83,8 @@ QString TodayTable::emptyText() const
 QColor TodayTable::rowBackground(int row) const
 {
     const bool even = row % 2 == 1; // every second line
-    const bool active = m_selection.activeId() && m_model.activityIdAt(row) == m_selection.activeId();
+    const bool active =
+        m_selection.activeId() && m_model.activityIdAt(row) == m_selection.activeId();
     const bool selected = m_selection.selectedRowId() == m_model.rowId(row);
     const auto color = [](QStringView name) { return themeColor(name); };
     if (m_kind == Kind::Todos) {
@@ -132,8 +132,8 @@ void TodayTable::fitHeight()
     const int rows = m_model.rowCount();
     // The panel scrolls, not the table: it is as tall as its rows.
     const int body = rows > 0 ? rows * todaycells::rowHeight : todaycells::rowHeight + 20;
-    const int bar = horizontalScrollBar()->maximum() > 0 ? horizontalScrollBar()->sizeHint().height()
-                                                         : 0;
+    const int bar =
+        horizontalScrollBar()->maximum() > 0 ? horizontalScrollBar()->sizeHint().height() : 0;
     setFixedHeight(horizontalHeader()->height() + body + bar);
     updateGeometry();
 }
@@ -213,8 +213,8 @@ void TodayTable::setHoveredRow(int row)
     m_hoveredRow = row;
     for (int r : {before, row}) {
         if (r >= 0) {
-            viewport()->update(QRect(0, rowViewportPosition(r), viewport()->width(),
-                                     todaycells::rowHeight));
+            viewport()->update(
+                QRect(0, rowViewportPosition(r), viewport()->width(), todaycells::rowHeight));
         }
     }
 }
@@ -226,8 +226,8 @@ void TodayTable::mouseMoveEvent(QMouseEvent* event)
     setHoveredRow(row);
     if (row >= 0) {
         // Buttons change colour under the pointer.
-        viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(),
-                                 todaycells::rowHeight));
+        viewport()->update(
+            QRect(0, rowViewportPosition(row), viewport()->width(), todaycells::rowHeight));
     }
     updateHint();
     QTableView::mouseMoveEvent(event);
