@@ -3,10 +3,14 @@
 // A plan kept for years: 5,000 activities, 5,000 todos and 2,000 schedules,
 // the rows spread over the days before today, and an ordinary day today.
 
+#include "common/Clock.h"
+#include "shell/AppContext.h"
 #include "store/JsonStorage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cstdio>
+#include <memory>
 
 namespace bulkplan {
 
@@ -63,6 +67,24 @@ inline void fill(hourbloom::KeyValueStore& store, qint64 now)
     (void)saveActivities(store, activities);
     (void)saveTodos(store, todos);
     (void)saveSchedules(store, schedules);
+}
+
+// A whole application context on a store in `dir`, holding the bulk plan; the
+// error on the standard error stream and nothing when it cannot be opened.
+inline std::unique_ptr<hourbloom::AppContext> openFilled(const QString& dir)
+{
+    using namespace hourbloom;
+    QString error;
+    auto clock = std::make_unique<SystemClock>();
+    const qint64 now = clock->nowMs();
+    auto context =
+        AppContext::open(dir + QStringLiteral("/bench.sqlite3"), std::move(clock), &error);
+    if (!context) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return nullptr;
+    }
+    fill(context->store(), now);
+    return context;
 }
 
 } // namespace bulkplan

@@ -50,17 +50,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
     QTemporaryDir dir;
-    QString error;
-    auto clock = std::make_unique<SystemClock>();
-    const qint64 now = clock->nowMs();
-    auto context =
-        AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")), std::move(clock), &error);
+    const auto context = bulkplan::openFilled(dir.path());
     if (!context) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     KeyValueStore& store = context->store();
-    bulkplan::fill(store, now);
     const QByteArray activities = *store.read(StorageKeys::ACTIVITY).utf8;
     const QByteArray todos = *store.read(StorageKeys::TODO).utf8;
     const QByteArray schedules = *store.read(StorageKeys::SCHEDULE).utf8;

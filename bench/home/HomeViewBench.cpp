@@ -58,16 +58,10 @@ int main(int argc, char** argv)
     initEmbeddedResources();
     QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
     QTemporaryDir dir;
-    QString error;
-    auto clock = std::make_unique<SystemClock>();
-    const qint64 now = clock->nowMs();
-    auto context =
-        AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")), std::move(clock), &error);
+    const auto context = bulkplan::openFilled(dir.path());
     if (!context) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    bulkplan::fill(context->store(), now);
 
     HomeView view(*context);
     view.resize(1000, 570);
