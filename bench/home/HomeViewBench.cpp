@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         const int row = todos.rowOf(todoId);
         const QRect cell = table.visualRect(todos.index(row, TodayTableModel::SixthColumn));
         const QPoint box =
-            delegate->layOutPomodoros(todos.todoAt(row), cell).boxes.at(1).rect.center();
+            delegate->layOutPomodoros(todos.recordAt(row), cell).boxes.at(1).rect.center();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box);
         view.repaint();
     });

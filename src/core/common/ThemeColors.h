@@ -57,10 +57,9 @@ inline constexpr int scrollBarWidthPx = 6;
 inline constexpr Rgba resizerBar{0xf0, 0xf0, 0xf0, 1.0};
 inline constexpr Rgba resizerBarHover{0xe0, 0xe0, 0xe0, 1.0};
 inline constexpr Rgba resizerGrip{0xcc, 0xcc, 0xcc, 1.0};
-// The kit's text fields: border, focused border and its glow.
+// The kit's text fields: border and focused border.
 inline constexpr Rgba fieldBorder{0xd9, 0xd9, 0xd9, 1.0};
 inline constexpr Rgba fieldFocus{0x40, 0xa9, 0xff, 1.0};
-inline constexpr Rgba fieldFocusGlow{0x40, 0xa9, 0xff, 0.2};
 // The sky of an idle period's title: a 135° gradient, and the backing of its text.
 inline constexpr Rgba idleSkyFrom{0xff, 0xff, 0xff, 0x7b / 255.0};
 inline constexpr Rgba idleSkyMiddle{0xb2, 0xd3, 0xf5, 0x85 / 255.0};

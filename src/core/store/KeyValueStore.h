@@ -81,7 +81,6 @@ public:
     StoreResult begin();
     StoreResult commit();
     void rollback();
-    bool inTransaction() const { return m_depth > 0; }
 
     // Writes all pairs or none.
     StoreResult setAll(const QList<QPair<QString, QString>>& entries);

@@ -18,7 +18,7 @@ ScheduleDelegate::ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObj
 QList<todaycells::RowButton> ScheduleDelegate::rowButtons(int row) const
 {
     using todaycells::RowButton;
-    const Schedule& s = m_schedules.scheduleAt(row);
+    const Schedule& s = m_schedules.recordAt(row);
     QList<RowButton> shown;
     if (todayrows::canTrack(s)) {
         shown.append(RowButton::Track);
@@ -60,20 +60,15 @@ void ScheduleDelegate::toggleDone(int row)
                                             m_schedules.statusAt(row) != ActivityStatus::Done);
 }
 
-void ScheduleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
-{
-    // The clouds' paths are measured in window widths.
-    m_windowWidth = option.widget ? option.widget->window()->width() : option.rect.width();
-    TodayDelegate::paint(painter, option, index);
-}
-
-void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QRect& cell, int row) const
+void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,
+                                            int row) const
 {
     if (!m_schedules.isIdlePeriod(row)) {
         return;
     }
-    m_sky.paint(painter, cell, m_windowWidth);
+    const QRect cell = option.rect;
+    // The clouds' paths are measured in window widths.
+    m_sky.paint(painter, cell, option.widget ? option.widget->window()->width() : cell.width());
     // The title lies above the clouds on a light backing.
     const QString title = m_schedules.titleAt(row);
     const QRect text = cell.adjusted(titlePadding(), 3, -titlePadding(), 0);

@@ -17,20 +17,18 @@ public:
     ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObject* parent = nullptr);
 
     void toggleDone(int row) override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
 
 protected:
     QList<todaycells::RowButton> rowButtons(int row) const override;
     void pressButton(todaycells::RowButton button, int row) override;
-    void paintTitleBackground(QPainter& painter, const QRect& cell, int row) const override;
+    void paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,
+                              int row) const override;
     int titlePadding() const override { return 8; }
     QString titleEditorPadding() const override { return QStringLiteral("4px 8px"); }
 
 private:
     ScheduleTableModel& m_schedules;
     IdleSky& m_sky;
-    mutable int m_windowWidth = 0;
 };
 
 } // namespace hourbloom::ui

@@ -14,46 +14,7 @@ QStringList ScheduleTableModel::headers() const
 void ScheduleTableModel::load()
 {
     const ScheduleList day = home().viewedSchedules();
-    m_schedules.clear();
-    m_schedules.reserve(day.size());
-    for (qsizetype at : todayrows::scheduleOrder(day)) {
-        m_schedules.append(day[at]);
-    }
-}
-
-QList<size_t> ScheduleTableModel::fingerprints() const
-{
-    QList<size_t> result;
-    result.reserve(m_schedules.size());
-    for (const Schedule& s : m_schedules) {
-        result.append(s.fingerprint());
-    }
-    return result;
-}
-
-qint64 ScheduleTableModel::rowId(int row) const
-{
-    return m_schedules[row].id.valueOr(0);
-}
-
-std::optional<qint64> ScheduleTableModel::activityIdAt(int row) const
-{
-    return m_schedules[row].activityId.optional();
-}
-
-std::optional<qint64> ScheduleTableModel::taskIdAt(int row) const
-{
-    return m_schedules[row].taskId.optional();
-}
-
-ActivityStatus ScheduleTableModel::statusAt(int row) const
-{
-    return m_schedules[row].status.valueOr(ActivityStatus::Idle);
-}
-
-QString ScheduleTableModel::titleAt(int row) const
-{
-    return m_schedules[row].activityTitle.valueOr(QStringLiteral("-"));
+    setRows(day, todayrows::scheduleOrder(day));
 }
 
 bool ScheduleTableModel::isEditableText(int column) const
@@ -72,7 +33,7 @@ Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const
 
 QString ScheduleTableModel::displayText(int row, int column) const
 {
-    const Schedule& s = m_schedules[row];
+    const Schedule& s = recordAt(row);
     const RecordField<DueRange>& range = s.activityDueRange;
     switch (column) {
     case StartColumn:
@@ -94,7 +55,7 @@ QString ScheduleTableModel::displayText(int row, int column) const
 
 QString ScheduleTableModel::editText(int row, int column) const
 {
-    const Schedule& s = m_schedules[row];
+    const Schedule& s = recordAt(row);
     switch (column) {
     case EndColumn:
         return s.doneTime.has() ? dates::formatHourMinute(*s.doneTime) : QString();

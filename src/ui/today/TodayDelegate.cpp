@@ -51,7 +51,7 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->fillRect(cell, table->rowBackground(row));
     }
     if (index.column() == Column::TitleColumn) {
-        paintTitleBackground(*painter, cell, row);
+        paintTitleBackground(*painter, option, row);
     }
     painter->setPen(themeColor(u"--color-background-dark"));
     painter->drawLine(cell.bottomLeft(), cell.bottomRight());
@@ -118,12 +118,7 @@ void TodayDelegate::paintSixth(QPainter& painter, const QRect& cell, int row, co
                              m_model.statusAt(row), false, Qt::AlignLeft);
 }
 
-void TodayDelegate::paintTitleBackground(QPainter&, const QRect&, int) const {}
-
-bool TodayDelegate::clickFourth(const QRect&, int, const QPoint&)
-{
-    return false;
-}
+void TodayDelegate::paintTitleBackground(QPainter&, const QStyleOptionViewItem&, int) const {}
 
 bool TodayDelegate::clickSixth(const QRect&, int, const QPoint&)
 {
@@ -159,8 +154,6 @@ bool TodayDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
             return true;
         }
         return false;
-    case Column::FourthColumn:
-        return clickFourth(option.rect, row, at);
     case Column::SixthColumn:
         return clickSixth(option.rect, row, at);
     case Column::ActionsColumn:

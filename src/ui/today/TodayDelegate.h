@@ -39,9 +39,9 @@ protected:
     virtual void paintFourth(QPainter& painter, const QRect& cell, int row) const;
     virtual void paintSixth(QPainter& painter, const QRect& cell, int row,
                             const QPoint& pointer) const;
-    virtual void paintTitleBackground(QPainter& painter, const QRect& cell, int row) const;
-    // A click (on release) in the fourth or sixth column; true when it did something.
-    virtual bool clickFourth(const QRect& cell, int row, const QPoint& at);
+    virtual void paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,
+                                      int row) const;
+    // A click (on release) in the sixth column; true when it did something.
     virtual bool clickSixth(const QRect& cell, int row, const QPoint& at);
     virtual QString sixthTip(const QRect& cell, int row, const QPoint& at) const;
     virtual int titlePadding() const { return 4; }

@@ -233,13 +233,6 @@ void TodayTable::mouseMoveEvent(QMouseEvent* event)
     QTableView::mouseMoveEvent(event);
 }
 
-void TodayTable::leaveEvent(QEvent* event)
-{
-    setHoveredRow(-1);
-    updateHint();
-    QTableView::leaveEvent(event);
-}
-
 bool TodayTable::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave) {

@@ -27,7 +27,7 @@ TodoDelegate::TodoDelegate(TodoTableModel& model, QWidget* dialogParent)
 QList<todaycells::RowButton> TodoDelegate::rowButtons(int row) const
 {
     using todaycells::RowButton;
-    const Todo& t = m_todos.todoAt(row);
+    const Todo& t = m_todos.recordAt(row);
     QList<RowButton> shown;
     if (todayrows::canTrack(t)) {
         shown.append(RowButton::Track);
@@ -76,7 +76,7 @@ void TodoDelegate::toggleDone(int row)
 
 void TodoDelegate::paintFourth(QPainter& painter, const QRect& cell, int row) const
 {
-    todaycells::paintPriorityBadge(painter, cell, m_todos.todoAt(row).priority.valueOr(0));
+    todaycells::paintPriorityBadge(painter, cell, m_todos.recordAt(row).priority.valueOr(0));
 }
 
 TodoDelegate::PomodoroCell TodoDelegate::layOutPomodoros(const Todo& todo, const QRect& cell) const
@@ -136,7 +136,7 @@ TodoDelegate::PomodoroCell TodoDelegate::layOutPomodoros(const Todo& todo, const
 void TodoDelegate::paintSixth(QPainter& painter, const QRect& cell, int row,
                               const QPoint& pointer) const
 {
-    const Todo& t = m_todos.todoAt(row);
+    const Todo& t = m_todos.recordAt(row);
     const PomodoroCell layout = layOutPomodoros(t, cell);
     const ActivityStatus status = m_todos.statusAt(row);
     QFont small = painter.font();
@@ -172,7 +172,7 @@ void TodoDelegate::paintSixth(QPainter& painter, const QRect& cell, int row,
 
 bool TodoDelegate::clickSixth(const QRect& cell, int row, const QPoint& at)
 {
-    const Todo t = m_todos.todoAt(row);
+    const Todo t = m_todos.recordAt(row);
     const PomodoroCell layout = layOutPomodoros(t, cell);
     HomeController& home = m_todos.home();
     const qint64 id = m_todos.rowId(row);
@@ -199,7 +199,7 @@ bool TodoDelegate::clickSixth(const QRect& cell, int row, const QPoint& at)
 
 QString TodoDelegate::sixthTip(const QRect& cell, int row, const QPoint& at) const
 {
-    const PomodoroCell layout = layOutPomodoros(m_todos.todoAt(row), cell);
+    const PomodoroCell layout = layOutPomodoros(m_todos.recordAt(row), cell);
     if (layout.remove && layout.remove->contains(at)) {
         return tr("减少预估番茄数量");
     }
@@ -214,7 +214,7 @@ bool TodoDelegate::wheel(const QRect& cell, int row, int column, int delta)
     if (column != TodayTableModel::SixthColumn) {
         return false;
     }
-    const Todo& t = m_todos.todoAt(row);
+    const Todo& t = m_todos.recordAt(row);
     const PomodoroCell layout = layOutPomodoros(t, cell);
     const int overflow = layout.contentWidth - layout.area.width();
     if (overflow <= 0) {
@@ -236,7 +236,7 @@ void TodoDelegate::addEstimate(int row)
     const int now = m_todos.rowOf(id);
     if (now >= 0) {
         m_todos.home().updateTodoEst(
-            id, todayrows::withEstimateAdded(m_todos.todoAt(now), dialog.pomodoros()));
+            id, todayrows::withEstimateAdded(m_todos.recordAt(now), dialog.pomodoros()));
     }
 }
 

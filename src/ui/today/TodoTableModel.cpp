@@ -13,47 +13,8 @@ QStringList TodoTableModel::headers() const
 
 void TodoTableModel::load()
 {
-    m_dayTodos = home().viewedTodos();
-    m_todos.clear();
-    m_todos.reserve(m_dayTodos.size());
-    for (qsizetype at : todayrows::todoOrder(m_dayTodos)) {
-        m_todos.append(m_dayTodos[at]);
-    }
-}
-
-QList<size_t> TodoTableModel::fingerprints() const
-{
-    QList<size_t> result;
-    result.reserve(m_todos.size());
-    for (const Todo& t : m_todos) {
-        result.append(t.fingerprint());
-    }
-    return result;
-}
-
-qint64 TodoTableModel::rowId(int row) const
-{
-    return m_todos[row].id.valueOr(0);
-}
-
-std::optional<qint64> TodoTableModel::activityIdAt(int row) const
-{
-    return m_todos[row].activityId.optional();
-}
-
-std::optional<qint64> TodoTableModel::taskIdAt(int row) const
-{
-    return m_todos[row].taskId.optional();
-}
-
-ActivityStatus TodoTableModel::statusAt(int row) const
-{
-    return m_todos[row].status.valueOr(ActivityStatus::Idle);
-}
-
-QString TodoTableModel::titleAt(int row) const
-{
-    return m_todos[row].activityTitle.valueOr(QStringLiteral("-"));
+    const TodoList day = home().viewedTodos();
+    setRows(day, todayrows::todoOrder(day));
 }
 
 bool TodoTableModel::isEditableText(int column) const
@@ -63,7 +24,7 @@ bool TodoTableModel::isEditableText(int column) const
 
 QString TodoTableModel::displayText(int row, int column) const
 {
-    const Todo& t = m_todos[row];
+    const Todo& t = recordAt(row);
     switch (column) {
     case StartColumn:
         return dates::formatHourMinute(t.startTime.optional());
@@ -84,7 +45,7 @@ QString TodoTableModel::displayText(int row, int column) const
 
 QString TodoTableModel::editText(int row, int column) const
 {
-    const Todo& t = m_todos[row];
+    const Todo& t = recordAt(row);
     switch (column) {
     case StartColumn:
         // A start is offered from when the task record was made, if there is one.

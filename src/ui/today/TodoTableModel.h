@@ -1,27 +1,18 @@
 #pragma once
 
-#include "TodayTableModel.h"
+#include "TodayRecordModel.h"
 #include "store/Todo.h"
 
 namespace hourbloom::ui {
 
 // The todos of the day on show, by priority.
-class TodoTableModel final : public TodayTableModel
+class TodoTableModel final : public TodayRecordModel<Todo>
 {
     Q_OBJECT
 
 public:
-    using TodayTableModel::TodayTableModel;
+    using TodayRecordModel::TodayRecordModel;
 
-    const Todo& todoAt(int row) const { return m_todos[row]; }
-    // The day's todos in the stored list's order, as the priority rules count them.
-    const TodoList& dayTodos() const { return m_dayTodos; }
-
-    qint64 rowId(int row) const override;
-    std::optional<qint64> activityIdAt(int row) const override;
-    std::optional<qint64> taskIdAt(int row) const override;
-    ActivityStatus statusAt(int row) const override;
-    QString titleAt(int row) const override;
     bool isEditableText(int column) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -30,11 +21,6 @@ protected:
     QString displayText(int row, int column) const override;
     QString editText(int row, int column) const override;
     void load() override;
-    QList<size_t> fingerprints() const override;
-
-private:
-    TodoList m_dayTodos;
-    TodoList m_todos;
 };
 
 } // namespace hourbloom::ui
