@@ -11,6 +11,7 @@
 #include "today/IdleSky.h"
 #include "today/MessageBubble.h"
 #include "today/PillLabel.h"
+#include "today/PomoBadge.h"
 #include "today/TaskService.h"
 #include "today/TodayHeader.h"
 #include "today/TodayTable.h"
@@ -227,8 +228,11 @@ private Q_SLOTS:
         const QRect sixth = h.cell(table, id, Column::SixthColumn);
         const TodoDelegate::PomodoroCell cell = delegate->layOutPomodoros(h.todo(id), sixth);
         QCOMPARE(cell.boxes.size(), 4);
+        QCOMPARE(h.view->header().pomodoroBadge().text(), QStringLiteral("🍅0/0"));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[2].rect.center());
         QCOMPARE(*h.todo(id).realPomo, QList<qint64>{3});
+        // The day's count and the all-time count follow the ticks.
+        QCOMPARE(h.view->header().pomodoroBadge().text(), QStringLiteral("🍅3/3"));
         // A box once ticked keeps the todo: cancelling and returning are gone.
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[0].rect.center());
         QCOMPARE(*h.todo(id).realPomo, QList<qint64>{0});

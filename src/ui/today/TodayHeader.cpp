@@ -1,6 +1,7 @@
 #include "TodayHeader.h"
 
 #include "PillLabel.h"
+#include "PomoBadge.h"
 #include "common/Theme.h"
 #include "kit/Icons.h"
 #include "kit/KitStyle.h"
@@ -54,11 +55,9 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
     m_date = new PillLabel(this);
     m_date->setObjectName(QStringLiteral("displayDate"));
     m_date->setFont(monospace(18));
-    m_badge = new PillLabel(this);
+    m_badge = new PomoBadge(this);
     m_badge->setObjectName(QStringLiteral("pomodoroBadge"));
     m_badge->setFont(monospace(16));
-    m_badge->setTextFormat(Qt::RichText);
-    m_badge->setPillColor(themeColor(u"--color-background-light"));
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("dateField"));
@@ -124,10 +123,7 @@ void TodayHeader::refresh()
     m_date->setPillColor(background);
     const qint64 day = m_tally.getPomoCountByDate(m_dates.appDateKey());
     const qint64 all = m_tally.globalRealPomo();
-    m_badge->setText(QStringLiteral("🍅%1<span style=\"color:%2\">/</span>%3")
-                         .arg(day)
-                         .arg(themeColor(u"--color-blue").name())
-                         .arg(all));
+    m_badge->setCounts(day, all);
     m_badge->setAccessibleName(tr("今日番茄 %1，累计 %2").arg(day).arg(all));
 }
 

@@ -15,6 +15,7 @@ class PomoTally;
 namespace hourbloom::ui {
 
 class PillLabel;
+class PomoBadge;
 
 // The today panel's header: the day on show with its week, the pomodoro
 // counts, a date field ("回车到今天") and the previous and next day.
@@ -26,7 +27,7 @@ public:
     TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent = nullptr);
 
     PillLabel& dateLabel() const { return *m_date; }
-    PillLabel& pomodoroBadge() const { return *m_badge; }
+    PomoBadge& pomodoroBadge() const { return *m_badge; }
     QLineEdit& dateField() const { return *m_field; }
     QToolButton& previousButton() const { return *m_previous; }
     QToolButton& nextButton() const { return *m_next; }
@@ -45,7 +46,7 @@ private:
     AppDateService& m_dates;
     PomoTally& m_tally;
     PillLabel* m_date;
-    PillLabel* m_badge;
+    PomoBadge* m_badge;
     QLineEdit* m_field;
     QToolButton* m_previous;
     QToolButton* m_next;
