@@ -184,6 +184,45 @@ private Q_SLOTS:
         QCOMPARE(countdown(std::nullopt, today), Countdown::None);
     }
 
+    void typedDatesAndTimes_data()
+    {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QDateTime>("when"); // null: cleared
+        QTest::newRow("a day") << false << QStringLiteral("12/31") << true
+                               << QDateTime(QDate(2026, 12, 31), QTime(0, 0));
+        QTest::newRow("short") << false << QStringLiteral(" 1/5 ") << true
+                               << QDateTime(QDate(2026, 1, 5), QTime(0, 0));
+        QTest::newRow("cleared") << false << QString() << true << QDateTime();
+        QTest::newRow("no such day") << false << QStringLiteral("02/30") << false << QDateTime();
+        QTest::newRow("not a day") << false << QStringLiteral("1e1/5") << false << QDateTime();
+        QTest::newRow("a time") << true << QStringLiteral("09:30") << true
+                                << QDateTime(today, QTime(9, 30));
+        QTest::newRow("no such time") << true << QStringLiteral("24:10") << false << QDateTime();
+        QTest::newRow("three parts") << true << QStringLiteral("1:2:3") << false << QDateTime();
+    }
+    void typedDatesAndTimes()
+    {
+        QFETCH(bool, time);
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QDateTime, when);
+        const TypedDate typed =
+            time ? parseClockTime(text, std::nullopt, today) : parseMonthDay(text, std::nullopt, today);
+        QCOMPARE(typed.valid, valid);
+        if (valid) {
+            QCOMPARE(typed.ms.has_value(), when.isValid());
+            if (when.isValid()) {
+                QCOMPARE(*typed.ms, when.toMSecsSinceEpoch());
+            }
+        }
+        // A time keeps the appointment's day.
+        const qint64 later = at(today.addDays(3), 8);
+        QCOMPARE(*parseClockTime(QStringLiteral("7:05"), later, today).ms,
+                 QDateTime(today.addDays(3), QTime(7, 5)).toMSecsSinceEpoch());
+    }
+
     void dragging_data()
     {
         QTest::addColumn<qint64>("dragged");

@@ -2,6 +2,8 @@
 
 #include "common/CheckedNumber.h"
 
+#include <QCoreApplication>
+
 namespace hourbloom {
 
 QJsonObject KanbanColumn::toJson() const
@@ -60,13 +62,16 @@ namespace kanban {
 
 const QList<Filter>& filters()
 {
+    // The labels are the texts typed and shown; the views translate them.
     static const QList<Filter> all{
-        {QStringLiteral("all"), QStringLiteral("全部活动")},
-        {QStringLiteral("today"), QStringLiteral("今日到期")},
-        {QStringLiteral("interrupt"), QStringLiteral("内外打扰")},
-        {QStringLiteral("todo"), QStringLiteral("待办活动")},
-        {QStringLiteral("schedule"), QStringLiteral("预约活动")},
-        {QStringLiteral("cancelled"), QStringLiteral("取消任务")},
+        {QStringLiteral("all"), QStringLiteral(QT_TRANSLATE_NOOP("KanbanFilter", "全部活动"))},
+        {QStringLiteral("today"), QStringLiteral(QT_TRANSLATE_NOOP("KanbanFilter", "今日到期"))},
+        {QStringLiteral("interrupt"),
+         QStringLiteral(QT_TRANSLATE_NOOP("KanbanFilter", "内外打扰"))},
+        {QStringLiteral("todo"), QStringLiteral(QT_TRANSLATE_NOOP("KanbanFilter", "待办活动"))},
+        {QStringLiteral("schedule"), QStringLiteral(QT_TRANSLATE_NOOP("KanbanFilter", "预约活动"))},
+        {QStringLiteral("cancelled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("KanbanFilter", "取消任务"))},
     };
     return all;
 }

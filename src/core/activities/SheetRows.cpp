@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace hourbloom::sheetrows {
 
@@ -165,6 +167,66 @@ Countdown countdown(std::optional<qint64> dateMs, QDate today)
     default:
         return days < 0 ? Countdown::Blue : Countdown::None;
     }
+}
+
+namespace {
+
+// Two whole numbers around `separator`, each of one or two digits.
+std::optional<std::pair<int, int>> twoNumbers(const QString& text, QChar separator)
+{
+    const QStringList parts = text.trimmed().split(separator);
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    std::optional<int> numbers[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString part = parts[i].trimmed();
+        if (part.isEmpty() || part.size() > 2) {
+            return std::nullopt;
+        }
+        const std::optional<double> value = checked::real(QStringView(part), 0, 99);
+        if (!value || *value != std::floor(*value)) {
+            return std::nullopt;
+        }
+        numbers[i] = int(*value);
+    }
+    return std::pair{*numbers[0], *numbers[1]};
+}
+
+} // namespace
+
+TypedDate parseMonthDay(const QString& text, std::optional<qint64> keepYearOf, QDate today)
+{
+    if (text.trimmed().isEmpty()) {
+        return {true, std::nullopt};
+    }
+    const auto numbers = twoNumbers(text, u'/');
+    if (!numbers) {
+        return {};
+    }
+    const int year = keepYearOf ? localDay(*keepYearOf).year() : today.year();
+    const QDate date(year, numbers->first, numbers->second);
+    if (!date.isValid()) {
+        return {};
+    }
+    return {true, date.startOfDay().toMSecsSinceEpoch()};
+}
+
+TypedDate parseClockTime(const QString& text, std::optional<qint64> keepDayOf, QDate today)
+{
+    if (text.trimmed().isEmpty()) {
+        return {true, std::nullopt};
+    }
+    const auto numbers = twoNumbers(text, u':');
+    if (!numbers) {
+        return {};
+    }
+    const QTime time(numbers->first, numbers->second);
+    if (!time.isValid()) {
+        return {};
+    }
+    const QDate day = keepDayOf ? localDay(*keepDayOf) : today;
+    return {true, QDateTime(day, time).toMSecsSinceEpoch()};
 }
 
 std::optional<QList<qint64>> dragOrder(const ActivitySheet& activities, const QList<Row>& rows,

@@ -46,6 +46,17 @@ enum class Countdown
 };
 Countdown countdown(std::optional<qint64> dateMs, QDate today);
 
+// A date typed as "MM/dd" (or "M/d"), in the year of `keepYearOf` when
+// given, else of `today`; an empty text clears it. Nothing for other text.
+struct TypedDate
+{
+    bool valid = false;
+    std::optional<qint64> ms; // midnight of the day; none: cleared
+};
+TypedDate parseMonthDay(const QString& text, std::optional<qint64> keepYearOf, QDate today);
+// A time typed as "HH:mm" on the day of `keepDayOf` (today when none).
+TypedDate parseClockTime(const QString& text, std::optional<qint64> keepDayOf, QDate today);
+
 // The column's order of ids after `dragged` moved over `target`; nothing when
 // the two cannot trade places (a root with a child, children of different
 // parents, the same row, or a cancelled row, which never moves).

@@ -462,6 +462,39 @@ void HomeController::pickActivityTodo(qint64 activityId)
     act(Activities | Todos, [&] { m_ops->pickActivityToToday(activityId); });
 }
 
+std::optional<Todo> HomeController::pickOrGoToTodo(qint64 activityId)
+{
+    if (const Todo* existing = firstRowOf(m_todos, activityId)) {
+        const Todo found = *existing;
+        goToTodo(found.id.valueOr(0));
+        updateActiveId(activityId);
+        return found;
+    }
+    pickActivityTodo(activityId);
+    return std::nullopt;
+}
+
+std::optional<TrackedTask> HomeController::convertActivityToTask(qint64 activityId)
+{
+    std::optional<TrackedTask> task;
+    act(Activities, [&] {
+        for (Activity& a : m_activities) {
+            if (a.id.optional() != activityId) {
+                continue;
+            }
+            task = m_context.tasks().createTaskFromActivity(activityId, a.title.valueOr(QString()));
+            if (task) {
+                a.taskId.set(*task->id);
+            }
+            return;
+        }
+    });
+    if (task) {
+        m_selection.showActivityTask(activityId, *task->id);
+    }
+    return task;
+}
+
 void HomeController::deleteActivity(qint64 activityId)
 {
     act(All, [&] { m_ops->deleteActivitySubtree(activityId); });
@@ -504,6 +537,48 @@ void HomeController::updateActivity(const Activity& activity)
                 a = activity;
                 return;
             }
+        }
+    });
+}
+
+void HomeController::addActivityTags(qint64 activityId, const QList<qint64>& tagIds)
+{
+    act(Activities, [&] {
+        for (Activity& a : m_activities) {
+            if (a.id.optional() != activityId) {
+                continue;
+            }
+            QList<qint64> ids = a.tagIds.valueOr({});
+            for (qint64 id : tagIds) {
+                if (!ids.contains(id)) {
+                    ids.append(id);
+                    m_context.tags().incrementTagCount(id);
+                }
+            }
+            if (!ids.isEmpty()) {
+                a.tagIds.set(ids);
+            }
+            return;
+        }
+    });
+}
+
+void HomeController::removeActivityTag(qint64 activityId, qint64 tagId)
+{
+    act(Activities, [&] {
+        for (Activity& a : m_activities) {
+            if (a.id.optional() != activityId || !a.tagIds.has() || !a.tagIds->contains(tagId)) {
+                continue;
+            }
+            QList<qint64> ids = *a.tagIds;
+            ids.removeAll(tagId);
+            if (ids.isEmpty()) {
+                a.tagIds.clear();
+            } else {
+                a.tagIds.set(ids);
+            }
+            m_context.tags().decrementTagCount(tagId);
+            return;
         }
     });
 }

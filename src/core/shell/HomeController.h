@@ -78,6 +78,11 @@ public:
     // Activity sheet
     void addActivity(Activity activity);
     void pickActivityTodo(qint64 activityId);
+    // "选择活动": a todo made for the activity, or, when it has one on any
+    // day already, that todo's day on show instead. The existing todo, if any.
+    std::optional<Todo> pickOrGoToTodo(qint64 activityId);
+    // "追踪任务" in the sheet: a task record made for the activity and linked.
+    std::optional<TrackedTask> convertActivityToTask(qint64 activityId);
     void deleteActivity(qint64 activityId);
     void togglePomoType(qint64 activityId);
     void repeatActivity(qint64 activityId);
@@ -85,6 +90,11 @@ public:
     void increaseChildActivity(qint64 activityId);
     // An edit made in the sheet: the activity as it now is.
     void updateActivity(const Activity& activity);
+    // Tags given to an activity (from the tag dialog or the picker): new ones
+    // are appended and their counts raised. A closed chip: the tag removed
+    // and its count lowered. Each as one action.
+    void addActivityTags(qint64 activityId, const QList<qint64>& tagIds);
+    void removeActivityTag(qint64 activityId, qint64 tagId);
     // The focus rule: the activity, and the task record it leads to.
     void updateActiveId(std::optional<qint64> activityId);
     void goToTodo(qint64 todoId);

@@ -1,5 +1,6 @@
 #include "RoundButton.h"
 
+#include "Icons.h"
 #include "common/Theme.h"
 
 #include <QPainter>
@@ -65,6 +66,14 @@ void RoundButton::setStrong(bool strong)
     setFont(f);
 }
 
+void RoundButton::setFluentIcon(const QString& name, const QString& tip)
+{
+    m_icon = name;
+    setToolTip(tip);
+    setAccessibleName(tip);
+    update();
+}
+
 void RoundButton::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;
@@ -92,6 +101,13 @@ void RoundButton::paintEvent(QPaintEvent*)
     painter.setPen(look.border.alpha() ? QPen(look.border, 1) : Qt::NoPen);
     painter.setBrush(look.fill);
     painter.drawRoundedRect(box, radius, radius);
+    if (!m_icon.isEmpty()) {
+        const int side = std::min(width(), height()) * 3 / 5;
+        QRect icon(0, 0, side, side);
+        icon.moveCenter(rect().center());
+        paintFluentIcon(painter, icon, m_icon, look.text);
+        return;
+    }
     painter.setPen(look.text);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -24,6 +24,8 @@ public:
     // Tertiary buttons draw no fill until hovered and take their kind's colour for the text.
     void setTertiary(bool tertiary);
     void setStrong(bool strong);
+    // An icon-only button: the icon in the kind's text colour, the tooltip as its name.
+    void setFluentIcon(const QString& name, const QString& tip);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +36,7 @@ private:
     Kind m_kind;
     bool m_tertiary = false;
     bool m_hovered = false;
+    QString m_icon;
 };
 
 } // namespace hourbloom::ui

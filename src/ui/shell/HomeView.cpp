@@ -1,6 +1,7 @@
 #include "HomeView.h"
 
 #include "PanelResizer.h"
+#include "activities/ActivityView.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
 #include "shell/AppContext.h"
@@ -81,7 +82,9 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
 
     m_rightHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 50, 1600, true, this);
     m_right = panel(QStringLiteral("activityPanel"), QMargins(8, 8, 8, 8), this);
-    m_right->layout()->addWidget(quietName(tr("活动清单"), m_right));
+    m_activities =
+        new ActivityView(*m_home, context.tags(), context.settings(), context.clock(), m_right);
+    m_right->layout()->addWidget(m_activities);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

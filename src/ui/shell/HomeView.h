@@ -13,6 +13,7 @@ class SettingsStore;
 
 namespace hourbloom::ui {
 
+class ActivityView;
 class PanelResizer;
 class TodayHeader;
 class TodayView;
@@ -40,6 +41,7 @@ public:
     QWidget& todayPanel() const { return *m_todayPanel; }
     QWidget& taskPanel() const { return *m_taskPanel; }
     QWidget& rightPanel() const { return *m_right; }
+    ActivityView& activityView() const { return *m_activities; }
     PanelResizer& leftResizer() const { return *m_leftHandle; }
     PanelResizer& topResizer() const { return *m_topHandle; }
     PanelResizer& rightResizer() const { return *m_rightHandle; }
@@ -68,6 +70,7 @@ private:
     QWidget* m_taskPanel;
     PanelResizer* m_rightHandle;
     QWidget* m_right;
+    ActivityView* m_activities;
     QWidget* m_watchedWindow = nullptr;
 };
 

@@ -22,7 +22,7 @@ MessageBubble::MessageBubble(QWidget* window) : QLabel(window)
     hide();
 }
 
-void MessageBubble::showMessage(const QString& text)
+void MessageBubble::showMessage(const QString& text, int forMs)
 {
     setText(text);
     setAccessibleName(text);
@@ -33,7 +33,7 @@ void MessageBubble::showMessage(const QString& text)
     move(window->width() - 20 - width(), window->height() - 20 - height());
     raise();
     show();
-    m_hide.start();
+    m_hide.start(forMs);
 }
 
 void MessageBubble::paintEvent(QPaintEvent* event)

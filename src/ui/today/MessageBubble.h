@@ -17,7 +17,7 @@ public:
 
     explicit MessageBubble(QWidget* window);
 
-    void showMessage(const QString& text);
+    void showMessage(const QString& text, int forMs = shownMs);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

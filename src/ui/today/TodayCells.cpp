@@ -88,19 +88,7 @@ void paintCancelledMark(QPainter& painter, const QRect& cell)
 {
     QRect mark(0, 0, 22, 22);
     mark.moveCenter(cell.center() + QPoint(0, 3));
-    paintIcon(painter, mark, u"dismiss_square_20_filled", themeColor(u"--color-red"));
-}
-
-void paintIcon(QPainter& painter, const QRect& rect, QStringView name, const QColor& color)
-{
-    // Icons are cached by name and colour; a table repaints often.
-    static QHash<QString, QIcon> icons;
-    const QString key = name.toString() + u'|' + color.name(QColor::HexArgb);
-    auto it = icons.find(key);
-    if (it == icons.end()) {
-        it = icons.insert(key, fluentIcon(name, color));
-    }
-    it->paint(&painter, rect);
+    paintFluentIcon(painter, mark, u"dismiss_square_20_filled", themeColor(u"--color-red"));
 }
 
 QColor textColor(ActivityStatus status)

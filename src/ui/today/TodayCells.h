@@ -40,8 +40,6 @@ QStringView rowButtonIcon(RowButton button);
 void paintCheckBox(QPainter& painter, const QRect& box, bool checked);
 // The red mark in place of a cancelled row's done box.
 void paintCancelledMark(QPainter& painter, const QRect& cell);
-// An embedded icon, in its own colour or the hover red.
-void paintIcon(QPainter& painter, const QRect& rect, QStringView name, const QColor& color);
 // Text of a row in its status's look: grey when done or cancelled, the title
 // struck through when done and slanted when cancelled.
 void paintRowText(QPainter& painter, const QRect& rect, const QString& text, ActivityStatus status,

@@ -3,6 +3,7 @@
 #include "TodayTable.h"
 #include "TodayTableModel.h"
 #include "common/Theme.h"
+#include "kit/Icons.h"
 #include "kit/KitStyle.h"
 
 #include <QHelpEvent>
@@ -94,7 +95,7 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             QRect icon(0, 0, todaycells::rowButtonIconSize, todaycells::rowButtonIconSize);
             icon.moveCenter(placed.rect.center());
             const bool hovered = placed.rect.contains(pointer);
-            todaycells::paintIcon(*painter, icon, todaycells::rowButtonIcon(placed.button),
+            paintFluentIcon(*painter, icon, todaycells::rowButtonIcon(placed.button),
                                   themeColor(hovered ? u"--color-red" : u"--color-text-primary"));
         }
         break;

@@ -3,6 +3,7 @@
 #include "AddEstimateDialog.h"
 #include "TodoTableModel.h"
 #include "common/Theme.h"
+#include "kit/Icons.h"
 #include "shell/HomeController.h"
 #include "today/TodayRows.h"
 
@@ -162,7 +163,7 @@ void TodoDelegate::paintSixth(QPainter& painter, const QRect& cell, int row,
         }
         QRect glyph(0, 0, 14, 14);
         glyph.moveCenter(rect->center());
-        todaycells::paintIcon(
+        paintFluentIcon(
             painter, glyph, icon,
             themeColor(rect->contains(pointer) ? u"--color-red" : u"--color-text-primary"));
     };

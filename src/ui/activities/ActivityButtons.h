@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/Activity.h"
+
+#include <QWidget>
+#include <optional>
+
+namespace hourbloom::ui {
+
+class RoundButton;
+
+// The sheet's toolbar: pick, track, add an appointment, an idle period or a
+// to-do, repeat, delete; the to-do button sits in a badge whose popup holds
+// child, promote and type switch. Which buttons work follows the focused
+// activity and whether a task record is selected.
+class ActivityButtons final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int barWidth = 260;
+    static constexpr int barHeight = 40;
+
+    explicit ActivityButtons(QWidget* parent = nullptr);
+
+    // The focused activity (none) and whether a task record is selected.
+    void setState(const std::optional<Activity>& focused, bool taskSelected);
+    RoundButton& button(const QString& tip) const;
+    QWidget& badge() const { return *m_badge; }
+    // Opens the badge's popup above it.
+    void openBadgePopup();
+    QWidget* badgePopup() const { return m_popup; }
+
+Q_SIGNALS:
+    void pick();
+    void track();
+    void addAppointment();
+    void addIdlePeriod();
+    void addTodo();
+    void repeat();
+    void remove();
+    void createChild();
+    void promote();
+    void togglePomoType();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    RoundButton* add(const QString& icon, const QString& tip, bool error, QWidget* parent);
+
+    QWidget* m_badge;
+    QWidget* m_popup = nullptr;
+    QList<RoundButton*> m_buttons;
+    std::optional<Activity> m_focused;
+    bool m_taskSelected = false;
+};
+
+} // namespace hourbloom::ui

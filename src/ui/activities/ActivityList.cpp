@@ -1,0 +1,223 @@
+#include "ActivityList.h"
+
+#include "ActivityDelegate.h"
+#include "ActivityRowEditor.h"
+#include "SheetModel.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace hourbloom::ui {
+
+ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, QWidget* parent)
+    : QListView(parent), m_model(model), m_delegate(delegate)
+{
+    setModel(&model);
+    setItemDelegate(&delegate);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    // Thousands of rows of different heights: measured in batches, not all at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    connect(&model, &QAbstractItemModel::modelReset, this, &ActivityList::restoreFocus);
+}
+
+qint64 ActivityList::idAt(int row) const
+{
+    return m_model.activityAt(row).id.valueOr(0);
+}
+
+QRect ActivityList::handleRect(int row) const
+{
+    return m_delegate.geometry(visualRect(m_model.index(row)), row, font()).handle;
+}
+
+QRect ActivityList::tagIconRect(int row) const
+{
+    return m_delegate.geometry(visualRect(m_model.index(row)), row, font()).tagIcon;
+}
+
+QList<QRect> ActivityList::chipCloseRects(int row) const
+{
+    QList<QRect> rects;
+    const SheetRowGeometry g = m_delegate.geometry(visualRect(m_model.index(row)), row, font());
+    for (const TagChips::Chip& chip : g.chips.chips()) {
+        rects.append(chip.close);
+    }
+    return rects;
+}
+
+void ActivityList::focusActivity(qint64 activityId)
+{
+    const int row = m_model.rowOf(activityId);
+    if (row < 0) {
+        return;
+    }
+    const QModelIndex index = m_model.index(row);
+    setCurrentIndex(index);
+    scrollTo(index);
+    if (m_editor) {
+        m_editor->focusField(ActivityRowEditor::Field::Title);
+    }
+}
+
+void ActivityList::openEditor(const QModelIndex& index)
+{
+    if (m_editorIndex.isValid()) {
+        closePersistentEditor(m_editorIndex);
+    }
+    m_editor = nullptr;
+    m_editorIndex = index;
+    if (!index.isValid()) {
+        return;
+    }
+    openPersistentEditor(index);
+    m_editor = qobject_cast<ActivityRowEditor*>(indexWidget(index));
+    if (m_editor) {
+        connect(m_editor, &ActivityRowEditor::moveRow, this, [this](int step) {
+            const int row = currentIndex().row() + step;
+            if (row >= 0 && row < m_model.rowCount()) {
+                focusActivity(idAt(row));
+            }
+        });
+    }
+}
+
+void ActivityList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    openEditor(current);
+    const std::optional<qint64> id =
+        current.isValid() ? std::optional<qint64>(idAt(current.row())) : std::nullopt;
+    if (id != m_focusedId) {
+        m_focusedId = id;
+        Q_EMIT focused(id);
+    }
+}
+
+void ActivityList::restoreFocus()
+{
+    // A new set of rows: the focused activity keeps its inputs where it now is.
+    m_editor = nullptr;
+    m_editorIndex = QPersistentModelIndex();
+    const bool hadFocus = hasFocus() || (focusWidget() && isAncestorOf(focusWidget()));
+    if (!m_focusedId) {
+        return;
+    }
+    const int row = m_model.rowOf(*m_focusedId);
+    if (row < 0) {
+        return;
+    }
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(m_model.index(row));
+    openEditor(m_model.index(row));
+    if (hadFocus && m_editor) {
+        m_editor->focusField(ActivityRowEditor::Field::Title);
+    }
+}
+
+void ActivityList::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const int row = index.row();
+    const qint64 id = idAt(row);
+    const SheetRowGeometry g = m_delegate.geometry(visualRect(index), row, font());
+    if (const std::optional<qint64> tag = g.chips.closeAt(at)) {
+        Q_EMIT chipClosed(id, *tag);
+        return;
+    }
+    if (g.tagIcon.contains(at)) {
+        Q_EMIT tagIconClicked(id, event->modifiers().testFlag(Qt::AltModifier));
+        return;
+    }
+    setCurrentIndex(index);
+    if (g.handle.contains(at)) {
+        if (m_model.activityAt(row).status.valueOr(ActivityStatus::Idle) !=
+            ActivityStatus::Cancelled) {
+            m_dragged = id;
+            viewport()->setCursor(Qt::ClosedHandCursor);
+        }
+        return;
+    }
+    if (!m_editor) {
+        return;
+    }
+    using Field = ActivityRowEditor::Field;
+    Field field = Field::Title;
+    if (g.location.contains(at)) {
+        field = Field::Location;
+    } else if (g.number.contains(at)) {
+        field = Field::Number;
+    } else if (g.date.contains(at)) {
+        field = Field::Date;
+    }
+    m_editor->focusField(field);
+}
+
+void ActivityList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragged) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    std::optional<int> hovered;
+    if (index.isValid() && idAt(index.row()) != *m_dragged &&
+        handleRect(index.row()).contains(at)) {
+        hovered = index.row();
+        Q_EMIT dragMoved(*m_dragged, idAt(index.row()));
+    }
+    m_delegate.setHoveredTarget(hovered);
+    viewport()->update();
+}
+
+void ActivityList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragged) {
+        m_dragged.reset();
+        m_delegate.setHoveredTarget(std::nullopt);
+        viewport()->unsetCursor();
+        viewport()->update();
+        Q_EMIT dragFinished();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void ActivityList::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Delete && current.isValid()) {
+        Q_EMIT deleteRequested(idAt(current.row()));
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->key() == Qt::Key_F2) &&
+        m_editor) {
+        m_editor->focusField(ActivityRowEditor::Field::Title);
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ActivityList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // Chips wrap by the width: row heights follow it.
+    scheduleDelayedItemsLayout();
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ActivityRowEditor.h"
+
+#include <QListView>
+#include <QPointer>
+#include <optional>
+
+namespace hourbloom::ui {
+
+class ActivityDelegate;
+class SheetModel;
+
+// The rows of one sheet column. The focused row carries the inputs; a press
+// on a row's handle drags it, on its tag icon manages its tags, on a chip's
+// close mark removes that tag. Up and Down move between rows, Delete (outside
+// a text field) deletes the focused activity.
+class ActivityList final : public QListView
+{
+    Q_OBJECT
+
+public:
+    ActivityList(SheetModel& model, ActivityDelegate& delegate, QWidget* parent = nullptr);
+
+    // Focuses the row of the activity (when shown) and puts the cursor in its title.
+    void focusActivity(qint64 activityId);
+    std::optional<qint64> focusedId() const { return m_focusedId; }
+    ActivityRowEditor* rowEditor() const { return m_editor; }
+    // The place of a row's part, for tests and tooltips.
+    QRect handleRect(int row) const;
+    QRect tagIconRect(int row) const;
+    QList<QRect> chipCloseRects(int row) const;
+
+Q_SIGNALS:
+    void focused(std::optional<qint64> activityId);
+    void dragMoved(qint64 dragged, qint64 target);
+    void dragFinished();
+    void tagIconClicked(qint64 activityId, bool alt);
+    void chipClosed(qint64 activityId, qint64 tagId);
+    void deleteRequested(qint64 activityId);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void openEditor(const QModelIndex& index);
+    void restoreFocus();
+    qint64 idAt(int row) const;
+
+    SheetModel& m_model;
+    ActivityDelegate& m_delegate;
+    QPointer<ActivityRowEditor> m_editor;
+    QPersistentModelIndex m_editorIndex;
+    std::optional<qint64> m_focusedId;
+    std::optional<qint64> m_dragged;
+};
+
+} // namespace hourbloom::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "activities/KanbanColumn.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace hourbloom {
+class Clock;
+class HomeController;
+class TagStore;
+} // namespace hourbloom
+
+namespace hourbloom::ui {
+
+class ActivityDelegate;
+class ActivityList;
+class SheetModel;
+
+// One column of the sheet: its search field with the filter menu, the button
+// that adds a column (first column) or removes this one, and its rows.
+class ActivitySection final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minWidth = 240;
+
+    ActivitySection(HomeController& home, const TagStore& tags, const Clock& clock,
+                    const KanbanColumn& column, QWidget* parent = nullptr);
+    ~ActivitySection() override;
+
+    SheetModel& model() const { return *m_model; }
+    ActivityList& list() const { return *m_list; }
+    QLineEdit& searchField() const { return *m_search; }
+    QToolButton& columnButton() const { return *m_columnButton; }
+    QMenu& filterMenu() const { return *m_filters; }
+    void setColumn(const KanbanColumn& column);
+    // Only the first column adds columns, and only while there is room.
+    void setCanAddColumn(bool can);
+
+Q_SIGNALS:
+    void columnChanged(const KanbanColumn& column);
+    void addColumn();
+    void removeColumn(qint64 columnId);
+    void searchFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SheetModel* m_model;
+    ActivityDelegate* m_delegate;
+    ActivityList* m_list;
+    QLineEdit* m_search;
+    QMenu* m_filters;
+    QToolButton* m_columnButton;
+};
+
+} // namespace hourbloom::ui

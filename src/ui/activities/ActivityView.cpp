@@ -1,0 +1,307 @@
+#include "ActivityView.h"
+
+#include "ActivityButtons.h"
+#include "ActivityList.h"
+#include "ActivitySection.h"
+#include "SheetModel.h"
+#include "activities/TagStore.h"
+#include "common/Clock.h"
+#include "shell/HomeController.h"
+#include "store/SettingsStore.h"
+#include "today/MessageBubble.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+namespace {
+
+constexpr int pickMessageMs = 3000;
+constexpr int convertMessageMs = 2000;
+
+} // namespace
+
+ActivityView::ActivityView(HomeController& home, TagStore& tags, SettingsStore& settings,
+                           const Clock& clock, QWidget* parent)
+    : QWidget(parent), m_home(home), m_tags(tags), m_settings(settings), m_clock(clock)
+{
+    setObjectName(QStringLiteral("activityView"));
+    m_buttons = new ActivityButtons(this);
+    m_columnsArea = new QWidget;
+    m_columnsLayout = new QHBoxLayout(m_columnsArea);
+    m_columnsLayout->setContentsMargins(0, 0, 0, 0);
+    m_columnsLayout->setSpacing(columnGap);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_columnsArea);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columnsArea->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(toolbarSpace - ActivityButtons::barHeight);
+    layout->addWidget(m_buttons, 0, Qt::AlignHCenter);
+    layout->addWidget(m_scroll, 1);
+
+    const Settings stored = settings.settings();
+    m_columns = kanban::readColumns(stored.kanbanSetting());
+    m_ranks = sheetrows::readRanks(stored.activityRank());
+    buildSections();
+
+    connect(m_buttons, &ActivityButtons::pick, this, &ActivityView::pick);
+    connect(m_buttons, &ActivityButtons::track, this, &ActivityView::track);
+    connect(m_buttons, &ActivityButtons::addAppointment, this, [this] {
+        const Activity a = m_home.operations().newAppointment();
+        m_home.addActivity(a);
+        focusNew(a.id.valueOr(0));
+    });
+    connect(m_buttons, &ActivityButtons::addIdlePeriod, this, [this] {
+        const Activity a = m_home.operations().newIdlePeriod();
+        m_home.addActivity(a);
+        focusNew(a.id.valueOr(0));
+    });
+    connect(m_buttons, &ActivityButtons::addTodo, this, [this] {
+        const Activity a = m_home.operations().newTodoActivity();
+        m_home.addActivity(a);
+        focusNew(a.id.valueOr(0));
+    });
+    const auto onFocused = [this](void (HomeController::*action)(qint64)) {
+        return [this, action] {
+            if (const std::optional<qint64> id = focusedId()) {
+                (m_home.*action)(*id);
+            }
+        };
+    };
+    connect(m_buttons, &ActivityButtons::repeat, this, onFocused(&HomeController::repeatActivity));
+    connect(m_buttons, &ActivityButtons::remove, this, onFocused(&HomeController::deleteActivity));
+    connect(m_buttons, &ActivityButtons::createChild, this,
+            onFocused(&HomeController::createChildActivity));
+    connect(m_buttons, &ActivityButtons::promote, this,
+            onFocused(&HomeController::increaseChildActivity));
+    connect(m_buttons, &ActivityButtons::togglePomoType, this,
+            onFocused(&HomeController::togglePomoType));
+
+    connect(&home, &HomeController::listsChanged, this, &ActivityView::refreshLists);
+    connect(&home.selection(), &HomeSelection::changed, this, [this] {
+        refreshButtons();
+        for (ActivitySection* section : std::as_const(m_sections)) {
+            section->list().viewport()->update();
+        }
+    });
+    connect(&tags, &TagStore::changed, this, [this] {
+        for (ActivitySection* section : std::as_const(m_sections)) {
+            section->list().viewport()->update();
+        }
+    });
+    refreshButtons();
+}
+
+ActivityView::~ActivityView()
+{
+    // A drag that never ended still keeps its order.
+    saveRanks();
+}
+
+void ActivityView::buildSections()
+{
+    for (const KanbanColumn& column : std::as_const(m_columns)) {
+        addSection(column);
+    }
+}
+
+ActivitySection* ActivityView::addSection(const KanbanColumn& column)
+{
+    auto* section = new ActivitySection(m_home, m_tags, m_clock, column, m_columnsArea);
+    section->model().setRanks(m_ranks);
+    m_sections.append(section);
+    m_columnsLayout->addWidget(section, 1);
+    section->setCanAddColumn(m_columns.size() < kanban::maxColumns);
+    connect(section, &ActivitySection::columnChanged, this, &ActivityView::columnChanged);
+    connect(section, &ActivitySection::addColumn, this, &ActivityView::addColumn);
+    connect(section, &ActivitySection::removeColumn, this, &ActivityView::removeColumn);
+    connect(section, &ActivitySection::searchFocused, this,
+            [this] { m_home.updateActiveId(std::nullopt); });
+    ActivityList& list = section->list();
+    connect(&list, &ActivityList::focused, this, [this](std::optional<qint64> id) {
+        if (id) {
+            m_home.updateActiveId(id);
+        }
+    });
+    connect(&list, &ActivityList::deleteRequested, &m_home, &HomeController::deleteActivity);
+    connect(&list, &ActivityList::chipClosed, &m_home, &HomeController::removeActivityTag);
+    connect(&list, &ActivityList::tagIconClicked, this, [this, section](qint64 id, bool alt) {
+        const int row = section->model().rowOf(id);
+        const bool tagged = section->model().activityAt(row).tagIds.has();
+        if (alt && tagged) {
+            section->model().setShowTags(!section->model().showTags());
+            return;
+        }
+        Q_EMIT manageTags(id);
+    });
+    connect(&list, &ActivityList::dragMoved, this, [this, section](qint64 dragged, qint64 target) {
+        dragMoved(section, dragged, target);
+    });
+    connect(&list, &ActivityList::dragFinished, this, &ActivityView::saveRanks);
+    return section;
+}
+
+void ActivityView::saveColumns()
+{
+    m_settings.setValue({QStringLiteral("kanbanSetting")}, kanban::writeColumns(m_columns));
+}
+
+void ActivityView::columnChanged(const KanbanColumn& column)
+{
+    for (KanbanColumn& kept : m_columns) {
+        if (kept.id == column.id) {
+            kept = column;
+        }
+    }
+    saveColumns();
+}
+
+void ActivityView::addColumn()
+{
+    if (m_columns.size() >= kanban::maxColumns) {
+        return;
+    }
+    KanbanColumn column;
+    column.id = m_clock.nowMs();
+    m_columns.append(column);
+    addSection(column);
+    for (ActivitySection* section : std::as_const(m_sections)) {
+        section->setCanAddColumn(m_columns.size() < kanban::maxColumns);
+    }
+    saveColumns();
+}
+
+void ActivityView::removeColumn(qint64 columnId)
+{
+    if (columnId == 1) {
+        return;
+    }
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].id == columnId) {
+            m_columns.removeAt(i);
+            m_sections.takeAt(i)->deleteLater();
+            break;
+        }
+    }
+    for (ActivitySection* section : std::as_const(m_sections)) {
+        section->setCanAddColumn(m_columns.size() < kanban::maxColumns);
+    }
+    saveColumns();
+}
+
+void ActivityView::dragMoved(ActivitySection* section, qint64 dragged, qint64 target)
+{
+    const std::optional<QList<qint64>> order =
+        sheetrows::dragOrder(m_home.activities(), section->model().rows(), dragged, target);
+    if (!order) {
+        return;
+    }
+    // The order follows the pointer; it is stored once the drag ends.
+    m_ranks = sheetrows::readRanks(sheetrows::writeRanks(*order));
+    m_ranksDirty = true;
+    for (ActivitySection* each : std::as_const(m_sections)) {
+        each->model().setRanks(m_ranks);
+    }
+}
+
+void ActivityView::saveRanks()
+{
+    if (!m_ranksDirty) {
+        return;
+    }
+    m_ranksDirty = false;
+    QJsonObject stored;
+    for (auto it = m_ranks.cbegin(); it != m_ranks.cend(); ++it) {
+        stored.insert(QString::number(it.key()), double(it.value()));
+    }
+    m_settings.setValue({QStringLiteral("activityRank")}, stored);
+}
+
+std::optional<qint64> ActivityView::focusedId() const
+{
+    const std::optional<qint64> id = m_home.selection().activeId();
+    if (!id) {
+        return std::nullopt;
+    }
+    for (const Activity& a : m_home.activities()) {
+        if (a.id.optional() == id) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+void ActivityView::refreshButtons()
+{
+    std::optional<Activity> focused;
+    if (const std::optional<qint64> id = focusedId()) {
+        for (const Activity& a : m_home.activities()) {
+            if (a.id.optional() == id) {
+                focused = a;
+                break;
+            }
+        }
+    }
+    m_buttons->setState(focused, m_home.selection().selectedTaskId().has_value());
+}
+
+void ActivityView::refreshLists()
+{
+    for (ActivitySection* section : std::as_const(m_sections)) {
+        section->model().refresh();
+    }
+    refreshButtons();
+}
+
+void ActivityView::focusNew(qint64 activityId)
+{
+    m_home.updateActiveId(activityId);
+    for (ActivitySection* section : std::as_const(m_sections)) {
+        if (section->model().rowOf(activityId) >= 0) {
+            section->list().focusActivity(activityId);
+            return;
+        }
+    }
+}
+
+void ActivityView::showMessage(const QString& text, int forMs)
+{
+    m_lastMessage = text;
+    if (!m_bubble) {
+        m_bubble = new MessageBubble(window());
+    }
+    m_bubble->showMessage(text, forMs);
+}
+
+void ActivityView::pick()
+{
+    const std::optional<qint64> id = focusedId();
+    if (!id) {
+        return;
+    }
+    if (const std::optional<Todo> existing = m_home.pickOrGoToTodo(*id)) {
+        showMessage(tr("【") + existing->idFormated.valueOr(QString()) + tr("】启动待办"),
+                    pickMessageMs);
+    }
+}
+
+void ActivityView::track()
+{
+    const std::optional<qint64> id = focusedId();
+    if (!id || m_home.selection().selectedTaskId()) {
+        return;
+    }
+    if (m_home.convertActivityToTask(*id)) {
+        showMessage(tr("已转换为任务"), convertMessageMs);
+    }
+}
+
+} // namespace hourbloom::ui

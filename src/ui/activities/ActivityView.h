@@ -1,0 +1,82 @@
+#pragma once
+
+#include "activities/KanbanColumn.h"
+#include "activities/SheetRows.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace hourbloom {
+class Clock;
+class HomeController;
+class SettingsStore;
+class TagStore;
+} // namespace hourbloom
+
+namespace hourbloom::ui {
+
+class ActivityButtons;
+class ActivitySection;
+class MessageBubble;
+
+// The activity sheet: the toolbar over up to six columns. Columns and row
+// order are kept in the settings record; every change of an activity goes
+// to the home page's controller.
+class ActivityView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int toolbarSpace = 45;
+    static constexpr int columnGap = 8;
+
+    ActivityView(HomeController& home, TagStore& tags, SettingsStore& settings, const Clock& clock,
+                 QWidget* parent = nullptr);
+    ~ActivityView() override;
+
+    ActivityButtons& buttons() const { return *m_buttons; }
+    QList<ActivitySection*> sections() const { return m_sections; }
+    // The last message shown ("" before any).
+    QString lastMessage() const { return m_lastMessage; }
+
+Q_SIGNALS:
+    // The tag dialog for a row was asked for.
+    void manageTags(qint64 activityId);
+
+private:
+    void buildSections();
+    ActivitySection* addSection(const KanbanColumn& column);
+    void saveColumns();
+    void columnChanged(const KanbanColumn& column);
+    void addColumn();
+    void removeColumn(qint64 columnId);
+    void dragMoved(ActivitySection* section, qint64 dragged, qint64 target);
+    void saveRanks();
+    void refreshButtons();
+    void refreshLists();
+    void focusNew(qint64 activityId);
+    void showMessage(const QString& text, int forMs);
+    void pick();
+    void track();
+    std::optional<qint64> focusedId() const;
+
+    HomeController& m_home;
+    TagStore& m_tags;
+    SettingsStore& m_settings;
+    const Clock& m_clock;
+    ActivityButtons* m_buttons;
+    QScrollArea* m_scroll;
+    QWidget* m_columnsArea;
+    QHBoxLayout* m_columnsLayout;
+    QList<ActivitySection*> m_sections;
+    QList<KanbanColumn> m_columns;
+    sheetrows::Ranks m_ranks;
+    bool m_ranksDirty = false;
+    QPointer<MessageBubble> m_bubble;
+    QString m_lastMessage;
+};
+
+} // namespace hourbloom::ui
