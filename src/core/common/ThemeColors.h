@@ -65,6 +65,13 @@ inline constexpr Rgba idleSkyFrom{0xff, 0xff, 0xff, 0x7b / 255.0};
 inline constexpr Rgba idleSkyMiddle{0xb2, 0xd3, 0xf5, 0x85 / 255.0};
 inline constexpr Rgba idleSkyTo{0xdf, 0xf6, 0xff, 0x24 / 255.0};
 inline constexpr Rgba idleTextBacking{0xff, 0xff, 0xff, 0x1a / 255.0};
+// The tag picker's highlighted entry: background, text and left border.
+inline constexpr Rgba pickerHighlight{0xd5, 0xe8, 0xff, 1.0};
+inline constexpr Rgba pickerHighlightText{0x22, 0x22, 0x22, 1.0};
+inline constexpr Rgba pickerHighlightBorder{0x40, 0x9e, 0xff, 1.0};
+// The colours of a tag made by the user, until recoloured (CSS texts, as stored).
+inline constexpr const char* newTagColor = "#333";
+inline constexpr const char* newTagBackground = "#eee";
 // The dark hint bubble over a cell ("双击编辑").
 inline constexpr Rgba hintBubble{0, 0, 0, 0.8};
 

@@ -4,6 +4,7 @@
 #include "activities/TagStore.h"
 #include "common/DateHelpers.h"
 #include "common/IdSource.h"
+#include "common/ThemeColors.h"
 #include "dayplan/TimetableTemplates.h"
 #include "store/JsonStorage.h"
 #include "store/ListText.h"
@@ -541,12 +542,16 @@ void HomeController::updateActivity(const Activity& activity)
     });
 }
 
-void HomeController::addActivityTags(qint64 activityId, const QList<qint64>& tagIds)
+void HomeController::addActivityTags(qint64 activityId, const QList<qint64>& tagIds,
+                                     const std::optional<QString>& title)
 {
     act(Activities, [&] {
         for (Activity& a : m_activities) {
             if (a.id.optional() != activityId) {
                 continue;
+            }
+            if (title) {
+                a.title.set(*title);
             }
             QList<qint64> ids = a.tagIds.valueOr({});
             for (qint64 id : tagIds) {
@@ -561,6 +566,19 @@ void HomeController::addActivityTags(qint64 activityId, const QList<qint64>& tag
             return;
         }
     });
+}
+
+void HomeController::createActivityTag(qint64 activityId, const QString& name, const QString& title)
+{
+    // The tag and the activity that carries it land together.
+    StoreTransaction transaction(m_context.store());
+    const Tag tag = m_context.tags().addTag(name, QString::fromLatin1(theme::newTagColor),
+                                            QString::fromLatin1(theme::newTagBackground));
+    // Given to the activity, the new tag counts 1.
+    addActivityTags(activityId, {tag.id}, title);
+    if (!transaction.commit()) {
+        m_context.tags().reload(); // the catalogue as it is stored
+    }
 }
 
 void HomeController::removeActivityTag(qint64 activityId, qint64 tagId)

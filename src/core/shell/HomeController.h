@@ -93,7 +93,10 @@ public:
     // Tags given to an activity (from the tag dialog or the picker): new ones
     // are appended and their counts raised. A closed chip: the tag removed
     // and its count lowered. Each as one action.
-    void addActivityTags(qint64 activityId, const QList<qint64>& tagIds);
+    void addActivityTags(qint64 activityId, const QList<qint64>& tagIds,
+                         const std::optional<QString>& title = std::nullopt);
+    // A tag named in the picker made and given to the activity, as one action.
+    void createActivityTag(qint64 activityId, const QString& name, const QString& title);
     void removeActivityTag(qint64 activityId, qint64 tagId);
     // The focus rule: the activity, and the task record it leads to.
     void updateActiveId(std::optional<qint64> activityId);

@@ -3,6 +3,7 @@
 #include "ActivityDelegate.h"
 #include "ActivityRowEditor.h"
 #include "SheetModel.h"
+#include "TagSelector.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,8 +11,9 @@
 
 namespace hourbloom::ui {
 
-ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, QWidget* parent)
-    : QListView(parent), m_model(model), m_delegate(delegate)
+ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, const TagStore& tags,
+                           QWidget* parent)
+    : QListView(parent), m_model(model), m_delegate(delegate), m_tags(tags)
 {
     setModel(&model);
     setItemDelegate(&delegate);
@@ -70,6 +72,7 @@ void ActivityList::focusActivity(qint64 activityId)
 
 void ActivityList::openEditor(const QModelIndex& index)
 {
+    closeTagSelector();
     if (m_editorIndex.isValid()) {
         closePersistentEditor(m_editorIndex);
     }
@@ -81,6 +84,11 @@ void ActivityList::openEditor(const QModelIndex& index)
     openPersistentEditor(index);
     m_editor = qobject_cast<ActivityRowEditor*>(indexWidget(index));
     if (m_editor) {
+        connect(&m_editor->field(ActivityRowEditor::Field::Title), &QLineEdit::textEdited, this,
+                &ActivityList::titleTyped);
+        connect(m_editor, &ActivityRowEditor::titleKey, this, &ActivityList::titleKey);
+        connect(&m_editor->field(ActivityRowEditor::Field::Title), &QLineEdit::editingFinished,
+                this, &ActivityList::closeTagSelector);
         connect(m_editor, &ActivityRowEditor::moveRow, this, [this](int step) {
             const int row = currentIndex().row() + step;
             if (row >= 0 && row < m_model.rowCount()) {
@@ -211,6 +219,80 @@ void ActivityList::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+TagSelector* ActivityList::openTagSelector() const
+{
+    return m_selector && m_selector->isVisible() ? m_selector : nullptr;
+}
+
+void ActivityList::titleTyped(const QString& text)
+{
+    const std::optional<QString> word = TagPicker::trailingWord(text);
+    if (!word || !m_editor) {
+        closeTagSelector();
+        return;
+    }
+    if (!m_selector) {
+        m_selector = new TagSelector(m_tags, this);
+        connect(m_selector, &TagSelector::selectTag, this,
+                [this](qint64 tagId) { takeFromSelector(tagId, QString()); });
+        connect(m_selector, &TagSelector::createTag, this,
+                [this](const QString& name) { takeFromSelector(std::nullopt, name); });
+    }
+    m_selector->setTerm(*word);
+    const QLineEdit& title = m_editor->field(ActivityRowEditor::Field::Title);
+    m_selector->move(title.mapToGlobal(QPoint(-8, title.height() + 2)));
+    m_selector->show();
+}
+
+void ActivityList::titleKey(QKeyEvent* event, bool* handled)
+{
+    if (!openTagSelector()) {
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Down:
+        m_selector->navigateDown();
+        break;
+    case Qt::Key_Up:
+        m_selector->navigateUp();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_selector->selectHighlighted();
+        break;
+    case Qt::Key_Escape:
+        closeTagSelector();
+        break;
+    default:
+        return;
+    }
+    *handled = true;
+}
+
+void ActivityList::closeTagSelector()
+{
+    if (m_selector) {
+        m_selector->hide();
+    }
+}
+
+void ActivityList::takeFromSelector(std::optional<qint64> tagId, const QString& name)
+{
+    closeTagSelector();
+    if (!m_editor) {
+        return;
+    }
+    QLineEdit& title = m_editor->field(ActivityRowEditor::Field::Title);
+    const QString stripped = TagPicker::stripTrailingWord(title.text());
+    title.setText(stripped);
+    const qint64 id = m_editor->activity().id.valueOr(0);
+    if (tagId) {
+        Q_EMIT tagTaken(id, *tagId, stripped);
+    } else {
+        Q_EMIT tagCreated(id, name, stripped);
+    }
 }
 
 void ActivityList::resizeEvent(QResizeEvent* event)

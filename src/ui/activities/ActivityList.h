@@ -6,10 +6,15 @@
 #include <QPointer>
 #include <optional>
 
+namespace hourbloom {
+class TagStore;
+}
+
 namespace hourbloom::ui {
 
 class ActivityDelegate;
 class SheetModel;
+class TagSelector;
 
 // The rows of one sheet column. The focused row carries the inputs; a press
 // on a row's handle drags it, on its tag icon manages its tags, on a chip's
@@ -20,7 +25,8 @@ class ActivityList final : public QListView
     Q_OBJECT
 
 public:
-    ActivityList(SheetModel& model, ActivityDelegate& delegate, QWidget* parent = nullptr);
+    ActivityList(SheetModel& model, ActivityDelegate& delegate, const TagStore& tags,
+                 QWidget* parent = nullptr);
 
     // Focuses the row of the activity (when shown) and puts the cursor in its title.
     void focusActivity(qint64 activityId);
@@ -30,6 +36,8 @@ public:
     QRect handleRect(int row) const;
     QRect tagIconRect(int row) const;
     QList<QRect> chipCloseRects(int row) const;
+    // The "#word" picker of the focused title, while open.
+    TagSelector* openTagSelector() const;
 
 Q_SIGNALS:
     void focused(std::optional<qint64> activityId);
@@ -38,6 +46,9 @@ Q_SIGNALS:
     void tagIconClicked(qint64 activityId, bool alt);
     void chipClosed(qint64 activityId, qint64 tagId);
     void deleteRequested(qint64 activityId);
+    // A tag taken or created in the picker; the title without its "#word".
+    void tagTaken(qint64 activityId, qint64 tagId, const QString& title);
+    void tagCreated(qint64 activityId, const QString& name, const QString& title);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,10 +61,16 @@ protected:
 private:
     void openEditor(const QModelIndex& index);
     void restoreFocus();
+    void titleTyped(const QString& text);
+    void titleKey(QKeyEvent* event, bool* handled);
+    void closeTagSelector();
+    void takeFromSelector(std::optional<qint64> tagId, const QString& name);
     qint64 idAt(int row) const;
 
     SheetModel& m_model;
     ActivityDelegate& m_delegate;
+    const TagStore& m_tags;
+    TagSelector* m_selector = nullptr;
     QPointer<ActivityRowEditor> m_editor;
     QPersistentModelIndex m_editorIndex;
     std::optional<qint64> m_focusedId;

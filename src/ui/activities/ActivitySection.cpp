@@ -27,7 +27,7 @@ ActivitySection::ActivitySection(HomeController& home, const TagStore& tags, con
     setMinimumWidth(minWidth);
     m_model = new SheetModel(home, tags, clock, this);
     m_delegate = new ActivityDelegate(*m_model, home.selection(), clock, this);
-    m_list = new ActivityList(*m_model, *m_delegate, this);
+    m_list = new ActivityList(*m_model, *m_delegate, tags, this);
     connect(m_delegate, &ActivityDelegate::edited, &home, &HomeController::updateActivity);
 
     m_search = new QLineEdit(this);

@@ -4,6 +4,7 @@
 #include "ActivityList.h"
 #include "ActivitySection.h"
 #include "SheetModel.h"
+#include "TagDialog.h"
 #include "activities/TagStore.h"
 #include "common/Clock.h"
 #include "shell/HomeController.h"
@@ -133,6 +134,11 @@ ActivitySection* ActivityView::addSection(const KanbanColumn& column)
     });
     connect(&list, &ActivityList::deleteRequested, &m_home, &HomeController::deleteActivity);
     connect(&list, &ActivityList::chipClosed, &m_home, &HomeController::removeActivityTag);
+    connect(&list, &ActivityList::tagTaken, this,
+            [this](qint64 id, qint64 tagId, const QString& title) {
+                m_home.addActivityTags(id, {tagId}, title);
+            });
+    connect(&list, &ActivityList::tagCreated, &m_home, &HomeController::createActivityTag);
     connect(&list, &ActivityList::tagIconClicked, this, [this, section](qint64 id, bool alt) {
         const int row = section->model().rowOf(id);
         const bool tagged = section->model().activityAt(row).tagIds.has();
@@ -140,13 +146,35 @@ ActivitySection* ActivityView::addSection(const KanbanColumn& column)
             section->model().setShowTags(!section->model().showTags());
             return;
         }
-        Q_EMIT manageTags(id);
+        openTagDialog(id);
     });
     connect(&list, &ActivityList::dragMoved, this, [this, section](qint64 dragged, qint64 target) {
         dragMoved(section, dragged, target);
     });
     connect(&list, &ActivityList::dragFinished, this, &ActivityView::saveRanks);
     return section;
+}
+
+void ActivityView::openTagDialog(qint64 activityId)
+{
+    if (m_tagDialog) {
+        return; // one dialog, for one row
+    }
+    QList<qint64> current;
+    for (const Activity& a : m_home.activities()) {
+        if (a.id.optional() == activityId) {
+            current = a.tagIds.valueOr({});
+        }
+    }
+    m_tagDialog = new TagDialog(m_tags, current, this);
+    m_tagDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_tagDialog, &QDialog::finished, this, [this, activityId] {
+        const QList<qint64> added = m_tagDialog->added();
+        if (!added.isEmpty()) {
+            m_home.addActivityTags(activityId, added);
+        }
+    });
+    m_tagDialog->open();
 }
 
 void ActivityView::saveColumns()

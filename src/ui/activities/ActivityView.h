@@ -1,7 +1,9 @@
 #pragma once
 
+#include "TagDialog.h"
 #include "activities/KanbanColumn.h"
 #include "activities/SheetRows.h"
+#include "today/MessageBubble.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +22,6 @@ namespace hourbloom::ui {
 
 class ActivityButtons;
 class ActivitySection;
-class MessageBubble;
 
 // The activity sheet: the toolbar over up to six columns. Columns and row
 // order are kept in the settings record; every change of an activity goes
@@ -38,13 +39,12 @@ public:
     ~ActivityView() override;
 
     ActivityButtons& buttons() const { return *m_buttons; }
+    // The tag dialog of a row, while open.
+    TagDialog* tagDialog() const { return m_tagDialog; }
+    void openTagDialog(qint64 activityId);
     QList<ActivitySection*> sections() const { return m_sections; }
     // The last message shown ("" before any).
     QString lastMessage() const { return m_lastMessage; }
-
-Q_SIGNALS:
-    // The tag dialog for a row was asked for.
-    void manageTags(qint64 activityId);
 
 private:
     void buildSections();
@@ -76,6 +76,7 @@ private:
     sheetrows::Ranks m_ranks;
     bool m_ranksDirty = false;
     QPointer<MessageBubble> m_bubble;
+    QPointer<TagDialog> m_tagDialog;
     QString m_lastMessage;
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "activities/TagPicker.h"
+
+#include <QWidget>
+
+namespace hourbloom::ui {
+
+// The "#word" picker shown under a title while it is typed: the matching or
+// most used tags with their counts, and the option to create the word as a
+// new tag. It never takes the focus; the title field steers it.
+class TagSelector final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 160;
+
+    TagSelector(const TagStore& tags, QWidget* parent = nullptr);
+
+    TagPicker& picker() { return m_picker; }
+    void setTerm(const QString& term);
+    void navigateDown();
+    void navigateUp();
+    void selectHighlighted();
+    QRect entryRect(qsizetype entry) const;
+
+Q_SIGNALS:
+    void selectTag(qint64 tagId);
+    void createTag(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void fit();
+    qsizetype entryAt(const QPoint& point) const;
+
+    TagPicker m_picker;
+};
+
+} // namespace hourbloom::ui

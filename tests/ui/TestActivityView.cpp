@@ -1,0 +1,399 @@
+#include "ContextFixture.h"
+#include "EmbeddedResources.h"
+#include "StoredText.h"
+#include "TestMain.h"
+#include "TimeZone.h"
+#include "activities/ActivityButtons.h"
+#include "activities/ActivityList.h"
+#include "activities/ActivityRowEditor.h"
+#include "activities/ActivitySection.h"
+#include "activities/ActivityView.h"
+#include "activities/ManagedTagChip.h"
+#include "activities/SheetModel.h"
+#include "activities/SheetRowGeometry.h"
+#include "activities/TagDialog.h"
+#include "activities/TagManager.h"
+#include "activities/TagSelector.h"
+#include "activities/TagStore.h"
+#include "common/Theme.h"
+#include "kit/RoundButton.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
+#include "store/SettingsStore.h"
+#include "store/StorageKeys.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+// The home page with a wide sheet, on a day in Berlin.
+struct Sheet
+{
+    const ScopedTimeZone zone{"Europe/Berlin"};
+    ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
+    std::unique_ptr<HomeView> view;
+
+    Sheet()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        fixture.context->settings().setValue({QStringLiteral("rightWidth")}, 560);
+        view = std::make_unique<HomeView>(*fixture.context);
+        view->resize(1300, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    HomeController& home() const { return view->controller(); }
+    ActivityView& sheet() const { return view->activityView(); }
+    ActivitySection& section(int i = 0) const { return *sheet().sections().at(i); }
+    ActivityList& list(int i = 0) const { return section(i).list(); }
+    TagStore& tags() const { return fixture.context->tags(); }
+
+    qint64 add(const QString& title, const std::function<void(Activity&)>& shape = {})
+    {
+        Activity a = home().operations().newTodoActivity();
+        a.title.set(title);
+        if (shape) {
+            shape(a);
+        }
+        const qint64 id = *a.id;
+        home().addActivity(std::move(a));
+        fixture.clock->advanceMs(1000);
+        return id;
+    }
+    const Activity& activity(qint64 id) const
+    {
+        for (const Activity& a : home().activities()) {
+            if (a.id.optional() == id) {
+                return a;
+            }
+        }
+        qFatal("no activity");
+    }
+    QList<QString> shownTitles(int column = 0) const
+    {
+        QList<QString> titles;
+        const SheetModel& model = section(column).model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            titles.append(model.activityAt(row).title.valueOr(QString()));
+        }
+        return titles;
+    }
+    // Clicks a row's title, which focuses it and gives it its inputs.
+    ActivityRowEditor& focus(qint64 id, int column = 0)
+    {
+        ActivityList& rows = list(column);
+        const int row = section(column).model().rowOf(id);
+        const QRect rect = rows.visualRect(section(column).model().index(row));
+        QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
+                          QPoint(rows.handleRect(row).right() + 20, rect.top() + 16));
+        Q_ASSERT(rows.rowEditor());
+        return *rows.rowEditor();
+    }
+    QPoint handle(qint64 id, int column = 0) const
+    {
+        return list(column).handleRect(section(column).model().rowOf(id)).center();
+    }
+};
+
+void moveMouse(QWidget* target, QPoint to)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), target->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+} // namespace
+
+class TestActivityView final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void filtersAndSearchDriveTheColumn()
+    {
+        Sheet s;
+        s.add(QStringLiteral("Write the report"));
+        s.add(QStringLiteral("全部 in a title"));
+        const qint64 gone = s.add(QStringLiteral("Cancelled one"),
+                                  [](Activity& a) { a.status.set(ActivityStatus::Cancelled); });
+        QCOMPARE(s.shownTitles().size(), 2);
+
+        QLineEdit& search = s.section().searchField();
+        search.setFocus();
+        search.selectAll();
+        QTest::keyClick(&search, Qt::Key_Backspace);
+        search.insert(QStringLiteral("全部"));
+        Q_EMIT search.textEdited(search.text());
+        QCOMPARE(s.shownTitles(), QList<QString>{QStringLiteral("全部 in a title")});
+        search.insert(QStringLiteral("活动"));
+        Q_EMIT search.textEdited(search.text());
+        QCOMPARE(s.section().model().column().filterKey,
+                 std::optional<QString>(QStringLiteral("all")));
+
+        // The menu's filter puts its label in the field, and is kept.
+        QMenu& menu = s.section().filterMenu();
+        menu.actions().at(5)->trigger(); // "取消任务"
+        QCOMPARE(search.text(), QStringLiteral("取消任务"));
+        QCOMPARE(s.shownTitles(), QList<QString>{QStringLiteral("Cancelled one")});
+        Q_UNUSED(gone);
+        const QJsonArray kept = s.fixture.context->settings().settings().kanbanSetting();
+        QCOMPARE(kept.at(0).toObject().value(QStringLiteral("filterKey")).toString(),
+                 QStringLiteral("cancelled"));
+
+        // Focusing the search field lets go of the focused activity.
+        s.focus(s.home().activities().first().id.valueOr(0));
+        QVERIFY(s.home().selection().activeId());
+        search.setFocus();
+        QVERIFY(!s.home().selection().activeId());
+    }
+
+    void aSeventhColumnCannotBeAdded()
+    {
+        Sheet s;
+        QToolButton& add = s.section().columnButton();
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(add.isVisible());
+            QTest::mouseClick(&add, Qt::LeftButton);
+            s.fixture.clock->advanceMs(1);
+        }
+        QCOMPARE(s.sheet().sections().size(), kanban::maxColumns);
+        QVERIFY(!add.isVisible());
+        QCOMPARE(s.fixture.context->settings().settings().kanbanSetting().size(), 6);
+        // Removing one brings the button back.
+        QTest::mouseClick(&s.section(3).columnButton(), Qt::LeftButton);
+        QCOMPARE(s.sheet().sections().size(), 5);
+        QVERIFY(add.isVisible());
+    }
+
+    void theHashPickerTakesATagAndKeepsEditing()
+    {
+        Sheet s;
+        const qint64 id = s.add(QStringLiteral("Read"));
+        ActivityRowEditor& editor = s.focus(id);
+        QLineEdit& title = editor.field(ActivityRowEditor::Field::Title);
+        QVERIFY(title.hasFocus());
+        title.end(false);
+        QTest::keyClicks(&title, QStringLiteral(" #wor"));
+        TagSelector* picker = s.list().openTagSelector();
+        QVERIFY(picker);
+        QCOMPARE(picker->picker().listed().size(), 1); // "Work"
+        QVERIFY(picker->picker().offersCreate());
+        QTest::keyClick(&title, Qt::Key_Down); // to "wor" as a new tag
+        QTest::keyClick(&title, Qt::Key_Up);   // back to "Work"
+        QTest::keyClick(&title, Qt::Key_Return);
+        QVERIFY(!s.list().openTagSelector());
+        QCOMPARE(s.activity(id).title.valueOr(QString()), QStringLiteral("Read"));
+        QCOMPARE(*s.activity(id).tagIds, QList<qint64>{3});
+        QCOMPARE(s.tags().getTag(3)->count, 1);
+        // The edit goes on.
+        QVERIFY(title.hasFocus());
+        QTest::keyClicks(&title, QStringLiteral(" more"));
+        QCOMPARE(s.activity(id).title.valueOr(QString()), QStringLiteral("Read more"));
+
+        // A new word becomes a new tag, counted once.
+        QTest::keyClicks(&title, QStringLiteral(" #focus"));
+        QTest::keyClick(&title, Qt::Key_Return);
+        const QList<Tag> made = s.tags().findByName(QStringLiteral("focus"));
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made[0].count, 1);
+        QCOMPARE(made[0].backgroundColor, QStringLiteral("#eee"));
+        QCOMPARE(*s.activity(id).tagIds, (QList<qint64>{3, made[0].id}));
+
+        // Escape closes the picker; Enter then does nothing special.
+        QTest::keyClicks(&title, QStringLiteral(" #"));
+        QVERIFY(s.list().openTagSelector());
+        QTest::keyClick(&title, Qt::Key_Escape);
+        QVERIFY(!s.list().openTagSelector());
+        QTest::keyClick(&title, Qt::Key_Return);
+        QCOMPARE(s.activity(id).tagIds->size(), 2);
+    }
+
+    void theTagDialogAddsAndChipsRemove()
+    {
+        Sheet s;
+        const qint64 id = s.add(QStringLiteral("Tagged"), [](Activity& a) { a.tagIds.set({1}); });
+        s.tags().setTagCount(1, 1);
+        const int row = s.section().model().rowOf(id);
+        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {},
+                          s.list().tagIconRect(row).center());
+        TagDialog* dialog = s.sheet().tagDialog();
+        QVERIFY(dialog);
+        TagManager& manager = dialog->manager();
+        // Six default tags and four empty cells.
+        QCOMPARE(manager.cellCount(), TagManager::minCells);
+        // A new tag from the search text: named without its "#", not selected.
+        manager.searchField().setText(QStringLiteral("##Focus"));
+        QTest::keyClick(&manager.searchField(), Qt::Key_Return);
+        QCOMPARE(s.tags().findByName(QStringLiteral("Focus")).size(), 1);
+        QCOMPARE(manager.selected(), QList<qint64>{1});
+        manager.searchField().clear();
+        auto* work = qobject_cast<ManagedTagChip*>(manager.chip(3));
+        QVERIFY(work);
+        QTest::mouseClick(work, Qt::LeftButton, {}, QPoint(4, 10));
+        QCOMPARE(manager.selected(), (QList<qint64>{1, 3}));
+        dialog->accept();
+        QTRY_VERIFY(!s.sheet().tagDialog());
+        QCOMPARE(*s.activity(id).tagIds, (QList<qint64>{1, 3}));
+        QCOMPARE(s.tags().getTag(3)->count, 1);
+        QCOMPARE(s.tags().getTag(1)->count, 1); // already there: not counted again
+
+        // Closing a chip removes the tag and lowers its count.
+        const QList<QRect> closes = s.list().chipCloseRects(row);
+        QCOMPARE(closes.size(), 2);
+        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {}, closes[0].center());
+        QCOMPARE(*s.activity(id).tagIds, QList<qint64>{3});
+        QCOMPARE(s.tags().getTag(1)->count, 0);
+        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {},
+                          s.list().chipCloseRects(row)[0].center());
+        QVERIFY(!s.activity(id).tagIds.has());
+
+        // Alt+click on a filled tag icon switches the column's chips.
+        s.home().addActivityTags(id, {2});
+        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, Qt::AltModifier,
+                          s.list().tagIconRect(row).center());
+        QVERIFY(!s.sheet().tagDialog());
+        QVERIFY(!s.section().model().showTags());
+        QVERIFY(s.section().model().chipTags(row).isEmpty());
+    }
+
+    void aRootIsDraggedWithItsChildren()
+    {
+        Sheet s;
+        const qint64 a = s.add(QStringLiteral("A"));
+        const qint64 b = s.add(QStringLiteral("B"));
+        s.add(QStringLiteral("B child"), [b](Activity& x) { x.parentId.set(b); });
+        const qint64 c = s.add(QStringLiteral("C"));
+        const qint64 cancelled = s.add(
+            QStringLiteral("X"), [](Activity& x) { x.status.set(ActivityStatus::Suspended); });
+        Q_UNUSED(cancelled);
+        QCOMPARE(s.shownTitles(), (QList<QString>{QStringLiteral("A"), QStringLiteral("B"),
+                                                  QStringLiteral("B child"), QStringLiteral("C"),
+                                                  QStringLiteral("X")}));
+        QWidget* viewport = s.list().viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, s.handle(b));
+        moveMouse(viewport, s.handle(c));
+        QCOMPARE(s.shownTitles(),
+                 (QList<QString>{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B"),
+                                 QStringLiteral("B child"), QStringLiteral("X")}));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, s.handle(b));
+        const QJsonObject ranks = s.fixture.context->settings().settings().activityRank();
+        QCOMPARE(ranks.value(QString::number(a)).toInt(), 0);
+        QCOMPARE(ranks.value(QString::number(c)).toInt(), 1);
+        QCOMPARE(ranks.value(QString::number(b)).toInt(), 2);
+
+        // A child does not move among roots.
+        const qint64 child = s.home().activities()[2].id.valueOr(0);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, s.handle(child));
+        moveMouse(viewport, s.handle(a));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, s.handle(a));
+        QCOMPARE(s.shownTitles().at(3), QStringLiteral("B child"));
+    }
+
+    void pickingAnAlreadyPickedTodoGoesToItsDay()
+    {
+        Sheet s;
+        // Ids come from the clock: the todo of three days ago is made then.
+        s.fixture.clock->setNowMs(at("2026-12-12T09:00:00+01:00"));
+        s.home().navigateDate(QStringLiteral("today"));
+        const qint64 id = s.add(QStringLiteral("Three days ago"));
+        s.home().pickActivityTodo(id);
+        s.fixture.clock->setNowMs(at("2026-12-15T10:00:00+01:00"));
+        s.home().navigateDate(QStringLiteral("today"));
+        const qsizetype todos = s.home().todos().size();
+
+        s.focus(id);
+        RoundButton& pick = s.sheet().buttons().button(QStringLiteral("选择活动"));
+        QVERIFY(pick.isEnabled());
+        QTest::mouseClick(&pick, Qt::LeftButton);
+        QCOMPARE(s.home().todos().size(), todos);
+        QCOMPARE(s.sheet().lastMessage(), QStringLiteral("【26-12-12 09:00】启动待办"));
+        QCOMPARE(s.home().dates().appDateKey(), QStringLiteral("2026-12-12"));
+    }
+
+    void trackingNeedsAFocusWithoutATaskRecord()
+    {
+        Sheet s;
+        const qint64 id = s.add(QStringLiteral("Track me"));
+        RoundButton& track = s.sheet().buttons().button(QStringLiteral("追踪任务"));
+        QVERIFY(!track.isEnabled());
+        s.focus(id);
+        QVERIFY(track.isEnabled());
+        QTest::mouseClick(&track, Qt::LeftButton);
+        QVERIFY(s.activity(id).taskId.has());
+        QCOMPARE(s.sheet().lastMessage(), QStringLiteral("已转换为任务"));
+        // Its task record is now on show: a second one cannot be made.
+        QVERIFY(!track.isEnabled());
+    }
+
+    void fieldsEditTheActivity()
+    {
+        Sheet s;
+        const qint64 todo = s.add(QStringLiteral("Due"));
+        ActivityRowEditor& editor = s.focus(todo);
+        QLineEdit& date = editor.field(ActivityRowEditor::Field::Date);
+        date.setFocus();
+        date.setText(QStringLiteral("12/16"));
+        QTest::keyClick(&date, Qt::Key_Return);
+        QCOMPARE(*s.activity(todo).dueDate, at("2026-12-16T00:00:00+01:00"));
+        date.setText(QStringLiteral("13/45"));
+        QTest::keyClick(&date, Qt::Key_Return);
+        QCOMPARE(date.text(), QStringLiteral("12/16")); // refused, nothing lost
+        QLineEdit& estimate = editor.field(ActivityRowEditor::Field::Number);
+        estimate.setFocus();
+        QTest::keyClicks(&estimate, QStringLiteral("3"));
+        QCOMPARE(s.activity(todo).estPomoI.valueOr(QString()), QStringLiteral("3"));
+
+        // Tomorrow's date tints the field deep orange.
+        const int row = s.section().model().rowOf(todo);
+        const QRect rect = s.list().visualRect(s.section().model().index(row));
+        s.list().setCurrentIndex({}); // the painted field, without its input
+        const QImage shot = s.list().viewport()->grab().toImage();
+        const QRect dateField =
+            SheetRowGeometry::lay(rect, s.activity(todo), 0, {}, s.list().font()).date;
+        const QColor tint = shot.pixelColor(dateField.left() + 4, dateField.top() + 4);
+        QColor expected = themeColor(u"--color-orange-dark-transparent");
+        QColor white(Qt::white);
+        const double a = expected.alphaF();
+        const auto blend = [a](int over, int under) {
+            return int(over * a + under * (1 - a) + 0.5);
+        };
+        QVERIFY(qAbs(tint.red() - blend(expected.red(), white.red())) <= 3);
+        QVERIFY(qAbs(tint.blue() - blend(expected.blue(), white.blue())) <= 3);
+    }
+
+    void deleteKeyAndToolbar()
+    {
+        Sheet s;
+        const qint64 id = s.add(QStringLiteral("Gone soon"));
+        s.add(QStringLiteral("Stays"));
+        s.focus(id);
+        RoundButton& remove = s.sheet().buttons().button(QStringLiteral("删除活动"));
+        QVERIFY(remove.isEnabled());
+        QTest::mouseClick(&s.sheet().buttons().button(QStringLiteral("添加预约")), Qt::LeftButton);
+        QCOMPARE(s.home().activities().last().activityClass.valueOr(ActivityClass::T),
+                 ActivityClass::S);
+        // The new appointment has the focus: its title takes typing.
+        QVERIFY(s.list().rowEditor());
+        QCOMPARE(s.list().focusedId(), s.home().activities().last().id.optional());
+        s.focus(id);
+        s.list().setFocus();
+        QTest::keyClick(&s.list(), Qt::Key_Delete);
+        QCOMPARE(s.shownTitles().contains(QStringLiteral("Gone soon")), false);
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestActivityView, QApplication)
+#include "TestActivityView.moc"
