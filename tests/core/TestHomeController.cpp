@@ -148,6 +148,44 @@ private Q_SLOTS:
         QCOMPARE(*h.home->schedules().first().status, ActivityStatus::Idle);
     }
 
+    void typingIsSavedOnceItPausesAndBeforeAnythingElse()
+    {
+        Home h;
+        const qint64 id = h.addTodo(QStringLiteral("Draft"), QStringLiteral("1"));
+        const QString saved = *storedText(h.fixture.context->store(), StorageKeys::ACTIVITY);
+        std::optional<qint64> told;
+        connect(h.home.get(), &HomeController::listsChanged, this,
+                [&] { told = h.home->editedOnly(); });
+        Activity typed = h.activity(id);
+        typed.title.set(QStringLiteral("Draft 2"));
+        h.home->updateActivity(typed);
+        // In the lists and told as a one-row edit at once; written later.
+        QCOMPARE(told, std::optional<qint64>(id));
+        QCOMPARE(*h.activity(id).title, QStringLiteral("Draft 2"));
+        QVERIFY(h.home->hasUnsaved());
+        QCOMPARE(*storedText(h.fixture.context->store(), StorageKeys::ACTIVITY), saved);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.home->hasUnsaved(), 1000);
+        QVERIFY(
+            storedText(h.fixture.context->store(), StorageKeys::ACTIVITY)->contains(u"Draft 2"));
+
+        // Another action writes what typing left, in its own transaction.
+        typed.title.set(QStringLiteral("Draft 3"));
+        h.home->updateActivity(typed);
+        h.home->togglePomoType(id);
+        QVERIFY(!h.home->hasUnsaved());
+        QVERIFY(
+            storedText(h.fixture.context->store(), StorageKeys::ACTIVITY)->contains(u"Draft 3"));
+        QCOMPARE(told, std::nullopt); // not a one-row edit
+
+        // And closing the page writes it too.
+        typed = h.activity(id);
+        typed.title.set(QStringLiteral("Draft 4"));
+        h.home->updateActivity(typed);
+        h.home.reset();
+        QVERIFY(
+            storedText(h.fixture.context->store(), StorageKeys::ACTIVITY)->contains(u"Draft 4"));
+    }
+
     void unTickingAnAppointmentLeavesItIdle()
     {
         Home h;

@@ -99,6 +99,9 @@ void logFailure(const StoreResult& result, const char* what)
 HomeController::HomeController(AppContext& context, QObject* parent)
     : QObject(parent), m_context(context), m_dates(context.clock()), m_timetables(context.store())
 {
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(saveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &HomeController::saveNow);
     m_ops =
         std::make_unique<ActivityOperations>(m_activities, m_todos, m_schedules, context.clock(),
                                              context.ids(), context.tags(), context.tasks());
@@ -133,7 +136,20 @@ HomeController::HomeController(AppContext& context, QObject* parent)
         true);
 }
 
-HomeController::~HomeController() = default;
+HomeController::~HomeController()
+{
+    // Nobody is told: whoever listens may be going too.
+    const QSignalBlocker quiet(this);
+    saveNow();
+}
+
+void HomeController::saveNow()
+{
+    m_saveTimer.stop();
+    if (m_unsaved != None) {
+        act(None, [] {});
+    }
+}
 
 bool HomeController::load()
 {
@@ -190,6 +206,7 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
             << "The plan could not be read, so nothing is changed:" << m_loadError;
         return;
     }
+    std::optional<qint64> editedOnly = std::exchange(m_editHint, std::nullopt);
     KeyValueStore& store = m_context.store();
     // Everything one action writes (the lists, the tally, task records, tag
     // counts) lands together or not at all.
@@ -209,12 +226,22 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
     if ((dirty & Activities) || reloaded) {
         if (reloaded || startValues() != startsBefore) {
             dirty |= m_ops->applyStartTimeStatus();
+            editedOnly.reset(); // statuses of other activities may follow
         }
         // Rows follow their activities; a list is written only when it changed.
         dirty |= m_ops->syncRowsFromActivities();
     }
     if ((dirty & Todos) || reloaded) {
         handViewedTodosToTally();
+    }
+    // Lists not yet written go with this action.
+    dirty |= std::exchange(m_unsaved, None);
+    if (editedOnly && !reloaded) {
+        // Typing: each keystroke is in the lists at once; the thousands of
+        // records are written once the typing pauses, or before anything else.
+        m_unsaved = dirty & All;
+        dirty &= ~unsigned(All);
+        m_saveTimer.start();
     }
     if (dirty & Activities) {
         logFailure(store.setUtf8(StorageKeys::ACTIVITY, m_savedActivities.update(m_activities)),
@@ -235,8 +262,12 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         m_context.pomo().reload();
         m_context.tags().reload();
         handViewedTodosToTally();
+        editedOnly.reset();
+        m_unsaved = None; // what was not written is gone with the rest
     }
+    m_editedOnly = editedOnly;
     Q_EMIT listsChanged();
+    m_editedOnly.reset();
 }
 
 TodoList HomeController::viewedTodos() const
@@ -532,6 +563,11 @@ void HomeController::increaseChildActivity(qint64 activityId)
 
 void HomeController::updateActivity(const Activity& activity)
 {
+    for (const Activity& a : std::as_const(m_activities)) {
+        if (a.id.optional() == activity.id.optional() && a.parentId == activity.parentId) {
+            m_editHint = activity.id.optional();
+        }
+    }
     act(Activities, [&] {
         for (Activity& a : m_activities) {
             if (a.id.optional() == activity.id.optional()) {

@@ -9,6 +9,7 @@
 #include "today/TrackedTask.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,19 @@ public:
 
     ActivityOperations& operations() { return *m_ops; }
 
+    // While listsChanged is signalled: the one activity the action edited, when
+    // nothing else of the sheet changed (no new order, no status rule ran);
+    // nothing when anything may have changed. Lets a list of thousands repaint
+    // one row as a title is typed.
+    std::optional<qint64> editedOnly() const { return m_editedOnly; }
+
+    // Edits typed into one activity are written this long after the last.
+    static constexpr int saveDelayMs = 300;
+    // Writes what typing left unwritten; also done before any other action
+    // and when the controller goes.
+    void saveNow();
+    bool hasUnsaved() const { return m_unsaved != 0; }
+
 Q_SIGNALS:
     void listsChanged();
 
@@ -154,6 +168,10 @@ private:
     Timetables m_timetables;
     std::unique_ptr<ActivityOperations> m_ops;
     QString m_loadError;
+    QTimer m_saveTimer;
+    unsigned m_unsaved = 0;             // lists changed in memory, not yet written
+    std::optional<qint64> m_editHint;   // set by the action about to run
+    std::optional<qint64> m_editedOnly; // told while listsChanged runs
 };
 
 } // namespace hourbloom

@@ -15,12 +15,13 @@ ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, const 
                            QWidget* parent)
     : QListView(parent), m_model(model), m_delegate(delegate), m_tags(tags)
 {
+    // Set before the model: changing it later lays out every row at once.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(&model);
     setItemDelegate(&delegate);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     // Thousands of rows of different heights: measured in batches, not all at once.

@@ -283,8 +283,13 @@ void ActivityView::refreshButtons()
 
 void ActivityView::refreshLists()
 {
+    const std::optional<qint64> edited = m_home.editedOnly();
     for (ActivitySection* section : std::as_const(m_sections)) {
-        section->model().refresh();
+        if (edited) {
+            section->model().refreshEdited(*edited);
+        } else {
+            section->model().refresh();
+        }
     }
     refreshButtons();
 }

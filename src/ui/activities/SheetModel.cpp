@@ -98,6 +98,45 @@ QList<Tag> SheetModel::chipTags(int row) const
     return m_tags.getTagsByIds(*a.tagIds);
 }
 
+void SheetModel::refreshEdited(qint64 activityId)
+{
+    const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
+    const int row = rowOf(activityId);
+    const ActivitySheet& all = m_home.activities();
+    if (row < 0) {
+        // Listed now? Then the rows change; else nothing shown did.
+        for (const Activity& a : all) {
+            if (a.id.optional() == activityId) {
+                if (sheetrows::lists(a, m_column, today)) {
+                    refresh();
+                }
+                return;
+            }
+        }
+        return;
+    }
+    const qsizetype at = m_rows[row].index;
+    if (at >= all.size() || all[at].id.optional() != activityId ||
+        !sheetrows::lists(all[at], m_column, today)) {
+        refresh();
+        return;
+    }
+    const size_t fingerprint = all[at].fingerprint();
+    if (fingerprint == m_fingerprints[row]) {
+        return;
+    }
+    m_fingerprints[row] = fingerprint;
+    const qsizetype tags = all[at].tagIds.valueOr({}).size();
+    if (tags != m_tagCounts[row]) {
+        m_tagCounts[row] = tags;
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+        return;
+    }
+    const QModelIndex changed = index(row);
+    Q_EMIT dataChanged(changed, changed);
+}
+
 void SheetModel::refresh()
 {
     const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
@@ -114,20 +153,31 @@ void SheetModel::refresh()
         m_rows = rows;
         m_ids = ids;
         m_fingerprints.clear();
+        m_tagCounts.clear();
         for (const sheetrows::Row& row : rows) {
             m_fingerprints.append(all[row.index].fingerprint());
+            m_tagCounts.append(all[row.index].tagIds.valueOr({}).size());
         }
         endResetModel();
         return;
     }
     m_rows = rows;
+    bool heights = false;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const size_t fingerprint = all[rows[i].index].fingerprint();
+        const Activity& a = all[rows[i].index];
+        const size_t fingerprint = a.fingerprint();
         if (fingerprint != m_fingerprints[i]) {
             m_fingerprints[i] = fingerprint;
+            const qsizetype tags = a.tagIds.valueOr({}).size();
+            heights = heights || tags != m_tagCounts[i];
+            m_tagCounts[i] = tags;
             const QModelIndex changed = index(int(i));
             Q_EMIT dataChanged(changed, changed);
         }
+    }
+    if (heights) {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
     }
 }
 

@@ -45,6 +45,8 @@ public:
 
     // Reads the list again, after any change of it.
     void refresh();
+    // The same after an edit of one activity that changed nothing else.
+    void refreshEdited(qint64 activityId);
 
 private:
     void rebuild();
@@ -58,6 +60,7 @@ private:
     QList<sheetrows::Row> m_rows;
     QList<qint64> m_ids;
     QList<size_t> m_fingerprints;
+    QList<qsizetype> m_tagCounts; // a row's height follows its chips
 };
 
 } // namespace hourbloom::ui

@@ -3,6 +3,7 @@
 #include "common/Theme.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 namespace hourbloom::ui {
@@ -11,6 +12,23 @@ namespace {
 
 constexpr int padding = 8;
 constexpr int closeSize = 12;
+
+// Thousands of rows carry the same few tags: each name is measured once per font.
+int nameWidth(const QFontMetrics& metrics, const QFont& font, const QString& name)
+{
+    static QHash<QString, int> widths;
+    constexpr qsizetype maxKept = 4096; // renamed tags leave old names behind
+    const QString key = font.key() + u'\n' + name;
+    if (const auto it = widths.constFind(key); it != widths.cend()) {
+        return *it;
+    }
+    if (widths.size() >= maxKept) {
+        widths.clear();
+    }
+    const int width = metrics.horizontalAdvance(name);
+    widths.insert(key, width);
+    return width;
+}
 
 QColor colorOf(const QString& css, const QColor& fallback)
 {
@@ -37,7 +55,7 @@ TagChips TagChips::lay(const QList<Tag>& tags, const QPoint& origin, int width, 
     int y = origin.y();
     const int right = origin.x() + std::max(width, 1);
     for (const Tag& tag : tags) {
-        const int textWidth = std::min(metrics.horizontalAdvance(tag.name), 160);
+        const int textWidth = std::min(nameWidth(metrics, chips.m_font, tag.name), 160);
         const int chipWidth = padding * 2 + textWidth + (closable ? closeSize + 2 : 0);
         if (x > origin.x() && x + chipWidth > right) {
             x = origin.x();

@@ -1,0 +1,157 @@
+// The activity sheet on a plan kept for years (5,000 activities) in six
+// columns: opening the home page against the same page with an empty sheet,
+// a keystroke in a title until it is in the controller and painted, and the
+// frames of a column scrolled from top to bottom.
+
+#include "BulkPlan.h"
+#include "EmbeddedResources.h"
+#include "activities/ActivityList.h"
+#include "activities/ActivityRowEditor.h"
+#include "activities/ActivitySection.h"
+#include "activities/ActivityView.h"
+#include "activities/KanbanColumn.h"
+#include "activities/SheetModel.h"
+#include "shell/AppContext.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
+#include "store/SettingsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+std::vector<double> timesMs(int runs, const std::function<void(int)>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work(i);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double median(const std::vector<double>& sorted)
+{
+    return sorted[sorted.size() / 2];
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+// Six columns of the filters; `listing` false: six searches no title matches,
+// the same page with an empty sheet.
+void sixColumns(AppContext& context, bool listing)
+{
+    QList<KanbanColumn> columns;
+    const QStringList keys{QStringLiteral("all"),       QStringLiteral("today"),
+                           QStringLiteral("todo"),      QStringLiteral("schedule"),
+                           QStringLiteral("interrupt"), QStringLiteral("cancelled")};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        KanbanColumn column = listing ? KanbanColumn{}.withFilter(keys[i])
+                                      : KanbanColumn{}.withSearch(QStringLiteral("no such title"));
+        column.id = i == 0 ? 1 : 1000 + i;
+        columns.append(column);
+    }
+    context.settings().setValue({QStringLiteral("kanbanSetting")}, kanban::writeColumns(columns));
+    context.settings().setValue({QStringLiteral("rightWidth")}, 1500);
+}
+
+// Opening the page: built, shown and painted once.
+double openMs(AppContext& context)
+{
+    return median(timesMs(7, [&](int) {
+        HomeView view(context);
+        view.resize(2000, 800);
+        view.show();
+        // Rows are laid out after the first show; the page is done once they are painted.
+        QCoreApplication::processEvents();
+        view.repaint();
+    }));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    initEmbeddedResources();
+    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+    QTemporaryDir dir;
+    const auto context = bulkplan::openFilled(dir.path());
+    if (!context) {
+        return 1;
+    }
+    sixColumns(*context, false);
+    const double bare = openMs(*context);
+    sixColumns(*context, true);
+    const double full = openMs(*context);
+
+    HomeView view(*context);
+    view.resize(2000, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    ActivitySection& first = *view.activityView().sections().first();
+    ActivityList& list = first.list();
+    const qint64 id = first.model().activityAt(0).id.valueOr(0);
+    list.focusActivity(id);
+    QCoreApplication::processEvents();
+    if (!list.rowEditor()) {
+        std::fprintf(stderr, "no row editor\n");
+        return 1;
+    }
+    QLineEdit& title = list.rowEditor()->field(ActivityRowEditor::Field::Title);
+    const double keystroke = median(timesMs(21, [&](int i) {
+        QTest::keyClick(&title, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+        list.viewport()->repaint();
+    }));
+
+    list.setCurrentIndex({});
+    QScrollBar* bar = list.verticalScrollBar();
+    bar->setValue(0);
+    list.viewport()->repaint();
+    std::vector<double> frames;
+    const int steps = 200;
+    const int stride = std::max(1, bar->maximum() / steps);
+    for (int value = 0; value <= bar->maximum(); value += stride) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(value);
+        list.viewport()->repaint();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(frames.begin(), frames.end());
+
+    std::printf("home page opened, 5,000 activities in six columns: %6.2f ms; the same plan "
+                "with six empty columns: %6.2f ms; ratio %.2f (target at most 2: %s), added "
+                "%.1f ms (target under 100 ms: %s)\n",
+                full, bare, full / bare, verdict(full / bare <= 2), full - bare,
+                verdict(full - bare < 100));
+    std::printf("a keystroke in a title:  %6.2f ms, in the controller and painted (target under "
+                "16 ms: %s)\n",
+                keystroke, verdict(keystroke < 16));
+    std::printf("scrolling 5,000 rows:    slowest frame %6.2f ms of %zu, median %.2f ms (target "
+                "no frame over 16 ms: %s)\n",
+                frames.back(), frames.size(), median(frames), verdict(frames.back() <= 16));
+    return 0;
+}
