@@ -76,11 +76,11 @@ QColor typeColor(PomoType type)
     return themeColor(u"--color-background");
 }
 
-void paintField(QPainter& painter, const QRect& rect, const QColor& fill)
+void paintField(QPainter& painter, const QRect& rect, const QColor& fill, bool focused = false)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(theme::fieldBorder), 1));
+    painter.setPen(QPen(toQColor(focused ? theme::fieldFocus : theme::fieldBorder), 1));
     painter.setBrush(themeColor(u"--color-background"));
     const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(box, 3, 3);
@@ -175,7 +175,8 @@ void ActivityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
 
     // The title field, with the handle's kind icons and the tag icon inside it.
-    paintField(*painter, g.titleField, themeColor(u"--color-background"));
+    const bool inputs = m_editedActivity && a.id.optional() == m_editedActivity;
+    paintField(*painter, g.titleField, themeColor(u"--color-background"), inputs);
     const QColor status = statusColor(a.status.valueOr(ActivityStatus::Idle));
     int icon = 0;
     if (a.isUntaetigkeit.valueOr(false)) {
@@ -188,19 +189,25 @@ void ActivityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool tagged = a.tagIds.has();
     paintFluentIcon(*painter, g.tagIcon, tagged ? u"tag_16_filled" : u"tag_16_regular",
                     themeColor(tagged ? u"--color-blue" : u"--color-text-secondary"));
-    paintFieldText(*painter, g.titleText, a.title.valueOr(QString()), titlePlaceholder(a),
-                   Qt::AlignLeft);
+    if (!inputs) {
+        paintFieldText(*painter, g.titleText, a.title.valueOr(QString()), titlePlaceholder(a),
+                       Qt::AlignLeft);
+    }
 
     if (!g.location.isEmpty()) {
         paintField(*painter, g.location, themeColor(u"--color-background"));
-        paintFieldText(*painter, g.location.adjusted(6, 0, -4, 0), a.location.valueOr(QString()),
-                       tr("地点"), Qt::AlignLeft);
+        if (!inputs) {
+            paintFieldText(*painter, g.location.adjusted(6, 0, -4, 0),
+                           a.location.valueOr(QString()), tr("地点"), Qt::AlignLeft);
+        }
     }
 
     const bool appointment = SheetRowGeometry::isAppointment(a);
     paintField(*painter, g.number,
                appointment ? themeColor(u"--color-background") : typeColor(a.effectivePomoType()));
-    if (appointment) {
+    if (inputs) {
+        // The inputs show the texts.
+    } else if (appointment) {
         QFont small = option.font;
         small.setPixelSize(12);
         painter->setFont(small);
@@ -213,9 +220,11 @@ void ActivityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
     paintField(*painter, g.date, countdownColor(sheetrows::countdown(dateValue(a), today)));
-    paintFieldText(*painter, g.date, dateText(a),
-                   appointment ? QStringLiteral("HH:mm") : QStringLiteral("MM/dd"),
-                   Qt::AlignHCenter);
+    if (!inputs) {
+        paintFieldText(*painter, g.date, dateText(a),
+                       appointment ? QStringLiteral("HH:mm") : QStringLiteral("MM/dd"),
+                       Qt::AlignHCenter);
+    }
 
     g.chips.paint(*painter);
     painter->restore();

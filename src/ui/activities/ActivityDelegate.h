@@ -41,6 +41,8 @@ public:
 
     // The row drawn as a drop target while a drag runs.
     void setHoveredTarget(std::optional<int> row) { m_hoveredTarget = row; }
+    // The activity whose inputs lie over its row: only their frames are painted.
+    void setEditedActivity(std::optional<qint64> id) { m_editedActivity = id; }
 
     // The texts of a row's fields, as the inputs show them.
     static QString numberText(const Activity& activity);
@@ -57,6 +59,7 @@ private:
     const HomeSelection& m_selection;
     const Clock& m_clock;
     std::optional<int> m_hoveredTarget;
+    std::optional<qint64> m_editedActivity;
 };
 
 } // namespace hourbloom::ui

@@ -79,6 +79,8 @@ void ActivityList::openEditor(const QModelIndex& index)
     }
     m_editor = nullptr;
     m_editorIndex = index;
+    m_delegate.setEditedActivity(index.isValid() ? std::optional<qint64>(idAt(index.row()))
+                                                 : std::nullopt);
     if (!index.isValid()) {
         return;
     }
@@ -116,6 +118,7 @@ void ActivityList::restoreFocus()
     // A new set of rows: the focused activity keeps its inputs where it now is.
     m_editor = nullptr;
     m_editorIndex = QPersistentModelIndex();
+    m_delegate.setEditedActivity(std::nullopt);
     const bool hadFocus = hasFocus() || (focusWidget() && isAncestorOf(focusWidget()));
     if (!m_focusedId) {
         return;
