@@ -176,6 +176,9 @@ private Q_SLOTS:
         QTest::mouseClick(&s.section(3).columnButton(), Qt::LeftButton);
         QCOMPARE(s.sheet().sections().size(), 5);
         QVERIFY(add.isVisible());
+        // Settings reset elsewhere bring back the one default column.
+        s.fixture.context->settings().resetSettings();
+        QCOMPARE(s.sheet().sections().size(), 1);
     }
 
     void theHashPickerTakesATagAndKeepsEditing()

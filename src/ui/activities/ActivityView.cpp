@@ -87,6 +87,7 @@ ActivityView::ActivityView(HomeController& home, TagStore& tags, SettingsStore& 
             onFocused(&HomeController::togglePomoType));
 
     connect(&home, &HomeController::listsChanged, this, &ActivityView::refreshLists);
+    connect(&settings, &SettingsStore::changed, this, &ActivityView::followSettings);
     connect(&home.selection(), &HomeSelection::changed, this, [this] {
         refreshButtons();
         for (ActivitySection* section : std::as_const(m_sections)) {
@@ -105,6 +106,30 @@ ActivityView::~ActivityView()
 {
     // A drag that never ended still keeps its order.
     saveRanks();
+}
+
+void ActivityView::followSettings()
+{
+    // Settings reset elsewhere: the sheet shows what is stored now.
+    const Settings stored = m_settings.settings();
+    const QList<KanbanColumn> columns = kanban::readColumns(stored.kanbanSetting());
+    if (columns != m_columns) {
+        for (ActivitySection* section : std::as_const(m_sections)) {
+            section->deleteLater();
+        }
+        m_sections.clear();
+        m_columns = columns;
+        buildSections();
+    }
+    if (!m_ranksDirty) {
+        const sheetrows::Ranks ranks = sheetrows::readRanks(stored.activityRank());
+        if (ranks != m_ranks) {
+            m_ranks = ranks;
+            for (ActivitySection* section : std::as_const(m_sections)) {
+                section->model().setRanks(m_ranks);
+            }
+        }
+    }
 }
 
 void ActivityView::buildSections()

@@ -48,6 +48,7 @@ public:
 
 private:
     void buildSections();
+    void followSettings();
     ActivitySection* addSection(const KanbanColumn& column);
     void saveColumns();
     void columnChanged(const KanbanColumn& column);
