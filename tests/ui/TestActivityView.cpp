@@ -377,6 +377,56 @@ private Q_SLOTS:
         QVERIFY(qAbs(tint.blue() - blend(expected.blue(), white.blue())) <= 3);
     }
 
+    void theKeyboardMovesThroughRowsAndFields()
+    {
+        Sheet s;
+        const qint64 first = s.add(QStringLiteral("First"));
+        const qint64 second = s.add(QStringLiteral("Second"));
+        ActivityRowEditor& editor = s.focus(first);
+        QLineEdit& title = editor.field(ActivityRowEditor::Field::Title);
+        // Down in a field: the next row gets the inputs and the focus.
+        QTest::keyClick(&title, Qt::Key_Down);
+        QCOMPARE(s.list().focusedId(), std::optional<qint64>(second));
+        QCOMPARE(s.home().selection().activeId(), std::optional<qint64>(second));
+        QLineEdit& next = s.list().rowEditor()->field(ActivityRowEditor::Field::Title);
+        QVERIFY(next.hasFocus());
+        // Tab goes on to the row's estimate (a to-do has no location) and date.
+        QTest::keyClick(&next, Qt::Key_Tab);
+        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Number).hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Date).hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(s.list().focusedId(), std::optional<qint64>(first));
+        // From the list itself: Enter puts the cursor in the title.
+        s.list().setFocus();
+        QTest::keyClick(&s.list(), Qt::Key_Return);
+        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Title).hasFocus());
+    }
+
+    void theBadgePopupNestsAndSwitchesTypes()
+    {
+        Sheet s;
+        const qint64 parent = s.add(QStringLiteral("Parent"));
+        s.focus(parent);
+        ActivityButtons& buttons = s.sheet().buttons();
+        QTest::mouseClick(&buttons.badge(), Qt::LeftButton, {},
+                          QPoint(buttons.badge().width() - 3, 3));
+        QWidget* popup = buttons.badgePopup();
+        QVERIFY(popup && popup->isVisible());
+        QVERIFY(buttons.button(QStringLiteral("生成子活动")).isEnabled());
+        QVERIFY(!buttons.button(QStringLiteral("升级为兄弟")).isEnabled());
+        QTest::mouseClick(&buttons.button(QStringLiteral("切换番茄类型")), Qt::LeftButton);
+        QCOMPARE(s.activity(parent).pomoType.valueOr(PomoType::Tomato), PomoType::Grape);
+        buttons.openBadgePopup();
+        QTest::mouseClick(&buttons.button(QStringLiteral("生成子活动")), Qt::LeftButton);
+        const Activity& child = s.home().activities().last();
+        QCOMPARE(child.parentId.optional(), std::optional<qint64>(parent));
+        // The child is shown under its parent, indented.
+        const int row = s.section().model().rowOf(child.id.valueOr(0));
+        QCOMPARE(s.section().model().depthAt(row), 1);
+        QCOMPARE(s.section().model().rowOf(parent), row - 1);
+    }
+
     void deleteKeyAndToolbar()
     {
         Sheet s;
