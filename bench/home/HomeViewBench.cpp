@@ -4,6 +4,7 @@
 
 #include "BulkPlan.h"
 #include "EmbeddedResources.h"
+#include "Timing.h"
 #include "common/Clock.h"
 #include "shell/AppContext.h"
 #include "shell/HomeController.h"
@@ -27,27 +28,8 @@
 using namespace hourbloom;
 using namespace hourbloom::ui;
 
-namespace {
-
-double medianMs(int runs, const std::function<void(int)>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work(i);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-const char* verdict(double value, double target)
-{
-    return value <= target ? "met" : "MISSED";
-}
-
-} // namespace
+using benchtiming::medianMs;
+using benchtiming::verdict;
 
 int main(int argc, char** argv)
 {
@@ -93,8 +75,8 @@ int main(int argc, char** argv)
     });
 
     std::printf("a day back or forth:     %6.2f ms (target under 16 ms: %s)\n", step,
-                verdict(step, 16));
+                verdict(step < 16));
     std::printf("a pomodoro box ticked:   %6.2f ms, stored and painted (target under 16 ms: %s)\n",
-                tick, verdict(tick, 16));
+                tick, verdict(tick < 16));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "BulkPlan.h"
 #include "EmbeddedResources.h"
+#include "Timing.h"
 #include "activities/ActivityList.h"
 #include "activities/ActivityRowEditor.h"
 #include "activities/ActivitySection.h"
@@ -30,31 +31,9 @@
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
+using namespace benchtiming;
 
 namespace {
-
-std::vector<double> timesMs(int runs, const std::function<void(int)>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work(i);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times;
-}
-
-double median(const std::vector<double>& sorted)
-{
-    return sorted[sorted.size() / 2];
-}
-
-const char* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
 
 // Six columns of the filters; `listing` false: six searches no title matches,
 // the same page with an empty sheet.
