@@ -32,6 +32,16 @@ ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, const 
     connect(&model, &QAbstractItemModel::modelReset, this, &ActivityList::restoreFocus);
 }
 
+ActivityList::~ActivityList()
+{
+    // The inputs go with the list's children; what they say on the way (a
+    // field losing its focus) is no longer for the list.
+    if (m_editor) {
+        m_editor->field(ActivityRowEditor::Field::Title).disconnect(this);
+        m_editor->disconnect(this);
+    }
+}
+
 qint64 ActivityList::idAt(int row) const
 {
     return m_model.activityAt(row).id.valueOr(0);

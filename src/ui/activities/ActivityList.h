@@ -27,6 +27,7 @@ class ActivityList final : public QListView
 public:
     ActivityList(SheetModel& model, ActivityDelegate& delegate, const TagStore& tags,
                  QWidget* parent = nullptr);
+    ~ActivityList() override;
 
     // Focuses the row of the activity (when shown) and puts the cursor in its title.
     void focusActivity(qint64 activityId);

@@ -70,21 +70,16 @@ ActivityView::ActivityView(HomeController& home, TagStore& tags, SettingsStore& 
         m_home.addActivity(a);
         focusNew(a.id.valueOr(0));
     });
-    const auto onFocused = [this](void (HomeController::*action)(qint64)) {
-        return [this, action] {
-            if (const std::optional<qint64> id = focusedId()) {
-                (m_home.*action)(*id);
-            }
-        };
-    };
-    connect(m_buttons, &ActivityButtons::repeat, this, onFocused(&HomeController::repeatActivity));
-    connect(m_buttons, &ActivityButtons::remove, this, onFocused(&HomeController::deleteActivity));
+    connect(m_buttons, &ActivityButtons::repeat, this,
+            [this] { withFocused(&HomeController::repeatActivity); });
+    connect(m_buttons, &ActivityButtons::remove, this,
+            [this] { withFocused(&HomeController::deleteActivity); });
     connect(m_buttons, &ActivityButtons::createChild, this,
-            onFocused(&HomeController::createChildActivity));
+            [this] { withFocused(&HomeController::createChildActivity); });
     connect(m_buttons, &ActivityButtons::promote, this,
-            onFocused(&HomeController::increaseChildActivity));
+            [this] { withFocused(&HomeController::increaseChildActivity); });
     connect(m_buttons, &ActivityButtons::togglePomoType, this,
-            onFocused(&HomeController::togglePomoType));
+            [this] { withFocused(&HomeController::togglePomoType); });
 
     connect(&home, &HomeController::listsChanged, this, &ActivityView::refreshLists);
     connect(&settings, &SettingsStore::changed, this, &ActivityView::followSettings);
@@ -276,6 +271,13 @@ void ActivityView::saveRanks()
         stored.insert(QString::number(it.key()), double(it.value()));
     }
     m_settings.setValue({QStringLiteral("activityRank")}, stored);
+}
+
+void ActivityView::withFocused(void (HomeController::*action)(qint64))
+{
+    if (const std::optional<qint64> id = focusedId()) {
+        (m_home.*action)(*id);
+    }
 }
 
 std::optional<qint64> ActivityView::focusedId() const

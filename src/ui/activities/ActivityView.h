@@ -63,6 +63,8 @@ private:
     void pick();
     void track();
     std::optional<qint64> focusedId() const;
+    // A toolbar action on the focused activity; nothing without one.
+    void withFocused(void (HomeController::*action)(qint64));
 
     HomeController& m_home;
     TagStore& m_tags;
