@@ -1,0 +1,147 @@
+#include "TestMain.h"
+#include "today/Markdown.h"
+
+#include <QElapsedTimer>
+
+using namespace hourbloom;
+
+class TestMarkdown final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void renders_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("contains");
+        QTest::addColumn<QString>("lacks");
+        QTest::newRow("a tracked todo's heading")
+            << QStringLiteral("# Read papers") << QStringLiteral("<h1>Read papers</h1>")
+            << QString();
+        QTest::newRow("every line break kept")
+            << QStringLiteral("one\ntwo") << QStringLiteral("one<br />\ntwo") << QString();
+        QTest::newRow("highlight")
+            << QStringLiteral("a ==very important== b")
+            << QStringLiteral("a <mark>very important</mark> b") << QStringLiteral("==");
+        QTest::newRow("highlight without its blanks")
+            << QStringLiteral("== spaced ==") << QStringLiteral("<mark>spaced</mark>") << QString();
+        QTest::newRow("an equals sign inside is no highlight")
+            << QStringLiteral("==a=b==") << QStringLiteral("==a=b==") << QStringLiteral("<mark>");
+        QTest::newRow("unbalanced") << QStringLiteral("==open and == more")
+                                    << QStringLiteral("<mark>open and</mark> more") << QString();
+        QTest::newRow("never closed")
+            << QStringLiteral("==open") << QStringLiteral("==open") << QStringLiteral("<mark>");
+        QTest::newRow("highlighted text is escaped")
+            << QStringLiteral("==<b>&==") << QStringLiteral("<mark>&lt;b&gt;&amp;</mark>")
+            << QStringLiteral("<b>");
+        QTest::newRow("no highlight in code")
+            << QStringLiteral("`==x==`") << QStringLiteral("<code>==x==</code>")
+            << QStringLiteral("<mark>");
+        QTest::newRow("raw html is text")
+            << QStringLiteral("<script>alert(1)</script>")
+            << QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;") << QStringLiteral("<script");
+        QTest::newRow("inline html is text")
+            << QStringLiteral("a <b onclick=x>b</b>")
+            << QStringLiteral("&lt;b onclick=x&gt;b&lt;/b&gt;") << QStringLiteral("<b ");
+        QTest::newRow("a script link goes nowhere")
+            << QStringLiteral("[x](javascript:alert(1))") << QStringLiteral("<a href=\"\">x</a>")
+            << QStringLiteral("javascript");
+        QTest::newRow("strikethrough")
+            << QStringLiteral("~~gone~~") << QStringLiteral("<del>gone</del>") << QString();
+        QTest::newRow("autolink") << QStringLiteral("see https://example.org now")
+                                  << QStringLiteral("<a href=\"https://example.org\">")
+                                  << QString();
+        QTest::newRow("table") << QStringLiteral("|a|b|\n|-|-|\n|1|2|")
+                               << QStringLiteral("<td>1</td>") << QString();
+        QTest::newRow("task boxes")
+            << QStringLiteral("- [ ] a\n1. [x] b")
+            << QStringLiteral("<a href=\"hourbloom-task:0\"><img src=\"hourbloom-box:unchecked\"")
+            << QStringLiteral("<input");
+        QTest::newRow("a capital X ticks")
+            << QStringLiteral("- [X] done") << QStringLiteral("hourbloom-box:checked") << QString();
+    }
+    void renders()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, contains);
+        QFETCH(QString, lacks);
+        const QString html = markdown::toHtml(source);
+        QVERIFY2(html.contains(contains), qPrintable(html));
+        if (!lacks.isEmpty()) {
+            QVERIFY2(!html.contains(lacks), qPrintable(html));
+        }
+    }
+
+    void boxesAreNumberedInOrder()
+    {
+        const QString html = markdown::toHtml(QStringLiteral("- [ ] a\n  - [x] inner\n* [ ] c"));
+        QVERIFY(html.contains(u"hourbloom-task:0"));
+        QVERIFY(html.contains(u"hourbloom-task:1\"><img src=\"hourbloom-box:checked"));
+        QVERIFY(html.contains(u"hourbloom-task:2"));
+    }
+
+    void taskLines_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("result");
+        const QString two = QStringLiteral("- [ ] a\n1. [x] b");
+        QTest::newRow("tick the first") << two << 0 << true << QStringLiteral("- [x] a\n1. [x] b");
+        // The marker keeps its own blank, then one more.
+        QTest::newRow("untick the numbered one")
+            << two << 1 << false << QStringLiteral("- [ ] a\n1.  [ ] b");
+        QTest::newRow("indented") << QStringLiteral("text\n   - [ ]   c") << 0 << true
+                                  << QStringLiteral("text\n   - [x] c");
+        QTest::newRow("asterisk items are not task lines")
+            << QStringLiteral("* [ ] a\n- [ ] b") << 0 << true
+            << QStringLiteral("* [ ] a\n- [x] b");
+        QTest::newRow("fewer task lines than boxes") << QStringLiteral("* [ ] a\n- [ ] b") << 1
+                                                     << true << QStringLiteral("* [ ] a\n- [ ] b");
+        QTest::newRow("a box needs text after it")
+            << QStringLiteral("- [ ]\n- [ ] x") << 0 << true << QStringLiteral("- [ ]\n- [x] x");
+    }
+    void taskLines()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, n);
+        QFETCH(bool, checked);
+        QFETCH(QString, result);
+        QCOMPARE(markdown::setTaskLine(source, n, checked), result);
+    }
+
+    void caretPlacement()
+    {
+        const QString source = QStringLiteral("# Title\n\nSome **bold** words\nand more");
+        // "bold" then " words": the caret goes after the last piece found.
+        QCOMPARE(markdown::caretAfter(source, {QStringLiteral("Some "), QStringLiteral("bold"),
+                                               QStringLiteral(" words"), QStringLiteral("\n")}),
+                 std::optional<qsizetype>(source.indexOf(u" words") + 6));
+        QCOMPARE(markdown::caretAfter(source, {QStringLiteral("missing")}), std::nullopt);
+        QCOMPARE(markdown::caretAfter(source, {QStringLiteral("  ")}), std::nullopt);
+        // Pieces are looked for in order: an earlier word after a later one is missing.
+        QCOMPARE(markdown::caretAfter(source, {QStringLiteral("words"), QStringLiteral("Title")}),
+                 std::nullopt);
+    }
+
+    void anyInputRenders_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("deeply nested lists") << QStringLiteral("- ").repeated(20'000) + u'x';
+        QTest::newRow("deeply nested quotes") << QStringLiteral(">").repeated(20'000) + u'x';
+        QTest::newRow("a mebibyte") << QStringLiteral("word ==mark== ").repeated(75'000);
+        QTest::newRow("unbalanced equals") << QStringLiteral("==a ").repeated(100'000);
+        QTest::newRow("nul bytes") << QString(QStringLiteral("a\0b\0").data(), 4);
+        QTest::newRow("brackets") << QStringLiteral("[").repeated(50'000);
+        QTest::newRow("emphasis") << QStringLiteral("*a **b ").repeated(50'000);
+    }
+    void anyInputRenders()
+    {
+        QFETCH(QString, source);
+        const QString html = markdown::toHtml(source);
+        QVERIFY(!html.isEmpty());
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestMarkdown)
+#include "TestMarkdown.moc"
