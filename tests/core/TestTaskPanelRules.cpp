@@ -1,11 +1,15 @@
 #include "TestMain.h"
+#include "TimeZone.h"
 #include "today/Markdown.h"
+#include "today/RecordStrip.h"
 
 #include <QElapsedTimer>
 
+Q_DECLARE_METATYPE(hourbloom::Rgba)
+
 using namespace hourbloom;
 
-class TestMarkdown final : public QObject
+class TestTaskPanelRules final : public QObject
 {
     Q_OBJECT
 
@@ -124,6 +128,53 @@ private Q_SLOTS:
                  std::nullopt);
     }
 
+    void stripColours_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<Rgba>("energy");
+        QTest::addColumn<Rgba>("reward");
+        QTest::newRow("1") << qint64(1) << Rgba{255, 0, 0, 1.0} << Rgba{173, 216, 230, 1.0};
+        QTest::newRow("10") << qint64(10) << Rgba{0, 255, 0, 1.0} << Rgba{0, 0, 139, 1.0};
+        QTest::newRow("5") << qint64(5) << Rgba{142, 113, 0, 1.0} << Rgba{96, 120, 190, 1.0};
+        QTest::newRow("held to 1")
+            << qint64(-7) << Rgba{255, 0, 0, 1.0} << Rgba{173, 216, 230, 1.0};
+    }
+    void stripColours()
+    {
+        QFETCH(qint64, value);
+        QFETCH(Rgba, energy);
+        QFETCH(Rgba, reward);
+        QCOMPARE(recordstrip::energyColor(value), energy);
+        QCOMPARE(recordstrip::rewardColor(value), reward);
+    }
+
+    void stripTilesAreMergedByTime()
+    {
+        const ScopedTimeZone zone("Europe/Berlin");
+        const qint64 nine = QDateTime(QDate(2026, 12, 15), QTime(9, 5)).toMSecsSinceEpoch();
+        TrackedTask task;
+        RatingRecord energy;
+        energy.id.set(nine + 60'000);
+        energy.value.set(1);
+        task.energyRecords.set({energy});
+        InterruptionRecord call;
+        call.id.set(nine);
+        call.interruptionClass.set(InterruptionClass::E);
+        call.activityType.set(ActivityClass::S);
+        task.interruptionRecords.set({call});
+        RatingRecord reward;
+        reward.value.set(10);
+        task.rewardRecords.set({reward});
+        const QList<StripTile> tiles = recordstrip::tiles(task);
+        QCOMPARE(tiles.size(), 3);
+        QCOMPARE(tiles[0].time, QStringLiteral("--:--")); // no id: first, no time
+        QCOMPARE(tiles[1].value, QStringLiteral("EA"));
+        QCOMPARE(tiles[1].mark, QStringLiteral("🌝"));
+        QCOMPARE(tiles[1].color, (Rgba{0x99, 0x99, 0x99, 1.0}));
+        QCOMPARE(tiles[1].time, QStringLiteral("09:05"));
+        QCOMPARE(tiles[2].color, (Rgba{255, 0, 0, 1.0}));
+    }
+
     void anyInputRenders_data()
     {
         QTest::addColumn<QString>("source");
@@ -143,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-HOURBLOOM_CORE_TEST_MAIN(TestMarkdown)
-#include "TestMarkdown.moc"
+HOURBLOOM_CORE_TEST_MAIN(TestTaskPanelRules)
+#include "TestTaskPanelRules.moc"
