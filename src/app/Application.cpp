@@ -3,6 +3,7 @@
 #include "ContextBuilder.h"
 #include "EmbeddedResources.h"
 #include "LazyAudioOutput.h"
+#include "LinkOpener.h"
 #include "QtWindowOperations.h"
 #include "SingleInstance.h"
 #include "StartupOptions.h"
@@ -152,6 +153,15 @@ int Application::run(int argc, char** argv)
         return 2;
     }
     mainWindow.operations().center();
+    // Links leave the app only through the opener, which takes web, mail and phone addresses.
+    const LinkOpener links;
+    QObject::connect(&mainWindow, &ui::MainWindow::linkRequested, &mainWindow,
+                     [links](const QUrl& url) {
+                         if (!links.open(url)) {
+                             printError(QStringLiteral("hourbloom: the link %1 is not opened")
+                                            .arg(url.toDisplayString()));
+                         }
+                     });
     QObject::connect(instance.get(), &SingleInstance::raiseRequested, &mainWindow, [&mainWindow] {
         if (mainWindow.isMinimized()) {
             mainWindow.showNormal();

@@ -59,7 +59,7 @@ private Q_SLOTS:
                                << QStringLiteral("<td>1</td>") << QString();
         QTest::newRow("task boxes")
             << QStringLiteral("- [ ] a\n1. [x] b")
-            << QStringLiteral("<a href=\"hourbloom-task:0\"><img src=\"hourbloom-box:unchecked\"")
+            << QStringLiteral("<a href=\"hourbloom-task:0/unchecked\"><img src=\"hourbloom-box:unchecked\"")
             << QStringLiteral("<input");
         QTest::newRow("a capital X ticks")
             << QStringLiteral("- [X] done") << QStringLiteral("hourbloom-box:checked") << QString();
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         const QString html = markdown::toHtml(QStringLiteral("- [ ] a\n  - [x] inner\n* [ ] c"));
         QVERIFY(html.contains(u"hourbloom-task:0"));
-        QVERIFY(html.contains(u"hourbloom-task:1\"><img src=\"hourbloom-box:checked"));
+        QVERIFY(html.contains(u"hourbloom-task:1/checked\"><img src=\"hourbloom-box:checked"));
         QVERIFY(html.contains(u"hourbloom-task:2"));
     }
 

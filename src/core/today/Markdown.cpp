@@ -201,6 +201,7 @@ void rewrite(cmark_node* root, cmark_syntax_extension* extension)
         // A plain item now; the box is ours.
         cmark_node_set_syntax_extension(item, nullptr);
         const QByteArray box = "<a href=\"hourbloom-task:" + QByteArray::number(n) +
+                               (checked ? "/checked" : "/unchecked") +
                                "\"><img src=\"hourbloom-box:" +
                                (checked ? QByteArray("checked") : QByteArray("unchecked")) +
                                "\" width=\"16\" height=\"16\" /></a>&nbsp;";

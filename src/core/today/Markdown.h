@@ -12,8 +12,9 @@ namespace hourbloom {
 // and task boxes that can be clicked. Raw HTML in the text is shown as text.
 namespace markdown {
 
-// Where a task box's link points: "hourbloom-task:" and its number (from 0);
-// its picture is "hourbloom-box:checked" or "hourbloom-box:unchecked".
+// Where a task box's link points: "hourbloom-task:", its number (from 0) and
+// "/checked" or "/unchecked"; its picture is "hourbloom-box:checked" or
+// "hourbloom-box:unchecked".
 inline constexpr char16_t taskLinkScheme[] = u"hourbloom-task";
 inline constexpr char16_t boxImageScheme[] = u"hourbloom-box";
 

@@ -16,6 +16,7 @@ namespace hourbloom::ui {
 class ActivityView;
 class PanelResizer;
 class TodayHeader;
+class TaskView;
 class TodayView;
 
 // The page at "/": the timetable on the left, the day's tables above the task
@@ -40,11 +41,16 @@ public:
     QWidget& middleColumn() const { return *m_middle; }
     QWidget& todayPanel() const { return *m_todayPanel; }
     QWidget& taskPanel() const { return *m_taskPanel; }
+    TaskView& taskView() const { return *m_task; }
     QWidget& rightPanel() const { return *m_right; }
     ActivityView& activityView() const { return *m_activities; }
     PanelResizer& leftResizer() const { return *m_leftHandle; }
     PanelResizer& topResizer() const { return *m_topHandle; }
     PanelResizer& rightResizer() const { return *m_rightHandle; }
+
+Q_SIGNALS:
+    // A link of the task record was clicked.
+    void linkRequested(const QUrl& url);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +74,7 @@ private:
     TodayView* m_today;
     PanelResizer* m_topHandle;
     QWidget* m_taskPanel;
+    TaskView* m_task;
     PanelResizer* m_rightHandle;
     QWidget* m_right;
     ActivityView* m_activities;

@@ -97,7 +97,11 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     column->addWidget(m_miniArea, 1);
 
     // Pages are built when first opened, so start-up pays only for the first one.
-    m_pageFactories.insert(QStringLiteral("/"), [this] { return new HomeView(m_context, this); });
+    m_pageFactories.insert(QStringLiteral("/"), [this] {
+        auto* home = new HomeView(m_context, this);
+        connect(home, &HomeView::linkRequested, this, &MainLayout::linkRequested);
+        return home;
+    });
     m_pageFactories.insert(QStringLiteral("/help"), [this] {
         return new PlaceholderPage(tr("帮助"), tr("使用指南即将在这里提供。"), this);
     });

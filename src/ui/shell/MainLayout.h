@@ -58,6 +58,8 @@ public:
 
 Q_SIGNALS:
     void pathChanged(const QString& path);
+    // A web, mail or phone link of a page was clicked.
+    void linkRequested(const QUrl& url);
     // The switch between the modes has finished, one way or the other.
     void windowModeSettled();
 

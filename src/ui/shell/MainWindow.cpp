@@ -28,6 +28,7 @@ MainWindow::MainWindow(AppContext& context, const OperationsFactory& makeOperati
     column->addWidget(new StoreAlert(context.storeHealth(), this));
     m_layout = new MainLayout(context, *m_operations, this);
     column->addWidget(m_layout);
+    connect(m_layout, &MainLayout::linkRequested, this, &MainWindow::linkRequested);
 }
 
 MainWindow::~MainWindow()

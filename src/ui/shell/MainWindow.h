@@ -34,6 +34,8 @@ public:
 Q_SIGNALS:
     // After the window has painted for the first time.
     void firstFramePainted();
+    // A web, mail or phone link was clicked in a page.
+    void linkRequested(const QUrl& url);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -96,7 +96,7 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             icon.moveCenter(placed.rect.center());
             const bool hovered = placed.rect.contains(pointer);
             paintFluentIcon(*painter, icon, todaycells::rowButtonIcon(placed.button),
-                                  themeColor(hovered ? u"--color-red" : u"--color-text-primary"));
+                            themeColor(hovered ? u"--color-red" : u"--color-text-primary"));
         }
         break;
     default:

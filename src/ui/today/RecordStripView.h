@@ -1,0 +1,35 @@
+#pragma once
+
+#include "today/RecordStrip.h"
+
+#include <QWidget>
+
+namespace hourbloom::ui {
+
+// The observations of the shown task record as small painted tiles, oldest
+// first; a tile's tooltip is its note.
+class RecordStripView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int tileWidth = 25;
+    static constexpr int tileHeight = 36;
+    static constexpr int gap = 4;
+
+    explicit RecordStripView(QWidget* parent = nullptr);
+
+    void setTiles(const QList<StripTile>& tiles);
+    const QList<StripTile>& tiles() const { return m_tiles; }
+    QRect tileRect(qsizetype index) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QList<StripTile> m_tiles;
+};
+
+} // namespace hourbloom::ui

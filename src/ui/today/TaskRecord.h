@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class QPlainTextEdit;
+class QStackedLayout;
+class QTextBrowser;
+
+namespace hourbloom::ui {
+
+// A task record's description: rendered from Markdown, with task boxes that
+// tick and text that opens the editor where it was clicked; edited as plain
+// text until Escape or leaving the editor.
+class TaskRecord final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TaskRecord(QWidget* parent = nullptr);
+
+    // No task: the hint to pick one, and clicks do nothing.
+    void setTask(std::optional<qint64> taskId, const QString& description);
+    const QString& description() const { return m_description; }
+    bool isEditing() const;
+    QTextBrowser& display() const { return *m_display; }
+    QPlainTextEdit& editor() const { return *m_editor; }
+
+    // Edit mode; the caret at `caret` when given.
+    void startEditing(std::optional<qsizetype> caret = std::nullopt);
+    // The click at a point of the rendered text: the editor opens with the
+    // caret after the matching text of the source.
+    void clickRendered(const QPoint& viewportPoint);
+
+Q_SIGNALS:
+    // The whole new text, to be stored.
+    void contentChanged(const QString& text);
+    // A web, mail or phone link of the description was clicked.
+    void linkRequested(const QUrl& url);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    void finishEditing();
+    void anchorClicked(const QUrl& url);
+    void showCaretMark();
+
+    std::optional<qint64> m_taskId;
+    QString m_description;
+    QStackedLayout* m_stack;
+    QTextBrowser* m_display;
+    QPlainTextEdit* m_editor;
+    QPoint m_pressedAt;
+};
+
+} // namespace hourbloom::ui

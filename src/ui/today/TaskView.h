@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class QScrollArea;
+
+namespace hourbloom {
+class HomeController;
+class TagStore;
+class TaskService;
+} // namespace hourbloom
+
+namespace hourbloom::ui {
+
+class RecordStripView;
+class TaskButtons;
+class TaskRecord;
+class TaskTagBox;
+
+// The task panel: the observations of the selected task record and the
+// buttons that add them, the tags of its activity, and its description.
+class TaskView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TaskView(HomeController& home, TaskService& tasks, const TagStore& tags,
+             QWidget* parent = nullptr);
+
+    RecordStripView& strip() const { return *m_strip; }
+    TaskButtons& buttons() const { return *m_buttons; }
+    TaskRecord& record() const { return *m_record; }
+    QWidget& tagBox() const;
+
+Q_SIGNALS:
+    void linkRequested(const QUrl& url);
+
+private:
+    void refresh();
+
+    HomeController& m_home;
+    TaskService& m_tasks;
+    RecordStripView* m_strip;
+    QScrollArea* m_stripScroll;
+    TaskButtons* m_buttons;
+    TaskTagBox* m_tagBox;
+    TaskRecord* m_record;
+    const TagStore* m_tags = nullptr;
+    std::optional<qint64> m_shown;
+};
+
+} // namespace hourbloom::ui

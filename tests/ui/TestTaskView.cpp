@@ -1,0 +1,218 @@
+#include "ContextFixture.h"
+#include "EmbeddedResources.h"
+#include "TestMain.h"
+#include "TimeZone.h"
+#include "kit/RoundButton.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
+#include "today/InterruptionDialog.h"
+#include "today/RatingDialog.h"
+#include "today/RecordStripView.h"
+#include "today/TaskButtons.h"
+#include "today/TaskRecord.h"
+#include "today/TaskService.h"
+#include "today/TaskView.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+// The home page with a todo tracked as a task record, on a day in Berlin.
+struct Panel
+{
+    const ScopedTimeZone zone{"Europe/Berlin"};
+    ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
+    std::unique_ptr<HomeView> view;
+    qint64 taskId = 0;
+
+    explicit Panel(bool track = true)
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        view = std::make_unique<HomeView>(*fixture.context);
+        view->resize(1200, 800);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        if (!track) {
+            return;
+        }
+        Activity a = home().operations().newTodoActivity();
+        a.title.set(QStringLiteral("Read papers"));
+        const qint64 activity = *a.id;
+        home().addActivity(std::move(a));
+        fixture.clock->advanceMs(1000);
+        home().pickActivityTodo(activity);
+        fixture.clock->advanceMs(1000);
+        const qint64 todo = *home().todos().last().id;
+        taskId = *home().convertTodoToTask(todo)->id;
+        home().selection().selectTask(taskId);
+    }
+    HomeController& home() const { return view->controller(); }
+    TaskView& panel() const { return view->taskView(); }
+    TaskRecord& record() const { return panel().record(); }
+    TaskService& tasks() const { return fixture.context->tasks(); }
+    QString stored() const { return tasks().getTask(taskId)->description.valueOr(QString()); }
+    void setDescription(const QString& text) const
+    {
+        tasks().updateTask(taskId, [&](TrackedTask& t) { t.description.set(text); });
+    }
+};
+
+} // namespace
+
+class TestTaskView final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void withoutATaskNothingWorks()
+    {
+        Panel p(false);
+        QVERIFY(p.record().display().toPlainText().contains(u"请选择追踪的任务..."));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!p.panel().buttons().button(i).isEnabled());
+        }
+        QTest::mouseClick(p.record().display().viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        QVERIFY(!p.record().isEditing());
+    }
+
+    void aTrackedTodoShowsItsTitleAsAHeading()
+    {
+        Panel p;
+        QCOMPARE(p.stored(), QStringLiteral("# Read papers"));
+        QVERIFY(p.record().display().toHtml().contains(u"Read papers"));
+        QCOMPARE(p.record().display().document()->begin().blockFormat().headingLevel(), 1);
+        QVERIFY(p.panel().buttons().button(0).isEnabled());
+    }
+
+    void boxesTickTheirLines()
+    {
+        Panel p;
+        p.setDescription(QStringLiteral("- [ ] a\n1. [x] b"));
+        QSignalSpy changed(&p.record(), &TaskRecord::contentChanged);
+        Q_EMIT p.record().display().anchorClicked(
+            QUrl(QStringLiteral("hourbloom-task:0/unchecked")));
+        QCOMPARE(p.stored(), QStringLiteral("- [x] a\n1. [x] b"));
+        Q_EMIT p.record().display().anchorClicked(QUrl(QStringLiteral("hourbloom-task:1/checked")));
+        QCOMPARE(p.stored(), QStringLiteral("- [x] a\n1.  [ ] b"));
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!p.record().isEditing());
+    }
+
+    void linksLeaveOnlyForTheWeb()
+    {
+        Panel p;
+        QSignalSpy links(&p.panel(), &TaskView::linkRequested);
+        for (const char* url : {"https://example.org", "mailto:a@example.org",
+                                "javascript:alert(1)", "file:///etc/passwd"}) {
+            Q_EMIT p.record().display().anchorClicked(QUrl(QString::fromLatin1(url)));
+        }
+        QCOMPARE(links.size(), 2);
+    }
+
+    void aClickOpensTheEditorWhereTheTextIs()
+    {
+        Panel p;
+        p.setDescription(QStringLiteral("# Title\n\nfirst words\nsecond words here"));
+        QTextBrowser& display = p.record().display();
+        // The second line of the paragraph.
+        QTextCursor cursor(display.document());
+        cursor.setPosition(display.document()->toPlainText().indexOf(u"second") + 2);
+        const QPoint point = display.cursorRect(cursor).center();
+        QTest::mouseClick(display.viewport(), Qt::LeftButton, {}, point);
+        QVERIFY(p.record().isEditing());
+        QPlainTextEdit& editor = p.record().editor();
+        QVERIFY(editor.hasFocus());
+        QCOMPARE(editor.textCursor().position(), int(p.stored().indexOf(u"second words here") +
+                                                     QStringLiteral("second words here").size()));
+        QVERIFY(editor.viewport()->findChild<QWidget*>(QStringLiteral("caretMark")));
+
+        // Tab puts in four blanks and keeps the focus; Escape stores the text.
+        QTest::keyClick(&editor, Qt::Key_Tab);
+        QVERIFY(editor.hasFocus());
+        QVERIFY(editor.toPlainText().contains(u"here    "));
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        QVERIFY(!p.record().isEditing());
+        QVERIFY(p.stored().endsWith(u"here    "));
+    }
+
+    void ratingsAreKeptAndShownInTheStrip()
+    {
+        Panel p;
+        TaskButtons& buttons = p.panel().buttons();
+        RatingDialog& energy = buttons.energyDialog();
+        QTest::mouseClick(&buttons.button(0), Qt::LeftButton);
+        QTRY_VERIFY(energy.isVisible());
+        QCOMPARE(energy.slider().value(), 5);
+        energy.slider().setValue(8);
+        energy.noteField().setText(QStringLiteral("  fresh  "));
+        energy.accept();
+        QCOMPARE(p.panel().strip().tiles().size(), 1);
+        QCOMPARE(p.panel().strip().tiles()[0].value, QStringLiteral("8"));
+        QCOMPARE(p.panel().strip().tiles()[0].description, QStringLiteral("fresh"));
+        // The value stays for the next time, the note does not.
+        QTest::mouseClick(&buttons.button(0), Qt::LeftButton);
+        QTRY_VERIFY(energy.isVisible());
+        QCOMPARE(energy.slider().value(), 8);
+        QVERIFY(energy.noteField().text().isEmpty());
+        energy.reject();
+        QCOMPARE(p.panel().strip().tiles().size(), 1);
+        // 41 characters do not fit.
+        energy.noteField().setText(QString(41, u'x'));
+        QCOMPARE(energy.noteField().text().size(), RatingDialog::maxNoteLength);
+    }
+
+    void anInterruptionBecomesAnAppointment()
+    {
+        Panel p;
+        InterruptionDialog& dialog = p.panel().buttons().interruptionDialog();
+        QTest::mouseClick(&p.panel().buttons().button(2), Qt::LeftButton);
+        QTRY_VERIFY(dialog.isVisible());
+        QVERIFY(!dialog.confirmButton().isEnabled());
+        dialog.noteField().setText(QStringLiteral("   "));
+        QVERIFY(!dialog.confirmButton().isEnabled());
+        dialog.externalButton().click();
+        dialog.noteField().setText(QStringLiteral("A call"));
+        dialog.appointmentButton().click();
+        QVERIFY(!dialog.dueField().isVisible());
+        const qsizetype schedules = p.home().schedules().size();
+        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(p.home().schedules().size(), schedules + 1);
+        QCOMPARE(p.panel().strip().tiles().last().value, QStringLiteral("EA"));
+        // The next one starts afresh.
+        QVERIFY(dialog.internalButton().isChecked());
+        QVERIFY(!dialog.appointmentButton().isChecked() && !dialog.todoButton().isChecked());
+
+        // Cancelling keeps the choices and clears the text.
+        dialog.open();
+        dialog.externalButton().click();
+        dialog.todoButton().click();
+        dialog.appointmentButton().click();
+        dialog.appointmentButton().click(); // no way back to none
+        QVERIFY(dialog.appointmentButton().isChecked());
+        dialog.noteField().setText(QStringLiteral("not now"));
+        dialog.reject();
+        QVERIFY(dialog.externalButton().isChecked());
+        QVERIFY(dialog.noteField().text().isEmpty());
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestTaskView, QApplication)
+#include "TestTaskView.moc"
