@@ -12,10 +12,14 @@
 #include "today/TaskRecord.h"
 #include "today/TaskService.h"
 #include "today/TaskView.h"
+#include "today/TemplateDialog.h"
+#include "today/WritingTemplates.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -211,6 +215,55 @@ private Q_SLOTS:
         dialog.reject();
         QVERIFY(dialog.externalButton().isChecked());
         QVERIFY(dialog.noteField().text().isEmpty());
+    }
+
+    void writingTemplatesFollowTheirStates()
+    {
+        Panel p;
+        WritingTemplates& templates = p.fixture.context->writingTemplates();
+        TemplateDialog& dialog = p.panel().buttons().templateDialog();
+        QTest::mouseClick(&p.panel().buttons().button(3), Qt::LeftButton);
+        QTRY_VERIFY(dialog.isVisible());
+        QCOMPARE(dialog.state(), TemplateDialog::State::Idle);
+        QVERIFY(!dialog.titleField().isEnabled());
+        QVERIFY(!dialog.confirmButton().isEnabled() && !dialog.deleteButton().isEnabled());
+
+        QTest::mouseClick(&dialog.addButton(), Qt::LeftButton);
+        QCOMPARE(dialog.state(), TemplateDialog::State::Adding);
+        QCOMPARE(dialog.titleField().placeholderText(), QStringLiteral("输入新模板内容"));
+        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton); // a blank title: nothing
+        QCOMPARE(dialog.state(), TemplateDialog::State::Adding);
+        QVERIFY(templates.templates().isEmpty());
+        dialog.titleField().setText(QStringLiteral("  Review  "));
+        dialog.contentField().setPlainText(QStringLiteral("  What went well?  "));
+        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(dialog.state(), TemplateDialog::State::Idle);
+        QCOMPARE(templates.templates().size(), 1);
+        QCOMPARE(templates.templates()[0].value(QStringLiteral("id")).toInt(), 1);
+        QCOMPARE(templates.templates()[0].value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Review"));
+        QCOMPARE(templates.templates()[0].value(QStringLiteral("content")).toString(),
+                 QStringLiteral("What went well?"));
+
+        // A double click selects and copies.
+        QListWidget& list = dialog.list();
+        const QRect item = list.visualItemRect(list.item(0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(dialog.state(), TemplateDialog::State::Editing);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("What went well?"));
+        // Editing with a cleared title keeps the id, the place and an empty title.
+        dialog.titleField().clear();
+        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(templates.templates()[0].value(QStringLiteral("id")).toInt(), 1);
+        QCOMPARE(templates.templates()[0].value(QStringLiteral("title")).toString(), QString());
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(0)).center());
+        QTest::mouseClick(&dialog.deleteButton(), Qt::LeftButton);
+        QVERIFY(templates.templates().isEmpty());
+        dialog.reject();
+        QCOMPARE(dialog.state(), TemplateDialog::State::Idle);
     }
 };
 

@@ -76,7 +76,8 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     m_todayPanel->layout()->addWidget(m_todayScroll);
     m_topHandle = new PanelResizer(PanelResizer::Direction::Vertical, 0, 500, false, m_middle);
     m_taskPanel = panel(QStringLiteral("taskPanel"), QMargins(4, 4, 4, 4), m_middle);
-    m_task = new TaskView(*m_home, context.tasks(), context.tags(), m_taskPanel);
+    m_task = new TaskView(*m_home, context.tasks(), context.tags(), context.writingTemplates(),
+                          m_taskPanel);
     m_taskPanel->layout()->addWidget(m_task);
     connect(m_task, &TaskView::linkRequested, this, &HomeView::linkRequested);
     middle->addWidget(m_todayPanel);

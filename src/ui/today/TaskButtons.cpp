@@ -1,13 +1,14 @@
 #include "TaskButtons.h"
 
 #include "RatingDialog.h"
+#include "TemplateDialog.h"
 #include "kit/RoundButton.h"
 
 #include <QHBoxLayout>
 
 namespace hourbloom::ui {
 
-TaskButtons::TaskButtons(QWidget* parent) : QWidget(parent)
+TaskButtons::TaskButtons(WritingTemplates& templates, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("taskButtons"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -15,6 +16,7 @@ TaskButtons::TaskButtons(QWidget* parent) : QWidget(parent)
     m_energy = new RatingDialog(RatingDialog::Kind::Energy, this);
     m_reward = new RatingDialog(RatingDialog::Kind::Reward, this);
     m_interruption = new InterruptionDialog(this);
+    m_templates = new TemplateDialog(templates, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(5, 5, 5, 5);
@@ -40,6 +42,7 @@ TaskButtons::TaskButtons(QWidget* parent) : QWidget(parent)
     connect(m_buttons[0], &RoundButton::clicked, m_energy, &QDialog::open);
     connect(m_buttons[1], &RoundButton::clicked, m_reward, &QDialog::open);
     connect(m_buttons[2], &RoundButton::clicked, m_interruption, &QDialog::open);
+    connect(m_buttons[3], &RoundButton::clicked, m_templates, &QDialog::open);
     connect(m_energy, &RatingDialog::confirmed, this, [this](int value, const QString& note) {
         if (m_selected) {
             Q_EMIT energyRecord(value, note);
@@ -62,11 +65,9 @@ TaskButtons::TaskButtons(QWidget* parent) : QWidget(parent)
 void TaskButtons::setTaskSelected(bool selected)
 {
     m_selected = selected;
-    for (qsizetype i = 0; i < 3; ++i) {
-        m_buttons[i]->setEnabled(selected);
+    for (RoundButton* button : std::as_const(m_buttons)) {
+        button->setEnabled(selected);
     }
-    // The writing templates' dialog is not here yet.
-    m_buttons[3]->setEnabled(false);
 }
 
 } // namespace hourbloom::ui

@@ -4,9 +4,14 @@
 
 #include <QWidget>
 
+namespace hourbloom {
+class WritingTemplates;
+}
+
 namespace hourbloom::ui {
 
 class RatingDialog;
+class TemplateDialog;
 class RoundButton;
 
 // The task panel's four buttons and the dialogs they open; each result is
@@ -16,13 +21,14 @@ class TaskButtons final : public QWidget
     Q_OBJECT
 
 public:
-    explicit TaskButtons(QWidget* parent = nullptr);
+    explicit TaskButtons(WritingTemplates& templates, QWidget* parent = nullptr);
 
     void setTaskSelected(bool selected);
     RoundButton& button(int index) const { return *m_buttons.at(index); }
     RatingDialog& energyDialog() const { return *m_energy; }
     RatingDialog& rewardDialog() const { return *m_reward; }
     InterruptionDialog& interruptionDialog() const { return *m_interruption; }
+    TemplateDialog& templateDialog() const { return *m_templates; }
 
 Q_SIGNALS:
     void energyRecord(int value, const QString& description);
@@ -34,6 +40,7 @@ private:
     RatingDialog* m_energy;
     RatingDialog* m_reward;
     InterruptionDialog* m_interruption;
+    TemplateDialog* m_templates;
     bool m_selected = false;
 };
 

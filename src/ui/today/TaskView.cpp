@@ -19,7 +19,8 @@ namespace hourbloom::ui {
 
 Q_LOGGING_CATEGORY(lcTaskView, "hourbloom.task")
 
-TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tags, QWidget* parent)
+TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tags,
+                   WritingTemplates& templates, QWidget* parent)
     : QWidget(parent), m_home(home), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("taskView"));
@@ -32,7 +33,7 @@ TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tag
     m_stripScroll->setFixedHeight(40);
     m_stripScroll->viewport()->setAutoFillBackground(false);
     m_strip->setAutoFillBackground(false);
-    m_buttons = new TaskButtons(this);
+    m_buttons = new TaskButtons(templates, this);
     m_tagBox = new TaskTagBox(this);
     m_record = new TaskRecord(this);
 

@@ -9,6 +9,7 @@ namespace hourbloom {
 class HomeController;
 class TagStore;
 class TaskService;
+class WritingTemplates;
 } // namespace hourbloom
 
 namespace hourbloom::ui {
@@ -26,7 +27,7 @@ class TaskView final : public QWidget
 
 public:
     TaskView(HomeController& home, TaskService& tasks, const TagStore& tags,
-             QWidget* parent = nullptr);
+             WritingTemplates& templates, QWidget* parent = nullptr);
 
     RecordStripView& strip() const { return *m_strip; }
     TaskButtons& buttons() const { return *m_buttons; }
