@@ -1,0 +1,92 @@
+// The task panel's description: a 2,000-line diary turned into HTML, and a
+// switch of the selected record with a typical one, until the panel is painted.
+
+#include "EmbeddedResources.h"
+#include "Timing.h"
+#include "common/Clock.h"
+#include "shell/AppContext.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
+#include "today/Markdown.h"
+#include "today/TaskService.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <cstdio>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+using namespace benchtiming;
+
+namespace {
+
+// A diary entry of every kind the panel draws, repeated to `lines` lines.
+QString diary(int lines)
+{
+    const QStringList kinds{
+        QStringLiteral("## 第 %1 节"),
+        QStringLiteral("今天读完 **第三节**，==关键结论== 在 `softmax(QK^T)` 里，见 https://example.org"),
+        QStringLiteral("- [x] 读摘要 %1"),
+        QStringLiteral("- [ ] 整理笔记，~~旧的想法~~"),
+        QStringLiteral("1. 第一条 %1"),
+        QStringLiteral("> 注意力就是一切"),
+        QStringLiteral("| 模型 | 分数 |"),
+        QStringLiteral("|---|---|"),
+        QStringLiteral("| A%1 | 1 |"),
+        QString(),
+    };
+    QStringList text;
+    for (int i = 0; i < lines; ++i) {
+        const QString line = kinds[i % kinds.size()];
+        text.append(line.contains(u"%1") ? line.arg(i) : line);
+    }
+    return text.join(u'\n');
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    initEmbeddedResources();
+    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+
+    const QString longDiary = diary(2000);
+    const double render = medianMs(21, [&](int) { (void)markdown::toHtml(longDiary); });
+
+    QString error;
+    auto context =
+        AppContext::open(QStringLiteral(":memory:"), std::make_unique<SystemClock>(), &error);
+    if (!context) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    HomeView view(*context);
+    view.resize(1200, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    // Two records with typical diaries of forty lines.
+    QList<qint64> ids;
+    for (int i = 0; i < 2; ++i) {
+        const auto task = context->tasks().createTaskFromActivity(1000 + i, QStringLiteral("任务"));
+        if (!task) {
+            return 1;
+        }
+        context->tasks().updateTask(*task->id,
+                                    [&](TrackedTask& t) { t.description.set(diary(40)); });
+        ids.append(*task->id);
+    }
+    const double change = medianMs(21, [&](int i) {
+        view.controller().selection().selectTask(ids[i % 2]);
+        view.repaint();
+    });
+
+    std::printf("a 2,000-line description to HTML: %6.2f ms (target under 50 ms: %s)\n", render,
+                verdict(render < 50));
+    std::printf("another record selected:          %6.2f ms, painted (target under 16 ms: %s)\n",
+                change, verdict(change < 16));
+    return 0;
+}
