@@ -2,12 +2,15 @@
 # make test  - the same set-up, then build and run every test
 # make bench - build and run the benchmarks, printing ratios against their baselines
 # make check - the whole suite again, built with AddressSanitizer and UBSan
+# make fuzz  - the fuzz targets with clang's libFuzzer, each for FUZZ_SECONDS
 BUILD_DIR ?= build
 CHECK_DIR ?= build-check
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench check clean
+.PHONY: all deps configure build run test bench check fuzz clean
 
 all: build
 
@@ -40,5 +43,13 @@ check: deps
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHOURBLOOM_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_markdown
+	mkdir -p $(FUZZ_DIR)/corpus/markdown
+	$(FUZZ_DIR)/tests/fuzz/fuzz_markdown -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+		$(FUZZ_DIR)/corpus/markdown tests/fuzz/corpus/markdown
+
 clean:
-	rm -rf $(BUILD_DIR) $(CHECK_DIR)
+	rm -rf $(BUILD_DIR) $(CHECK_DIR) $(FUZZ_DIR)

@@ -59,7 +59,8 @@ private Q_SLOTS:
                                << QStringLiteral("<td>1</td>") << QString();
         QTest::newRow("task boxes")
             << QStringLiteral("- [ ] a\n1. [x] b")
-            << QStringLiteral("<a href=\"hourbloom-task:0/unchecked\"><img src=\"hourbloom-box:unchecked\"")
+            << QStringLiteral(
+                   "<a href=\"hourbloom-task:0/unchecked\"><img src=\"hourbloom-box:unchecked\"")
             << QStringLiteral("<input");
         QTest::newRow("a capital X ticks")
             << QStringLiteral("- [X] done") << QStringLiteral("hourbloom-box:checked") << QString();
@@ -182,6 +183,9 @@ private Q_SLOTS:
         QTest::newRow("deeply nested quotes") << QStringLiteral(">").repeated(20'000) + u'x';
         QTest::newRow("a mebibyte") << QStringLiteral("word ==mark== ").repeated(75'000);
         QTest::newRow("unbalanced equals") << QStringLiteral("==a ").repeated(100'000);
+        // Leaked its highlight before: the table drops what the extension made.
+        QTest::newRow("a highlight in a table header")
+            << QStringLiteral("==a== | b |\n|---|---|\n| ==c== | d |");
         QTest::newRow("nul bytes") << QString(QStringLiteral("a\0b\0").data(), 4);
         QTest::newRow("brackets") << QStringLiteral("[").repeated(50'000);
         QTest::newRow("emphasis") << QStringLiteral("*a **b ").repeated(50'000);

@@ -1,6 +1,8 @@
 #include "Markdown.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
@@ -21,11 +23,21 @@ struct Markup
 {
     QByteArray html;
     QByteArray plain;
+    cmark_node* node = nullptr;
 };
+
+// Our nodes not yet freed during one rendering. The table extension drops
+// nodes an inline extension made inside a header row without freeing them;
+// what is left here once the tree is freed is freed too.
+thread_local QSet<cmark_node*>* liveMarkup = nullptr;
 
 void freeMarkup(cmark_mem*, void* data)
 {
-    delete static_cast<Markup*>(data);
+    auto* markup = static_cast<Markup*>(data);
+    if (liveMarkup) {
+        liveMarkup->remove(markup->node);
+    }
+    delete markup;
 }
 
 QByteArray escaped(QByteArrayView text)
@@ -77,8 +89,12 @@ cmark_node* newMarkup(cmark_syntax_extension* extension, Markup markup)
 {
     cmark_node* node =
         cmark_node_new_with_mem_and_ext(markupType, cmark_get_default_mem_allocator(), extension);
+    markup.node = node;
     cmark_node_set_user_data(node, new Markup(std::move(markup)));
     cmark_node_set_user_data_free_func(node, freeMarkup);
+    if (liveMarkup) {
+        liveMarkup->insert(node);
+    }
     return node;
 }
 
@@ -225,6 +241,15 @@ QString toHtml(const QString& source)
     static std::once_flag ready;
     std::call_once(ready, [] { hourbloomExtension(); });
     const int options = CMARK_OPT_HARDBREAKS | CMARK_OPT_VALIDATE_UTF8;
+    QSet<cmark_node*> live;
+    liveMarkup = &live;
+    const auto strays = qScopeGuard([&live] {
+        // After the tree and the parser are gone.
+        for (cmark_node* node : QSet<cmark_node*>(live)) {
+            cmark_node_free(node);
+        }
+        liveMarkup = nullptr;
+    });
     std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(options));
     for (const char* name : {"table", "tasklist", "strikethrough", "autolink"}) {
         attach(parser.get(), name);
