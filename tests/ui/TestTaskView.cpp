@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -129,6 +130,26 @@ private Q_SLOTS:
             Q_EMIT p.record().display().anchorClicked(QUrl(QString::fromLatin1(url)));
         }
         QCOMPARE(links.size(), 2);
+    }
+
+    void picturesOfTheDescriptionAreNotLoaded()
+    {
+        Panel p;
+        QTemporaryDir dir;
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString file = dir.filePath(QStringLiteral("red.png"));
+        QVERIFY(red.save(file));
+        p.setDescription(QStringLiteral("![x](") + QUrl::fromLocalFile(file).toString() +
+                         QStringLiteral(")\n\n![y](") + file + QStringLiteral(")\n\n- [ ] box"));
+        QTextBrowser& display = p.record().display();
+        QVERIFY(
+            display.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(file)).isNull());
+        QVERIFY(display.loadResource(QTextDocument::ImageResource, QUrl(file)).isNull());
+        QVERIFY(!display
+                     .loadResource(QTextDocument::ImageResource,
+                                   QUrl(QStringLiteral("hourbloom-box:unchecked")))
+                     .isNull());
     }
 
     void aClickOpensTheEditorWhereTheTextIs()

@@ -65,6 +65,23 @@ QString markdownStyle()
              cssColor(u"--color-blue-dark"), cssColor(u"--color-background-dark"));
 }
 
+// The rendered description: its pictures are the task boxes made here, never a
+// file or an address a description names.
+class DescriptionBrowser final : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::ImageResource &&
+            name.scheme() == QStringView(markdown::boxImageScheme)) {
+            return document()->resource(type, name);
+        }
+        return {};
+    }
+};
+
 bool isWebLink(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -76,7 +93,7 @@ bool isWebLink(const QUrl& url)
 TaskRecord::TaskRecord(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("taskRecord"));
-    m_display = new QTextBrowser(this);
+    m_display = new DescriptionBrowser(this);
     m_display->setObjectName(QStringLiteral("renderedDescription"));
     m_display->setOpenLinks(false);
     m_display->setOpenExternalLinks(false);
