@@ -8,15 +8,11 @@
 
 namespace hourbloom::ui {
 
-TaskButtons::TaskButtons(WritingTemplates& templates, QWidget* parent) : QWidget(parent)
+TaskButtons::TaskButtons(WritingTemplates& templates, QWidget* parent)
+    : QWidget(parent), m_writingTemplates(templates)
 {
     setObjectName(QStringLiteral("taskButtons"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Made once: their values and choices carry over between openings.
-    m_energy = new RatingDialog(RatingDialog::Kind::Energy, this);
-    m_reward = new RatingDialog(RatingDialog::Kind::Reward, this);
-    m_interruption = new InterruptionDialog(this);
-    m_templates = new TemplateDialog(templates, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(5, 5, 5, 5);
@@ -39,27 +35,61 @@ TaskButtons::TaskButtons(WritingTemplates& templates, QWidget* parent) : QWidget
         row->addWidget(button);
         m_buttons.append(button);
     }
-    connect(m_buttons[0], &RoundButton::clicked, m_energy, &QDialog::open);
-    connect(m_buttons[1], &RoundButton::clicked, m_reward, &QDialog::open);
-    connect(m_buttons[2], &RoundButton::clicked, m_interruption, &QDialog::open);
-    connect(m_buttons[3], &RoundButton::clicked, m_templates, &QDialog::open);
-    connect(m_energy, &RatingDialog::confirmed, this, [this](int value, const QString& note) {
-        if (m_selected) {
-            Q_EMIT energyRecord(value, note);
-        }
-    });
-    connect(m_reward, &RatingDialog::confirmed, this, [this](int value, const QString& note) {
-        if (m_selected) {
-            Q_EMIT rewardRecord(value, note);
-        }
-    });
-    connect(m_interruption, &InterruptionDialog::confirmed, this,
-            [this](const InterruptionDialog::Result& result) {
-                if (m_selected) {
-                    Q_EMIT interruptionRecord(result);
-                }
-            });
+    connect(m_buttons[0], &RoundButton::clicked, this, [this] { energyDialog().open(); });
+    connect(m_buttons[1], &RoundButton::clicked, this, [this] { rewardDialog().open(); });
+    connect(m_buttons[2], &RoundButton::clicked, this, [this] { interruptionDialog().open(); });
+    connect(m_buttons[3], &RoundButton::clicked, this, [this] { templateDialog().open(); });
     setTaskSelected(false);
+}
+
+// Each dialog is made when first opened and then kept: its values and
+// choices carry over between openings.
+RatingDialog& TaskButtons::energyDialog()
+{
+    if (!m_energy) {
+        m_energy = new RatingDialog(RatingDialog::Kind::Energy, this);
+        connect(m_energy, &RatingDialog::confirmed, this, [this](int value, const QString& note) {
+            if (m_selected) {
+                Q_EMIT energyRecord(value, note);
+            }
+        });
+    }
+    return *m_energy;
+}
+
+RatingDialog& TaskButtons::rewardDialog()
+{
+    if (!m_reward) {
+        m_reward = new RatingDialog(RatingDialog::Kind::Reward, this);
+        connect(m_reward, &RatingDialog::confirmed, this, [this](int value, const QString& note) {
+            if (m_selected) {
+                Q_EMIT rewardRecord(value, note);
+            }
+        });
+    }
+    return *m_reward;
+}
+
+InterruptionDialog& TaskButtons::interruptionDialog()
+{
+    if (!m_interruption) {
+        m_interruption = new InterruptionDialog(this);
+        connect(m_interruption, &InterruptionDialog::confirmed, this,
+                [this](const InterruptionDialog::Result& result) {
+                    if (m_selected) {
+                        Q_EMIT interruptionRecord(result);
+                    }
+                });
+    }
+    return *m_interruption;
+}
+
+TemplateDialog& TaskButtons::templateDialog()
+{
+    if (!m_templates) {
+        m_templates = new TemplateDialog(m_writingTemplates, this);
+    }
+    return *m_templates;
 }
 
 void TaskButtons::setTaskSelected(bool selected)

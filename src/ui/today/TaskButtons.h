@@ -25,10 +25,10 @@ public:
 
     void setTaskSelected(bool selected);
     RoundButton& button(int index) const { return *m_buttons.at(index); }
-    RatingDialog& energyDialog() const { return *m_energy; }
-    RatingDialog& rewardDialog() const { return *m_reward; }
-    InterruptionDialog& interruptionDialog() const { return *m_interruption; }
-    TemplateDialog& templateDialog() const { return *m_templates; }
+    RatingDialog& energyDialog();
+    RatingDialog& rewardDialog();
+    InterruptionDialog& interruptionDialog();
+    TemplateDialog& templateDialog();
 
 Q_SIGNALS:
     void energyRecord(int value, const QString& description);
@@ -37,10 +37,11 @@ Q_SIGNALS:
 
 private:
     QList<RoundButton*> m_buttons;
-    RatingDialog* m_energy;
-    RatingDialog* m_reward;
-    InterruptionDialog* m_interruption;
-    TemplateDialog* m_templates;
+    WritingTemplates& m_writingTemplates;
+    RatingDialog* m_energy = nullptr;
+    RatingDialog* m_reward = nullptr;
+    InterruptionDialog* m_interruption = nullptr;
+    TemplateDialog* m_templates = nullptr;
     bool m_selected = false;
 };
 

@@ -102,10 +102,25 @@ TaskRecord::TaskRecord(QWidget* parent) : QWidget(parent)
     m_display->viewport()->installEventFilter(this);
     m_display->document()->setDefaultStyleSheet(markdownStyle());
     m_display->document()->setDocumentMargin(10);
-    m_display->setStyleSheet(
-        QStringLiteral("QTextBrowser { border: 1px solid %1; border-radius: 4px; background: %2; }")
-            .arg(cssColor(u"--color-background-dark"), cssColor(u"--color-background")));
+    // The box's border is painted here: a style sheet would slow the first frame.
+    m_display->setFrameShape(QFrame::NoFrame);
+    QPalette palette = m_display->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    m_display->setPalette(palette);
 
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(1, 1, 1, 1);
+    m_stack->addWidget(m_display);
+    connect(m_display, &QTextBrowser::anchorClicked, this, &TaskRecord::anchorClicked);
+    setTask(std::nullopt, QString());
+}
+
+QPlainTextEdit& TaskRecord::editor()
+{
+    if (m_editor) {
+        return *m_editor;
+    }
+    // Made at the first edit.
     m_editor = new QPlainTextEdit(this);
     m_editor->setObjectName(QStringLiteral("descriptionEditor"));
     m_editor->setToolTip(tr("激活时Esc退出编辑"));
@@ -121,18 +136,25 @@ TaskRecord::TaskRecord(QWidget* parent) : QWidget(parent)
             "QPlainTextEdit:focus { border-color: %3; }")
             .arg(cssColor(u"--color-background-dark"), cssColor(u"--color-background"),
                  cssColor(u"--color-primary")));
-
-    m_stack = new QStackedLayout(this);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_display);
     m_stack->addWidget(m_editor);
-    connect(m_display, &QTextBrowser::anchorClicked, this, &TaskRecord::anchorClicked);
-    setTask(std::nullopt, QString());
+    return *m_editor;
+}
+
+void TaskRecord::paintEvent(QPaintEvent*)
+{
+    if (isEditing()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(themeColor(u"--color-background-dark"), 1));
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
 bool TaskRecord::isEditing() const
 {
-    return m_stack->currentWidget() == m_editor;
+    return m_editor && m_stack->currentWidget() == m_editor;
 }
 
 void TaskRecord::setTask(std::optional<qint64> taskId, const QString& description)
@@ -154,23 +176,22 @@ void TaskRecord::render()
     document->addResource(QTextDocument::ImageResource,
                           QUrl(QStringLiteral("hourbloom-box:unchecked")), taskBox(false, ratio));
     const QString hint = QStringLiteral("<p style=\"color:%1; font-style:italic\">%2</p>");
-    QPalette palette = m_display->palette();
     if (!m_taskId) {
         m_display->setHtml(hint.arg(cssColor(u"--color-text-secondary"),
                                     tr("请选择追踪的任务...").toHtmlEscaped()));
         m_display->viewport()->setCursor(Qt::ForbiddenCursor);
-        palette.setColor(QPalette::Base, themeColor(u"--color-background-light-transparent"));
+        m_background = themeColor(u"--color-background-light-transparent");
     } else if (m_description.isEmpty()) {
         m_display->setHtml(hint.arg(cssColor(u"--color-text-secondary"),
                                     tr(" 点击此处编辑任务描述... ").toHtmlEscaped()));
         m_display->viewport()->setCursor(Qt::IBeamCursor);
-        palette.setColor(QPalette::Base, themeColor(u"--color-background"));
+        m_background = themeColor(u"--color-background");
     } else {
         m_display->setHtml(markdown::toHtml(m_description));
         m_display->viewport()->setCursor(Qt::IBeamCursor);
-        palette.setColor(QPalette::Base, themeColor(u"--color-background"));
+        m_background = themeColor(u"--color-background");
     }
-    m_display->setPalette(palette);
+    update();
 }
 
 void TaskRecord::anchorClicked(const QUrl& url)
@@ -206,7 +227,7 @@ void TaskRecord::startEditing(std::optional<qsizetype> caret)
     if (!m_taskId) {
         return;
     }
-    m_editor->setPlainText(m_description);
+    editor().setPlainText(m_description);
     m_stack->setCurrentWidget(m_editor);
     m_editor->setFocus(Qt::MouseFocusReason);
     if (caret) {
@@ -282,6 +303,7 @@ void TaskRecord::finishEditing()
     m_description = m_editor->toPlainText();
     m_stack->setCurrentWidget(m_display);
     render();
+    update();
     Q_EMIT contentChanged(m_description);
 }
 
@@ -299,7 +321,7 @@ bool TaskRecord::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    } else if (watched == m_editor) {
+    } else if (m_editor && watched == m_editor) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape) {

@@ -24,7 +24,7 @@ public:
     const QString& description() const { return m_description; }
     bool isEditing() const;
     QTextBrowser& display() const { return *m_display; }
-    QPlainTextEdit& editor() const { return *m_editor; }
+    QPlainTextEdit& editor();
 
     // Edit mode; the caret at `caret` when given.
     void startEditing(std::optional<qsizetype> caret = std::nullopt);
@@ -39,6 +39,7 @@ Q_SIGNALS:
     void linkRequested(const QUrl& url);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -51,8 +52,9 @@ private:
     QString m_description;
     QStackedLayout* m_stack;
     QTextBrowser* m_display;
-    QPlainTextEdit* m_editor;
+    QPlainTextEdit* m_editor = nullptr;
     QPoint m_pressedAt;
+    QColor m_background;
 };
 
 } // namespace hourbloom::ui
