@@ -4,6 +4,7 @@
 
 #include "BulkPlan.h"
 #include "EmbeddedResources.h"
+#include "PageBench.h"
 #include "Timing.h"
 #include "common/Clock.h"
 #include "shell/AppContext.h"
@@ -33,12 +34,7 @@ using benchtiming::verdict;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    initEmbeddedResources();
-    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+    const benchtiming::PageBench bench(argc, argv);
     QTemporaryDir dir;
     const auto context = bulkplan::openFilled(dir.path());
     if (!context) {

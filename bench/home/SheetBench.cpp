@@ -5,6 +5,7 @@
 
 #include "BulkPlan.h"
 #include "EmbeddedResources.h"
+#include "PageBench.h"
 #include "Timing.h"
 #include "activities/ActivityList.h"
 #include "activities/ActivityRowEditor.h"
@@ -70,12 +71,7 @@ double openMs(AppContext& context)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    initEmbeddedResources();
-    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+    const benchtiming::PageBench bench(argc, argv);
     QTemporaryDir dir;
     const auto context = bulkplan::openFilled(dir.path());
     if (!context) {

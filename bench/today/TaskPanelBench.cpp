@@ -2,6 +2,7 @@
 // switch of the selected record with a typical one, until the panel is painted.
 
 #include "EmbeddedResources.h"
+#include "PageBench.h"
 #include "Timing.h"
 #include "common/Clock.h"
 #include "shell/AppContext.h"
@@ -25,7 +26,8 @@ QString diary(int lines)
 {
     const QStringList kinds{
         QStringLiteral("## 第 %1 节"),
-        QStringLiteral("今天读完 **第三节**，==关键结论== 在 `softmax(QK^T)` 里，见 https://example.org"),
+        QStringLiteral(
+            "今天读完 **第三节**，==关键结论== 在 `softmax(QK^T)` 里，见 https://example.org"),
         QStringLiteral("- [x] 读摘要 %1"),
         QStringLiteral("- [ ] 整理笔记，~~旧的想法~~"),
         QStringLiteral("1. 第一条 %1"),
@@ -47,12 +49,7 @@ QString diary(int lines)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    initEmbeddedResources();
-    QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+    const benchtiming::PageBench bench(argc, argv);
 
     const QString longDiary = diary(2000);
     const double render = medianMs(21, [&](int) { (void)markdown::toHtml(longDiary); });
