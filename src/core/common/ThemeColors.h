@@ -65,6 +65,17 @@ inline constexpr Rgba idleSkyFrom{0xff, 0xff, 0xff, 0x7b / 255.0};
 inline constexpr Rgba idleSkyMiddle{0xb2, 0xd3, 0xf5, 0x85 / 255.0};
 inline constexpr Rgba idleSkyTo{0xdf, 0xf6, 0xff, 0x24 / 255.0};
 inline constexpr Rgba idleTextBacking{0xff, 0xff, 0xff, 0x1a / 255.0};
+// The timeline's priority badges by priority 1 to 10 (text dark on 3); any
+// other priority takes --color-background-dark.
+inline constexpr Rgba timelineBadges[] = {{0xef, 0x53, 0x50, 1.0}, {0xff, 0x98, 0x00, 1.0},
+                                          {0xff, 0xeb, 0x3b, 1.0}, {0x4c, 0xaf, 0x50, 1.0},
+                                          {0x21, 0x96, 0xf3, 1.0}, {0x95, 0x75, 0xcd, 1.0},
+                                          {0x7e, 0x57, 0xc2, 1.0}, {0x26, 0xa6, 0x9a, 1.0},
+                                          {0x78, 0x92, 0x62, 1.0}, {0x8d, 0x6e, 0x63, 1.0}};
+inline constexpr Rgba timelineBadgeDarkText{0x55, 0x55, 0x55, 1.0};
+// A timetable band of a category the table does not know.
+inline constexpr Rgba unknownBlock{0xcc, 0xcc, 0xcc, 1.0};
+
 // The tag picker's highlighted entry: background, text and left border.
 inline constexpr Rgba pickerHighlight{0xd5, 0xe8, 0xff, 1.0};
 inline constexpr Rgba pickerHighlightText{0x22, 0x22, 0x22, 1.0};

@@ -3,6 +3,7 @@
 #include "PanelResizer.h"
 #include "activities/ActivityView.h"
 #include "common/Theme.h"
+#include "dayplan/TimeTableView.h"
 #include "kit/KitStyle.h"
 #include "shell/AppContext.h"
 #include "shell/HomeController.h"
@@ -37,17 +38,6 @@ QWidget* panel(const QString& name, const QMargins& padding, QWidget* parent)
     return widget;
 }
 
-// Where a panel of its own will be: its name, quietly.
-QLabel* quietName(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, themeColor(u"--color-text-secondary"));
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 HomeView::HomeView(AppContext& context, QWidget* parent)
@@ -57,7 +47,8 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("homeView"));
 
     m_left = panel(QStringLiteral("schedulePanel"), QMargins(10, 5, 10, 15), this);
-    m_left->layout()->addWidget(quietName(tr("时间表"), m_left));
+    m_timetable = new TimeTableView(*m_home, context.clock(), m_left);
+    m_left->layout()->addWidget(m_timetable);
     m_leftHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 60, 400, false, this);
 
     m_middle = new QWidget(this);

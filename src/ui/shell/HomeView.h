@@ -17,6 +17,7 @@ class ActivityView;
 class PanelResizer;
 class TodayHeader;
 class TaskView;
+class TimeTableView;
 class TodayView;
 
 // The page at "/": the timetable on the left, the day's tables above the task
@@ -38,6 +39,7 @@ public:
     TodayHeader& header() const { return *m_header; }
     TodayView& todayView() const { return *m_today; }
     QWidget& leftPanel() const { return *m_left; }
+    TimeTableView& timetableView() const { return *m_timetable; }
     QWidget& middleColumn() const { return *m_middle; }
     QWidget& todayPanel() const { return *m_todayPanel; }
     QWidget& taskPanel() const { return *m_taskPanel; }
@@ -66,6 +68,7 @@ private:
     SettingsStore& m_settings;
     std::unique_ptr<HomeController> m_home;
     QWidget* m_left;
+    TimeTableView* m_timetable;
     PanelResizer* m_leftHandle;
     QWidget* m_middle;
     QWidget* m_todayPanel;

@@ -1,0 +1,358 @@
+#include "TimeBlocks.h"
+
+#include "common/Clock.h"
+#include "common/DateHelpers.h"
+#include "common/Theme.h"
+#include "dayplan/DragMap.h"
+#include "dayplan/TimetableTemplates.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace hourbloom::ui {
+
+namespace {
+
+constexpr int swingMs = 4000;
+
+QColor blockColor(const QString& category)
+{
+    for (const timetable::CategoryLook& look : timetable::categories()) {
+        if (look.category == category) {
+            return themeColor(look.colorVariable);
+        }
+    }
+    return toQColor(theme::unknownBlock);
+}
+
+QString blockLabel(const QString& category)
+{
+    if (category == u"working") {
+        return QStringLiteral("work");
+    }
+    if (category == u"living") {
+        return QStringLiteral("live");
+    }
+    if (category == u"sleeping") {
+        return QStringLiteral("sleep");
+    }
+    return category;
+}
+
+QColor segmentColor(const PomodoroSegment& segment)
+{
+    switch (segment.type) {
+    case SegmentType::Work:
+        if (segment.category == u"living") {
+            return themeColor(u"--color-blue-dark");
+        }
+        return themeColor(segment.category == u"working" ? u"--color-red-dark" : u"--color-red");
+    case SegmentType::Break:
+        return themeColor(u"--color-background");
+    case SegmentType::Schedule:
+        return themeColor(u"--color-background-dark");
+    case SegmentType::Untaetigkeit:
+        break;
+    }
+    return themeColor(u"--color-blue");
+}
+
+qreal segmentOpacity(const PomodoroSegment& segment)
+{
+    switch (segment.type) {
+    case SegmentType::Work:
+        return 0.7;
+    case SegmentType::Schedule:
+        return 0.9;
+    default:
+        return 0.25;
+    }
+}
+
+QString segmentText(const PomodoroSegment& segment)
+{
+    switch (segment.type) {
+    case SegmentType::Work:
+        return QString::number(segment.pomoIndex);
+    case SegmentType::Schedule:
+        return QStringLiteral("S");
+    case SegmentType::Untaetigkeit:
+        return QStringLiteral("U");
+    case SegmentType::Break:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
+{
+    setObjectName(QStringLiteral("timeBlocks"));
+    setMouseTracking(true);
+    m_minute.setInterval(60'000);
+    connect(&m_minute, &QTimer::timeout, this, &TimeBlocks::readClock);
+    // The marker swings 0, -15, 15, -15, 15 degrees over four seconds; only
+    // its own square is repainted.
+    m_swing.setDuration(swingMs);
+    m_swing.setLoopCount(-1);
+    m_swing.setStartValue(0.0);
+    m_swing.setKeyValueAt(0.25, -15.0);
+    m_swing.setKeyValueAt(0.5, 15.0);
+    m_swing.setKeyValueAt(0.75, -15.0);
+    m_swing.setEndValue(15.0);
+    connect(&m_swing, &QVariantAnimation::valueChanged, this, [this] { update(markerRect()); });
+    readClock();
+}
+
+void TimeBlocks::setDay(qint64 appDate, const TimetableBlocks& blocks, const TodoList& todos,
+                        const ScheduleList& schedules)
+{
+    m_appDate = appDate;
+    m_blocks = blocks;
+    m_todos = todos;
+    m_schedules = schedules;
+    m_range = timeline::timeRange(appDate, blocks);
+    m_segments = segments::buildPomodoroSegments(appDate, blocks, schedules);
+    m_planned = segments::displayedAllocation(appDate, todos, m_segments, DragMap{}).entries;
+    m_actual = segments::buildActualSegments(todos);
+    m_spans = segments::actualSpans(todos);
+    relayout();
+}
+
+void TimeBlocks::relayout()
+{
+    m_pxPerMinute = timeline::pxPerMinute(m_range, height());
+    update();
+}
+
+void TimeBlocks::readClock()
+{
+    m_now = m_clock.nowMs();
+    const bool swing = isVisible() && nowLine().has_value();
+    if (swing && !isSwinging()) {
+        m_swing.start();
+    } else if (!swing) {
+        m_swing.stop();
+    }
+    update();
+}
+
+double TimeBlocks::yOf(qint64 at) const
+{
+    return barTop + timeline::yOf(at, m_range, m_pxPerMinute);
+}
+
+QRectF TimeBlocks::boxOf(int left, int width, qint64 start, qint64 end) const
+{
+    const double top = yOf(start);
+    return {double(left), top, double(width), std::max(0.0, yOf(end) - top)};
+}
+
+std::optional<double> TimeBlocks::nowLine() const
+{
+    if (m_range.start == 0 || m_now < m_range.start || m_now > m_range.end) {
+        return std::nullopt;
+    }
+    return yOf(m_now);
+}
+
+QRect TimeBlocks::markerRect() const
+{
+    const std::optional<double> y = nowLine();
+    if (!y) {
+        return {};
+    }
+    return {width() - 30, int(*y) - 14, 28, 28};
+}
+
+void TimeBlocks::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void TimeBlocks::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_minute.start();
+    readClock();
+}
+
+void TimeBlocks::hideEvent(QHideEvent* event)
+{
+    // Hidden or minimised: nothing ticks and nothing swings.
+    m_minute.stop();
+    m_swing.stop();
+    QWidget::hideEvent(event);
+}
+
+void TimeBlocks::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBands(painter);
+    paintColumns(painter);
+
+    // Hour ticks on top of everything; the last one has no label.
+    const QList<qint64> ticks = timeline::hourTicks(m_range);
+    QFont small = font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+    const QColor secondary = themeColor(u"--color-text-secondary");
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        const double y = yOf(ticks[i]);
+        painter.setPen(QPen(secondary, 0.5));
+        painter.drawLine(QPointF(0, y), QPointF(width(), y));
+        if (i + 1 < ticks.size()) {
+            painter.setPen(secondary);
+            painter.drawText(QRectF(2, y + 2, 40, 14), Qt::AlignLeft | Qt::AlignTop,
+                             dates::formatHourMinute(ticks[i]));
+        }
+    }
+
+    if (const std::optional<double> y = nowLine()) {
+        painter.setPen(QPen(themeColor(u"--color-yellow"), 1));
+        painter.drawLine(QPointF(0, *y), QPointF(width(), *y));
+        const QRect marker = markerRect();
+        painter.save();
+        painter.translate(QRectF(marker).center());
+        painter.rotate(m_swing.currentValue().toReal());
+        QFont emoji = font();
+        emoji.setPixelSize(16);
+        painter.setFont(emoji);
+        painter.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter, QStringLiteral("🍅"));
+        painter.restore();
+    }
+}
+
+void TimeBlocks::paintBands(QPainter& painter) const
+{
+    QFont label = font();
+    label.setPixelSize(10);
+    label.setBold(true);
+    painter.setFont(label);
+    for (const TimetableBlock& block : m_blocks) {
+        const std::optional<qint64> start = dates::timeStringToTimestamp(block.start, m_appDate);
+        const std::optional<qint64> end = dates::timeStringToTimestamp(block.end, m_appDate);
+        if (!start || !end) {
+            continue;
+        }
+        const QRectF band(0, yOf(*start), width(), std::max(0.0, yOf(*end) - yOf(*start)));
+        painter.fillRect(band, blockColor(block.category));
+        painter.setPen(themeColor(block.category == u"working"  ? u"--color-red-transparent"
+                                  : block.category == u"living" ? u"--color-blue-transparent"
+                                                                : u"--color-background-dark"));
+        painter.drawText(band, Qt::AlignCenter, blockLabel(block.category));
+    }
+}
+
+void TimeBlocks::paintColumns(QPainter& painter) const
+{
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPixelSize(12);
+    bold.setBold(true);
+    for (const PomodoroSegment& segment : m_segments) {
+        const QRectF box = boxOf(segmentLeft, columnWidth, segment.start, segment.end);
+        painter.setOpacity(segmentOpacity(segment));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(segmentColor(segment));
+        painter.drawRoundedRect(box, 2, 2);
+        painter.setOpacity(1);
+        painter.setPen(themeColor(u"--color-background"));
+        painter.setFont(bold);
+        painter.save();
+        painter.setClipRect(box);
+        painter.drawText(box, Qt::AlignCenter, segmentText(segment));
+        painter.restore();
+    }
+
+    QFont badge = font();
+    badge.setPixelSize(12);
+    badge.setBold(true);
+    for (const TodoSegment& entry : m_planned) {
+        const QRectF box = boxOf(plannedLeft, columnWidth, entry.start, entry.end);
+        if (entry.overflow) {
+            painter.setPen(QPen(themeColor(u"--color-red-dark"), 1.5));
+            painter.setBrush(themeColor(u"--color-red-transparent"));
+            painter.drawRoundedRect(box, 2, 2);
+            painter.setFont(badge);
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("⚠️"));
+            continue;
+        }
+        const bool ranked = entry.priority >= 1 && entry.priority <= 10;
+        const QColor fill = ranked ? toQColor(theme::timelineBadges[entry.priority - 1])
+                                   : themeColor(u"--color-background-dark");
+        QRectF circle(0, 0, 15, 15);
+        circle.moveCenter(box.center());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(circle);
+        painter.setPen(entry.priority == 3 ? toQColor(theme::timelineBadgeDarkText)
+                                           : themeColor(u"--color-background"));
+        painter.setFont(badge);
+        painter.drawText(circle, Qt::AlignCenter,
+                         entry.priority > 0 ? QString::number(entry.priority)
+                                            : QStringLiteral("–"));
+    }
+
+    QFont emoji = font();
+    emoji.setPixelSize(12);
+    painter.setFont(emoji);
+    for (const TodoSegment& entry : m_actual) {
+        const QRectF box = boxOf(actualLeft, columnWidth, entry.start, entry.end);
+        painter.setOpacity(entry.completed ? 1.0 : 0.3);
+        painter.drawText(box.adjusted(-2, 0, 2, 0), Qt::AlignCenter,
+                         recordjson::pomoTypeText(entry.pomoType));
+    }
+    painter.setOpacity(0.65);
+    painter.setPen(Qt::NoPen);
+    for (const segments::ActualSpan& span : m_spans) {
+        painter.setBrush(themeColor(span.category == u"living" ? u"--color-blue" : u"--color-red"));
+        painter.drawRoundedRect(boxOf(spanLeft, 8, span.start, span.end), 4, 4);
+    }
+    painter.setOpacity(1);
+}
+
+QString TimeBlocks::tipAt(const QPoint& point) const
+{
+    for (const TodoSegment& entry : m_planned) {
+        if (boxOf(plannedLeft, columnWidth, entry.start, entry.end).contains(point)) {
+            QString tip = entry.todoTitle + tr(" - 第") + QString::number(entry.todoIndex) +
+                          tr("个番茄 (估计分配)");
+            if (entry.overflow) {
+                tip += tr(" - 超出可用时间");
+            }
+            return tip;
+        }
+    }
+    for (const TodoSegment& entry : m_actual) {
+        if (boxOf(actualLeft, columnWidth, entry.start, entry.end).contains(point)) {
+            return entry.todoTitle + tr(" - 第") + QString::number(entry.todoIndex) + tr("个番茄");
+        }
+    }
+    for (const segments::ActualSpan& span : m_spans) {
+        if (boxOf(spanLeft, 8, span.start, span.end).contains(point)) {
+            return span.todoTitle + tr(" - 实际执行时间");
+        }
+    }
+    return {};
+}
+
+bool TimeBlocks::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dayplan/PomodoroSegment.h"
+#include "dayplan/SegmentPlanner.h"
+#include "dayplan/TimelineScale.h"
+#include "dayplan/TimetableBlock.h"
+#include "store/Schedule.h"
+#include "store/Todo.h"
+
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace hourbloom {
+class Clock;
+}
+
+namespace hourbloom::ui {
+
+// One day as a vertical time axis: the timetable's bands with hour ticks and
+// the current time, and four narrow columns beside them: the day's segments,
+// the todos' planned pomodoros, the pomodoros run, and finished todos' spans.
+class TimeBlocks final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int segmentLeft = 35;
+    static constexpr int plannedLeft = 55;
+    static constexpr int actualLeft = 75;
+    static constexpr int spanLeft = 95;
+    static constexpr int columnWidth = 13;
+    static constexpr int barTop = 24; // 10 px margin and 14 px padding above the bands
+
+    explicit TimeBlocks(const Clock& clock, QWidget* parent = nullptr);
+
+    void setDay(qint64 appDate, const TimetableBlocks& blocks, const TodoList& todos,
+                const ScheduleList& schedules);
+    const PomodoroSegments& segments() const { return m_segments; }
+    const TodoSegments& planned() const { return m_planned; }
+    const TodoSegments& actual() const { return m_actual; }
+    timeline::TimeRange range() const { return m_range; }
+    double pxPerMinute() const { return m_pxPerMinute; }
+    // Where an instant and a span sit, in this widget's coordinates.
+    double yOf(qint64 at) const;
+    QRectF boxOf(int left, int width, qint64 start, qint64 end) const;
+    // The current-time line: shown only while the moment is within the day.
+    std::optional<double> nowLine() const;
+    bool isSwinging() const { return m_swing.state() == QAbstractAnimation::Running; }
+    // The tooltip at a point, as the boxes give them.
+    QString tipAt(const QPoint& point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void relayout();
+    void readClock();
+    void paintBands(QPainter& painter) const;
+    void paintColumns(QPainter& painter) const;
+    QRect markerRect() const;
+
+    const Clock& m_clock;
+    qint64 m_appDate = 0;
+    TimetableBlocks m_blocks;
+    TodoList m_todos;
+    ScheduleList m_schedules;
+    timeline::TimeRange m_range;
+    double m_pxPerMinute = 0;
+    PomodoroSegments m_segments;
+    TodoSegments m_planned;
+    TodoSegments m_actual;
+    QList<segments::ActualSpan> m_spans;
+    qint64 m_now = 0;
+    QTimer m_minute;
+    QVariantAnimation m_swing;
+};
+
+} // namespace hourbloom::ui
