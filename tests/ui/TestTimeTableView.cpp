@@ -94,6 +94,84 @@ private Q_SLOTS:
         QCOMPARE(t.tipAt(box.center().toPoint()), QStringLiteral("Write - 第2个番茄 (估计分配)"));
     }
 
+    void plannedPomodorosAreDraggedOntoWorkSegments()
+    {
+        Page p;
+        const auto pick = [&](const QString& title, const QString& estimate, PomoType type) {
+            Activity a = p.home().operations().newTodoActivity();
+            a.title.set(title);
+            a.estPomoI.set(estimate);
+            a.pomoType.set(type);
+            const qint64 activity = *a.id;
+            p.home().addActivity(std::move(a));
+            p.fixture.clock->advanceMs(1000);
+            p.home().pickActivityTodo(activity);
+            p.fixture.clock->advanceMs(1000);
+            return *p.home().todos().last().id;
+        };
+        const qint64 a = pick(QStringLiteral("A"), QStringLiteral("2"), PomoType::Tomato);
+        const qint64 b = pick(QStringLiteral("B"), QStringLiteral("1"), PomoType::Tomato);
+        const qint64 grape = pick(QStringLiteral("G"), QStringLiteral("1"), PomoType::Grape);
+        TimeBlocks& t = p.timeline();
+        const auto badge = [&](qint64 todo) {
+            for (const TodoSegment& entry : t.planned()) {
+                if (entry.todoId == todo) {
+                    return t.badgeOf(entry).center().toPoint();
+                }
+            }
+            return QPoint();
+        };
+        // The k-th work segment of a category.
+        const auto work = [&](const QString& category, int k) {
+            for (const PomodoroSegment& segment : t.segments()) {
+                if (segment.isWork() && segment.category == category && k-- == 0) {
+                    return segment;
+                }
+            }
+            return PomodoroSegment{};
+        };
+        const auto drag = [&](QPoint from, QPoint to) {
+            QTest::mousePress(&t, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), t.mapToGlobal(QPointF(to)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&t, &move);
+            QTest::mouseRelease(&t, Qt::LeftButton, {}, to);
+        };
+        const auto position = [&](qint64 todo) {
+            for (const Todo& row : p.home().todos()) {
+                if (row.id.optional() == todo) {
+                    return row.positionIndex.optional();
+                }
+            }
+            return std::optional<qint64>();
+        };
+        const QString working = QStringLiteral("working");
+
+        // B onto the sixth working segment: accepted, stored, drawn there.
+        const PomodoroSegment sixth = work(working, 5);
+        drag(badge(b), t.segmentBox(sixth).center().toPoint());
+        QVERIFY(position(b).has_value());
+        QTRY_COMPARE(p.home().todos().size(), qsizetype(3));
+        bool drawnThere = false;
+        for (const TodoSegment& entry : t.planned()) {
+            drawnThere = drawnThere || (entry.todoId == b && entry.start == sixth.start);
+        }
+        QVERIFY(drawnThere);
+
+        // A (two) onto the fifth: it would cover B's place, so it is refused.
+        const std::optional<qint64> before = position(a);
+        drag(badge(a), t.segmentBox(work(working, 4)).center().toPoint());
+        QCOMPARE(position(a), before);
+
+        // A grape belongs on living segments only.
+        drag(badge(grape), t.segmentBox(work(working, 8)).center().toPoint());
+        QCOMPARE(position(grape), std::nullopt);
+        // And a drop on no segment does nothing.
+        drag(badge(a), QPoint(t.width() - 5, t.height() - 5));
+        QCOMPARE(position(a), before);
+        QVERIFY(!t.drag().isRunning());
+    }
+
     void theTypeSwitches()
     {
         Page p;

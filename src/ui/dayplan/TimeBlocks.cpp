@@ -6,7 +6,9 @@
 #include "dayplan/DragMap.h"
 #include "dayplan/TimetableTemplates.h"
 
+#include <QHash>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -115,10 +117,23 @@ void TimeBlocks::setDay(qint64 appDate, const TimetableBlocks& blocks, const Tod
     m_schedules = schedules;
     m_range = timeline::timeRange(appDate, blocks);
     m_segments = segments::buildPomodoroSegments(appDate, blocks, schedules);
-    m_planned = segments::displayedAllocation(appDate, todos, m_segments, DragMap{}).entries;
+    plan();
     m_actual = segments::buildActualSegments(todos);
     m_spans = segments::actualSpans(todos);
     relayout();
+}
+
+void TimeBlocks::plan()
+{
+    const segments::DisplayedAllocation allocation =
+        segments::displayedAllocation(m_appDate, m_todos, m_segments, m_drag.dragMap());
+    m_planned = allocation.entries;
+    if (!allocation.positions.isEmpty()) {
+        // Told after the redraw that found them, not in the middle of it.
+        QMetaObject::invokeMethod(
+            this, [this, positions = allocation.positions] { Q_EMIT placed(positions); },
+            Qt::QueuedConnection);
+    }
 }
 
 void TimeBlocks::relayout()
@@ -253,13 +268,26 @@ void TimeBlocks::paintColumns(QPainter& painter) const
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(12);
     bold.setBold(true);
+    const std::optional<TimelineDrag::Target>& target = m_drag.target();
     for (const PomodoroSegment& segment : m_segments) {
-        const QRectF box = boxOf(segmentLeft, columnWidth, segment.start, segment.end);
+        const QRectF box = segmentBox(segment);
         painter.setOpacity(segmentOpacity(segment));
         painter.setPen(Qt::NoPen);
         painter.setBrush(segmentColor(segment));
         painter.drawRoundedRect(box, 2, 2);
         painter.setOpacity(1);
+        if (m_drag.isRunning() && segment.isWork()) {
+            // Every work box is a place to drop; the one under the pointer stands out.
+            const bool hovered = target && target->segment == segment.index;
+            if (hovered) {
+                painter.setBrush(themeColor(u"--color-primary-transparent"));
+                painter.setPen(QPen(themeColor(u"--color-primary"), 2));
+            } else {
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(themeColor(u"--color-primary"), 1, Qt::DashLine));
+            }
+            painter.drawRoundedRect(box, 2, 2);
+        }
         painter.setPen(themeColor(u"--color-background"));
         painter.setFont(bold);
         painter.save();
@@ -281,11 +309,20 @@ void TimeBlocks::paintColumns(QPainter& painter) const
             painter.drawText(box, Qt::AlignCenter, QStringLiteral("⚠️"));
             continue;
         }
+        const std::optional<TodoSegment>& dragged = m_drag.dragged();
+        const bool lifted =
+            dragged && dragged->todoId == entry.todoId && dragged->todoIndex == entry.todoIndex;
         const bool ranked = entry.priority >= 1 && entry.priority <= 10;
         const QColor fill = ranked ? toQColor(theme::timelineBadges[entry.priority - 1])
                                    : themeColor(u"--color-background-dark");
-        QRectF circle(0, 0, 15, 15);
-        circle.moveCenter(box.center());
+        QRectF circle = badgeOf(entry);
+        if (lifted) {
+            // The pomodoro being dragged, lifted off its place.
+            const QPointF centre = circle.center();
+            circle.setSize(circle.size() * 0.95);
+            circle.moveCenter(centre);
+            painter.setOpacity(0.5);
+        }
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(circle);
@@ -313,6 +350,88 @@ void TimeBlocks::paintColumns(QPainter& painter) const
         painter.drawRoundedRect(boxOf(spanLeft, 8, span.start, span.end), 4, 4);
     }
     painter.setOpacity(1);
+}
+
+QRectF TimeBlocks::segmentBox(const PomodoroSegment& segment) const
+{
+    return boxOf(segmentLeft, columnWidth, segment.start, segment.end);
+}
+
+QRectF TimeBlocks::badgeOf(const TodoSegment& entry) const
+{
+    if (entry.overflow) {
+        return {};
+    }
+    QRectF circle(0, 0, 15, 15);
+    circle.moveCenter(boxOf(plannedLeft, columnWidth, entry.start, entry.end).center());
+    return circle;
+}
+
+std::optional<std::pair<QString, qsizetype>> TimeBlocks::workSegmentAt(const QPoint& point) const
+{
+    QHash<QString, qsizetype> seen;
+    for (const PomodoroSegment& segment : m_segments) {
+        if (!segment.isWork()) {
+            continue;
+        }
+        const qsizetype k = seen[segment.category]++;
+        if (segmentBox(segment).contains(point)) {
+            return std::pair{segment.category, k};
+        }
+    }
+    return std::nullopt;
+}
+
+void TimeBlocks::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        for (const TodoSegment& entry : std::as_const(m_planned)) {
+            if (badgeOf(entry).contains(event->position())) {
+                m_drag.press(entry);
+                setCursor(Qt::ClosedHandCursor);
+                update();
+                return;
+            }
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TimeBlocks::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_drag.isRunning()) {
+        const bool overBadge =
+            std::any_of(m_planned.cbegin(), m_planned.cend(), [&](const TodoSegment& entry) {
+                return badgeOf(entry).contains(event->position());
+            });
+        setCursor(overBadge ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        return;
+    }
+    const auto over = workSegmentAt(event->position().toPoint());
+    m_drag.hover(m_todos, m_segments, over ? over->first : QString(), over ? over->second : 0);
+    update();
+}
+
+void TimeBlocks::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_drag.isRunning()) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const std::optional<TimelineDrag::Drop> drop = m_drag.release(m_todos);
+    unsetCursor();
+    if (drop) {
+        for (Todo& todo : m_todos) {
+            if (todo.id.optional() == drop->todoId) {
+                todo.positionIndex.set(drop->positionIndex);
+            }
+        }
+        plan();
+        update();
+        Q_EMIT placed({{drop->todoId, drop->positionIndex}});
+        return;
+    }
+    update();
 }
 
 QString TimeBlocks::tipAt(const QPoint& point) const

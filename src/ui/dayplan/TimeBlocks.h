@@ -2,6 +2,7 @@
 
 #include "dayplan/PomodoroSegment.h"
 #include "dayplan/SegmentPlanner.h"
+#include "dayplan/TimelineDrag.h"
 #include "dayplan/TimelineScale.h"
 #include "dayplan/TimetableBlock.h"
 #include "store/Schedule.h"
@@ -50,8 +51,21 @@ public:
     // The tooltip at a point, as the boxes give them.
     QString tipAt(const QPoint& point) const;
 
+    // Dragging a planned pomodoro onto another work segment.
+    const TimelineDrag& drag() const { return m_drag; }
+    // The badge of a planned entry (none for an overflow entry).
+    QRectF badgeOf(const TodoSegment& entry) const;
+    QRectF segmentBox(const PomodoroSegment& segment) const;
+
+Q_SIGNALS:
+    // Todos placed by dropping, with their new positions, to be stored.
+    void placed(const QList<std::pair<qint64, qint64>>& positions);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -59,6 +73,10 @@ protected:
 
 private:
     void relayout();
+    void plan();
+    // The work segment box under a point: its category and its place among
+    // that category's work segments.
+    std::optional<std::pair<QString, qsizetype>> workSegmentAt(const QPoint& point) const;
     void readClock();
     void paintBands(QPainter& painter) const;
     void paintColumns(QPainter& painter) const;
@@ -75,6 +93,7 @@ private:
     TodoSegments m_planned;
     TodoSegments m_actual;
     QList<segments::ActualSpan> m_spans;
+    TimelineDrag m_drag;
     qint64 m_now = 0;
     QTimer m_minute;
     QVariantAnimation m_swing;

@@ -74,6 +74,7 @@ TimeTableView::TimeTableView(HomeController& home, const Clock& clock, QWidget* 
         timetables.changeType(timetables.type() == u"work" ? QStringLiteral("entertainment")
                                                            : QStringLiteral("work"));
     });
+    connect(m_timeline, &TimeBlocks::placed, &home, &HomeController::placeTodos);
     connect(&home, &HomeController::listsChanged, this, &TimeTableView::refresh);
     connect(&home.timetables(), &Timetables::changed, this, &TimeTableView::refresh);
     connect(&home.dates(), &AppDateService::appDateChanged, this, &TimeTableView::refresh);
