@@ -4,12 +4,17 @@
 #include "TimeZone.h"
 #include "common/DateHelpers.h"
 #include "dayplan/TimeBlocks.h"
+#include "dayplan/TimeTableEditor.h"
 #include "dayplan/TimeTableView.h"
 #include "kit/RoundButton.h"
 #include "shell/HomeController.h"
 #include "shell/HomeView.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimeEdit>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -170,6 +175,63 @@ private Q_SLOTS:
         drag(badge(a), QPoint(t.width() - 5, t.height() - 5));
         QCOMPARE(position(a), before);
         QVERIFY(!t.drag().isRunning());
+    }
+
+    void theEditorKeepsTheRowsInOrder()
+    {
+        Page p;
+        TimeTableView& panel = p.panel();
+        QTest::mouseClick(&panel.editButton(), Qt::LeftButton);
+        QVERIFY(panel.isEditing());
+        QCOMPARE(panel.editButton().toolTip(), QStringLiteral("完成编辑"));
+        QVERIFY(!panel.typeButton().isEnabled());
+        QVERIFY(panel.resetButton().isEnabled());
+        TimeTableEditor& editor = *panel.editor();
+        const auto stored = [&] { return p.home().timetables().blocks(); };
+
+        // The whole day is planned: nothing to add, and the note says so.
+        QVERIFY(!editor.addButton().isEnabled());
+
+        // A start before the previous start is held to it, and the previous end follows.
+        editor.startField(2).setTime(QTime(5, 0));
+        QCOMPARE(stored()[2].start, QStringLiteral("09:00"));
+        QCOMPARE(stored()[1].end, QStringLiteral("09:00"));
+        // An end pulls the following rows along.
+        editor.endField(0).setTime(QTime(10, 0));
+        QCOMPARE(stored()[1].start, QStringLiteral("10:00"));
+        QCOMPARE(stored()[1].end, QStringLiteral("10:00"));
+        QCOMPARE(editor.startField(1).time(), QTime(10, 0));
+
+        // The last row goes; one can be added again, from its end.
+        const qsizetype rows = stored().size();
+        QTest::mouseClick(&editor.deleteButton(), Qt::LeftButton);
+        QCOMPARE(stored().size(), rows - 1);
+        QVERIFY(editor.addButton().isEnabled());
+        QTest::mouseClick(&editor.addButton(), Qt::LeftButton);
+        QCOMPARE(stored().size(), rows);
+        QCOMPARE(stored().last().start, QStringLiteral("23:00"));
+        QCOMPARE(stored().last().end, QStringLiteral("24:00"));
+        QCOMPARE(stored().last().category, QStringLiteral("living"));
+
+        // The reset asks first; yes brings the defaults back into the open editor.
+        QTest::mouseClick(&panel.resetButton(), Qt::LeftButton);
+        auto* question = qobject_cast<QMessageBox*>(panel.resetQuestion());
+        QVERIFY(question);
+        QPushButton* yes = nullptr;
+        for (QAbstractButton* button : question->buttons()) {
+            if (button->text() == QStringLiteral("确定")) {
+                yes = qobject_cast<QPushButton*>(button);
+            }
+        }
+        QVERIFY(yes);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QTRY_VERIFY(!panel.resetQuestion());
+        QCOMPARE(stored()[1].start, QStringLiteral("09:00"));
+        QCOMPARE(editor.startField(1).time(), QTime(9, 0));
+
+        QTest::mouseClick(&panel.editButton(), Qt::LeftButton);
+        QVERIFY(!panel.isEditing());
+        QVERIFY(panel.typeButton().isEnabled());
     }
 
     void theTypeSwitches()

@@ -1,12 +1,17 @@
 #include "TimeTableView.h"
 
 #include "TimeBlocks.h"
+#include "TimeTableEditor.h"
 #include "common/Theme.h"
 #include "kit/RoundButton.h"
 #include "shell/HomeController.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace hourbloom::ui {
@@ -58,16 +63,22 @@ TimeTableView::TimeTableView(HomeController& home, const Clock& clock, QWidget* 
     }
     m_edit->setFluentIcon(QStringLiteral("settings_24_regular"), tr("开始编辑"));
     m_reset->setFluentIcon(QStringLiteral("arrow_reset_48_filled"), tr("复位为默认时间表"));
-    // The block editor comes with its own change; until then the timeline stays.
-    m_edit->setEnabled(false);
+    m_reset->setStrong(true);
     m_reset->setEnabled(false);
 
     m_timeline = new TimeBlocks(clock, this);
+    auto* area = new QWidget(this);
+    m_stack = new QStackedLayout(area);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_timeline);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 5, 0, 0);
     column->setSpacing(15);
     column->addWidget(bar, 0, Qt::AlignHCenter);
-    column->addWidget(m_timeline, 1);
+    column->addWidget(area, 1);
+
+    connect(m_edit, &RoundButton::clicked, this, [this] { setEditing(!m_editing); });
+    connect(m_reset, &RoundButton::clicked, this, &TimeTableView::askReset);
 
     connect(m_type, &RoundButton::clicked, this, [this] {
         Timetables& timetables = m_home.timetables();
@@ -79,6 +90,63 @@ TimeTableView::TimeTableView(HomeController& home, const Clock& clock, QWidget* 
     connect(&home.timetables(), &Timetables::changed, this, &TimeTableView::refresh);
     connect(&home.dates(), &AppDateService::appDateChanged, this, &TimeTableView::refresh);
     refresh();
+}
+
+void TimeTableView::setEditing(bool editing)
+{
+    m_editing = editing;
+    if (editing) {
+        if (!m_editor) {
+            // Made at the first edit; the panel starts with the timeline.
+            // A narrow panel scrolls the table sideways rather than squeezing it.
+            auto* scroll = new QScrollArea(this);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            auto* pane = new QWidget;
+            auto* padding = new QVBoxLayout(pane);
+            padding->setContentsMargins(10, 10, 10, 10);
+            m_editor = new TimeTableEditor(m_home.timetables(), pane);
+            padding->addWidget(m_editor);
+            scroll->setWidget(pane);
+            m_editorPane = scroll;
+            m_stack->addWidget(m_editorPane);
+        } else {
+            m_editor->reload();
+        }
+        m_stack->setCurrentWidget(m_editorPane);
+    } else {
+        m_stack->setCurrentWidget(m_timeline);
+    }
+    m_type->setEnabled(!editing);
+    m_reset->setEnabled(editing);
+    m_edit->setFluentIcon(QStringLiteral("settings_24_regular"),
+                          editing ? tr("完成编辑") : tr("开始编辑"));
+    refresh();
+}
+
+void TimeTableView::askReset()
+{
+    if (!m_editing || m_question) {
+        return;
+    }
+    auto* question =
+        new QMessageBox(QMessageBox::Question, tr("复位为默认时间表"),
+                        tr("确定要将当前时间表复位为默认吗？"), QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("resetQuestion"));
+    question->addButton(tr("取消"), QMessageBox::RejectRole);
+    QPushButton* yes = question->addButton(tr("确定"), QMessageBox::AcceptRole);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    m_question = question;
+    connect(question, &QMessageBox::finished, this, [this, question, yes] {
+        m_question = nullptr;
+        if (question->clickedButton() == yes) {
+            m_home.timetables().resetSchedule(m_home.timetables().type());
+            if (m_editor) {
+                m_editor->reload();
+            }
+        }
+    });
+    question->open();
 }
 
 void TimeTableView::refresh()

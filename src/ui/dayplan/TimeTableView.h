@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QStackedLayout;
+
 namespace hourbloom {
 class Clock;
 class HomeController;
@@ -11,6 +13,7 @@ namespace hourbloom::ui {
 
 class RoundButton;
 class TimeBlocks;
+class TimeTableEditor;
 
 // The timetable panel: its bar of three buttons over the day's timeline.
 class TimeTableView final : public QWidget
@@ -24,15 +27,27 @@ public:
     RoundButton& typeButton() const { return *m_type; }
     RoundButton& editButton() const { return *m_edit; }
     RoundButton& resetButton() const { return *m_reset; }
+    bool isEditing() const { return m_editing; }
+    // The block editor while editing; none before the first edit.
+    TimeTableEditor* editor() const { return m_editor; }
+    // The question before a reset, while it is asked.
+    QWidget* resetQuestion() const { return m_question; }
+    void setEditing(bool editing);
 
 private:
     void refresh();
+    void askReset();
 
     HomeController& m_home;
     RoundButton* m_type;
     RoundButton* m_edit;
     RoundButton* m_reset;
     TimeBlocks* m_timeline;
+    TimeTableEditor* m_editor = nullptr;
+    QWidget* m_editorPane = nullptr;
+    QWidget* m_question = nullptr;
+    QStackedLayout* m_stack;
+    bool m_editing = false;
 };
 
 } // namespace hourbloom::ui

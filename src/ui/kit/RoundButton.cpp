@@ -28,6 +28,9 @@ Look lookFor(RoundButton::Kind kind, bool tertiary, bool hovered, bool pressed)
     case RoundButton::Kind::Info:
         accent = themeColor(lit ? u"--color-blue" : u"--color-blue-dark");
         break;
+    case RoundButton::Kind::Success:
+        accent = themeColor(lit ? u"--color-green" : u"--color-green-dark");
+        break;
     case RoundButton::Kind::Secondary:
         return {themeColor(lit ? u"--color-background-dark" : u"--color-background-light"),
                 Qt::transparent, toQColor(theme::kitText)};

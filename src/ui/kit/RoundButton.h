@@ -15,6 +15,7 @@ public:
         Default,
         Error,
         Info,
+        Success,
         Secondary,
     };
 
