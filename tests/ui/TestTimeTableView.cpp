@@ -177,6 +177,38 @@ private Q_SLOTS:
         QVERIFY(!t.drag().isRunning());
     }
 
+    void aPomodoroIsMovedWithTheKeyboard()
+    {
+        Page p;
+        Activity a = p.home().operations().newTodoActivity();
+        a.title.set(QStringLiteral("Keys"));
+        a.estPomoI.set(QStringLiteral("1"));
+        const qint64 activity = *a.id;
+        p.home().addActivity(std::move(a));
+        p.fixture.clock->advanceMs(1000);
+        p.home().pickActivityTodo(activity);
+        const qint64 todo = *p.home().todos().last().id;
+        TimeBlocks& t = p.timeline();
+        t.setFocus();
+        QTest::keyClick(&t, Qt::Key_Down);
+        QCOMPARE(t.keyEntry(), 0);
+        const qint64 firstStart = t.planned()[0].start;
+        QTest::keyClick(&t, Qt::Key_Return);
+        QVERIFY(t.drag().isRunning());
+        QTest::keyClick(&t, Qt::Key_Down);
+        QTest::keyClick(&t, Qt::Key_Down);
+        QTest::keyClick(&t, Qt::Key_Return);
+        QVERIFY(!t.drag().isRunning());
+        QCOMPARE(p.home().todos().last().id.optional(), std::optional<qint64>(todo));
+        QVERIFY(p.home().todos().last().positionIndex.has());
+        QVERIFY(t.planned()[0].start > firstStart);
+        // Escape lets go without moving.
+        QTest::keyClick(&t, Qt::Key_Return);
+        QTest::keyClick(&t, Qt::Key_Up);
+        QTest::keyClick(&t, Qt::Key_Escape);
+        QVERIFY(!t.drag().isRunning());
+    }
+
     void theEditorKeepsTheRowsInOrder()
     {
         Page p;

@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -92,9 +94,11 @@ QString segmentText(const PomodoroSegment& segment)
 TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     setObjectName(QStringLiteral("timeBlocks"));
+    setAccessibleName(tr("时间线"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     m_minute.setInterval(60'000);
-    connect(&m_minute, &QTimer::timeout, this, &TimeBlocks::readClock);
+    connect(&m_minute, &QTimer::timeout, this, &TimeBlocks::tick);
     // The marker swings 0, -15, 15, -15, 15 degrees over four seconds; only
     // its own square is repainted.
     m_swing.setDuration(swingMs);
@@ -105,7 +109,7 @@ TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent) : QWidget(parent), m
     m_swing.setKeyValueAt(0.75, -15.0);
     m_swing.setEndValue(15.0);
     connect(&m_swing, &QVariantAnimation::valueChanged, this, [this] { update(markerRect()); });
-    readClock();
+    tick();
 }
 
 void TimeBlocks::setDay(qint64 appDate, const TimetableBlocks& blocks, const TodoList& todos,
@@ -142,16 +146,23 @@ void TimeBlocks::relayout()
     update();
 }
 
-void TimeBlocks::readClock()
+void TimeBlocks::tick()
 {
+    // Only the strips of the old and the new line are painted again.
+    const std::optional<double> before = nowLine();
     m_now = m_clock.nowMs();
-    const bool swing = isVisible() && nowLine().has_value();
+    const std::optional<double> after = nowLine();
+    const bool swing = isVisible() && after.has_value();
     if (swing && !isSwinging()) {
         m_swing.start();
     } else if (!swing) {
         m_swing.stop();
     }
-    update();
+    for (const std::optional<double>& y : {before, after}) {
+        if (y) {
+            update(QRect(0, int(*y) - 15, width(), 30));
+        }
+    }
 }
 
 double TimeBlocks::yOf(qint64 at) const
@@ -192,7 +203,7 @@ void TimeBlocks::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_minute.start();
-    readClock();
+    tick();
 }
 
 void TimeBlocks::hideEvent(QHideEvent* event)
@@ -203,12 +214,14 @@ void TimeBlocks::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void TimeBlocks::paintEvent(QPaintEvent*)
+void TimeBlocks::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintBands(painter);
-    paintColumns(painter);
+    // Only what meets the exposed area: the minute tick repaints a thin strip.
+    const QRectF exposed = event->rect();
+    paintBands(painter, exposed);
+    paintColumns(painter, exposed);
 
     // Hour ticks on top of everything; the last one has no label.
     const QList<qint64> ticks = timeline::hourTicks(m_range);
@@ -218,6 +231,9 @@ void TimeBlocks::paintEvent(QPaintEvent*)
     const QColor secondary = themeColor(u"--color-text-secondary");
     for (qsizetype i = 0; i < ticks.size(); ++i) {
         const double y = yOf(ticks[i]);
+        if (y + 16 < exposed.top() || y - 1 > exposed.bottom()) {
+            continue;
+        }
         painter.setPen(QPen(secondary, 0.5));
         painter.drawLine(QPointF(0, y), QPointF(width(), y));
         if (i + 1 < ticks.size()) {
@@ -242,7 +258,7 @@ void TimeBlocks::paintEvent(QPaintEvent*)
     }
 }
 
-void TimeBlocks::paintBands(QPainter& painter) const
+void TimeBlocks::paintBands(QPainter& painter, const QRectF& exposed) const
 {
     QFont label = font();
     label.setPixelSize(10);
@@ -255,6 +271,9 @@ void TimeBlocks::paintBands(QPainter& painter) const
             continue;
         }
         const QRectF band(0, yOf(*start), width(), std::max(0.0, yOf(*end) - yOf(*start)));
+        if (!band.intersects(exposed)) {
+            continue;
+        }
         painter.fillRect(band, blockColor(block.category));
         painter.setPen(themeColor(block.category == u"working"  ? u"--color-red-transparent"
                                   : block.category == u"living" ? u"--color-blue-transparent"
@@ -263,7 +282,7 @@ void TimeBlocks::paintBands(QPainter& painter) const
     }
 }
 
-void TimeBlocks::paintColumns(QPainter& painter) const
+void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
 {
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(12);
@@ -271,6 +290,9 @@ void TimeBlocks::paintColumns(QPainter& painter) const
     const std::optional<TimelineDrag::Target>& target = m_drag.target();
     for (const PomodoroSegment& segment : m_segments) {
         const QRectF box = segmentBox(segment);
+        if (!box.intersects(exposed)) {
+            continue;
+        }
         painter.setOpacity(segmentOpacity(segment));
         painter.setPen(Qt::NoPen);
         painter.setBrush(segmentColor(segment));
@@ -301,6 +323,9 @@ void TimeBlocks::paintColumns(QPainter& painter) const
     badge.setBold(true);
     for (const TodoSegment& entry : m_planned) {
         const QRectF box = boxOf(plannedLeft, columnWidth, entry.start, entry.end);
+        if (!box.adjusted(-3, -3, 3, 3).intersects(exposed)) {
+            continue;
+        }
         if (entry.overflow) {
             painter.setPen(QPen(themeColor(u"--color-red-dark"), 1.5));
             painter.setBrush(themeColor(u"--color-red-transparent"));
@@ -339,6 +364,9 @@ void TimeBlocks::paintColumns(QPainter& painter) const
     painter.setFont(emoji);
     for (const TodoSegment& entry : m_actual) {
         const QRectF box = boxOf(actualLeft, columnWidth, entry.start, entry.end);
+        if (!box.adjusted(-2, -2, 2, 2).intersects(exposed)) {
+            continue;
+        }
         painter.setOpacity(entry.completed ? 1.0 : 0.3);
         painter.drawText(box.adjusted(-2, 0, 2, 0), Qt::AlignCenter,
                          recordjson::pomoTypeText(entry.pomoType));
@@ -346,8 +374,12 @@ void TimeBlocks::paintColumns(QPainter& painter) const
     painter.setOpacity(0.65);
     painter.setPen(Qt::NoPen);
     for (const segments::ActualSpan& span : m_spans) {
+        const QRectF box = boxOf(spanLeft, 8, span.start, span.end);
+        if (!box.intersects(exposed)) {
+            continue;
+        }
         painter.setBrush(themeColor(span.category == u"living" ? u"--color-blue" : u"--color-red"));
-        painter.drawRoundedRect(boxOf(spanLeft, 8, span.start, span.end), 4, 4);
+        painter.drawRoundedRect(box, 4, 4);
     }
     painter.setOpacity(1);
 }
@@ -418,6 +450,11 @@ void TimeBlocks::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    finishDrag();
+}
+
+void TimeBlocks::finishDrag()
+{
     const std::optional<TimelineDrag::Drop> drop = m_drag.release(m_todos);
     unsetCursor();
     if (drop) {
@@ -432,6 +469,91 @@ void TimeBlocks::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     update();
+}
+
+qsizetype TimeBlocks::workCount(const QString& category) const
+{
+    return std::count_if(m_segments.cbegin(), m_segments.cend(), [&](const PomodoroSegment& s) {
+        return s.isWork() && s.category == category;
+    });
+}
+
+qsizetype TimeBlocks::workPlaceOf(qsizetype segmentIndex, const QString& category) const
+{
+    qsizetype k = 0;
+    for (const PomodoroSegment& segment : m_segments) {
+        if (!segment.isWork() || segment.category != category) {
+            continue;
+        }
+        if (segment.index == segmentIndex) {
+            return k;
+        }
+        ++k;
+    }
+    return 0;
+}
+
+void TimeBlocks::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool up = key == Qt::Key_Up;
+    const bool down = key == Qt::Key_Down;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (m_drag.isRunning()) {
+        const TodoSegment& dragged = *m_drag.dragged();
+        const QString category = dragged.pomoType == PomoType::Grape ? QStringLiteral("living")
+                                                                     : QStringLiteral("working");
+        if (up || down) {
+            m_keyPlace = std::clamp<qsizetype>(m_keyPlace + (up ? -1 : 1), 0,
+                                               std::max<qsizetype>(0, workCount(category) - 1));
+            m_drag.hover(m_todos, m_segments, category, m_keyPlace);
+            update();
+        } else if (enter) {
+            finishDrag();
+        } else if (key == Qt::Key_Escape) {
+            m_drag.cancel();
+            update();
+        } else {
+            QWidget::keyPressEvent(event);
+        }
+        return;
+    }
+    // Up and Down go through the planned pomodoros that can be moved.
+    QList<qsizetype> movable;
+    for (qsizetype i = 0; i < m_planned.size(); ++i) {
+        if (!m_planned[i].overflow) {
+            movable.append(i);
+        }
+    }
+    if ((up || down) && !movable.isEmpty()) {
+        qsizetype at = movable.indexOf(m_keyEntry);
+        at = at < 0 ? (up ? movable.size() - 1 : 0)
+                    : std::clamp<qsizetype>(at + (up ? -1 : 1), 0, movable.size() - 1);
+        m_keyEntry = movable[at];
+        update();
+        return;
+    }
+    if (enter && m_keyEntry >= 0 && m_keyEntry < m_planned.size() &&
+        !m_planned[m_keyEntry].overflow) {
+        const TodoSegment entry = m_planned[m_keyEntry];
+        m_drag.press(entry);
+        const QString category = entry.pomoType == PomoType::Grape ? QStringLiteral("living")
+                                                                   : QStringLiteral("working");
+        m_keyPlace = workPlaceOf(entry.segment, category);
+        m_drag.hover(m_todos, m_segments, category, m_keyPlace);
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TimeBlocks::focusOutEvent(QFocusEvent* event)
+{
+    if (m_drag.isRunning() && m_keyEntry >= 0) {
+        m_drag.cancel();
+    }
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 QString TimeBlocks::tipAt(const QPoint& point) const

@@ -48,11 +48,15 @@ public:
     // The current-time line: shown only while the moment is within the day.
     std::optional<double> nowLine() const;
     bool isSwinging() const { return m_swing.state() == QAbstractAnimation::Running; }
+    // Reads the clock again and repaints the line's strips (every minute by itself).
+    void tick();
     // The tooltip at a point, as the boxes give them.
     QString tipAt(const QPoint& point) const;
 
     // Dragging a planned pomodoro onto another work segment.
     const TimelineDrag& drag() const { return m_drag; }
+    // The planned entry picked out with the keyboard (-1 for none).
+    qsizetype keyEntry() const { return m_keyEntry; }
     // The badge of a planned entry (none for an overflow entry).
     QRectF badgeOf(const TodoSegment& entry) const;
     QRectF segmentBox(const PomodoroSegment& segment) const;
@@ -66,6 +70,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -77,9 +83,13 @@ private:
     // The work segment box under a point: its category and its place among
     // that category's work segments.
     std::optional<std::pair<QString, qsizetype>> workSegmentAt(const QPoint& point) const;
-    void readClock();
-    void paintBands(QPainter& painter) const;
-    void paintColumns(QPainter& painter) const;
+    // Ends a drag, storing an accepted drop.
+    void finishDrag();
+    // The work segments of a category, in the order of the day.
+    qsizetype workCount(const QString& category) const;
+    qsizetype workPlaceOf(qsizetype segmentIndex, const QString& category) const;
+    void paintBands(QPainter& painter, const QRectF& exposed) const;
+    void paintColumns(QPainter& painter, const QRectF& exposed) const;
     QRect markerRect() const;
 
     const Clock& m_clock;
@@ -94,6 +104,9 @@ private:
     TodoSegments m_actual;
     QList<segments::ActualSpan> m_spans;
     TimelineDrag m_drag;
+    // From the keyboard: the planned entry picked out, and where a drag points.
+    qsizetype m_keyEntry = -1;
+    qsizetype m_keyPlace = 0;
     qint64 m_now = 0;
     QTimer m_minute;
     QVariantAnimation m_swing;

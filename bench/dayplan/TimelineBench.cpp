@@ -1,0 +1,63 @@
+// The day timeline with the default work timetable, 30 appointments and 200
+// todos: a full repaint, and the one-minute tick that moves the time line.
+
+#include "PageBench.h"
+#include "Timing.h"
+#include "common/Clock.h"
+#include "dayplan/TimeBlocks.h"
+#include "dayplan/TimetableTemplates.h"
+
+#include <QDateTime>
+#include <cstdio>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+using namespace benchtiming;
+
+int main(int argc, char** argv)
+{
+    const PageBench bench(argc, argv);
+    const QDateTime morning(QDate(2026, 12, 15), QTime(10, 7));
+    ManualClock clock(morning.toMSecsSinceEpoch());
+    const qint64 day = morning.date().startOfDay().toMSecsSinceEpoch();
+
+    ScheduleList schedules;
+    for (int i = 0; i < 30; ++i) {
+        Schedule s;
+        s.id.set(day + i);
+        s.activityId.set(day + 10'000 + i);
+        s.activityTitle.set(QStringLiteral("约 %1").arg(i));
+        s.activityDueRange.set(DueRange{day + (7 * 60 + i * 30) * 60'000, QStringLiteral("20")});
+        schedules.append(s);
+    }
+    TodoList todos;
+    for (int i = 0; i < 200; ++i) {
+        Todo t;
+        t.id.set(day + 20'000 + i);
+        t.activityId.set(day + 30'000 + i);
+        t.activityTitle.set(QStringLiteral("待办 %1").arg(i));
+        t.estPomo.set({2});
+        t.priority.set(i % 11);
+        t.pomoType.set(i % 7 == 0 ? PomoType::Grape : PomoType::Tomato);
+        todos.append(t);
+    }
+
+    TimeBlocks timeline(clock);
+    timeline.resize(120, 900);
+    timeline.setDay(day, timetable::defaults(QStringLiteral("work")), todos, schedules);
+    timeline.show();
+    QCoreApplication::processEvents();
+
+    const double full = medianMs(21, [&](int) { timeline.repaint(); });
+    const double minute = medianMs(21, [&](int) {
+        clock.advanceMs(60'000);
+        timeline.tick();
+        const QRect strip(0, int(timeline.nowLine().value_or(0)) - 15, timeline.width(), 30);
+        timeline.repaint(strip);
+    });
+    std::printf("the timeline repainted:  %6.2f ms (target under 8 ms: %s)\n", full,
+                verdict(full < 8));
+    std::printf("the one-minute tick:     %6.2f ms (target under 1 ms: %s)\n", minute,
+                verdict(minute < 1));
+    return 0;
+}
