@@ -77,6 +77,11 @@ private Q_SLOTS:
         QVERIFY(!t.nowLine().has_value());
         p.home().navigateDate(QStringLiteral("today"));
         QVERIFY(t.nowLine().has_value());
+        // Minimised: the next frame stops it; restored: it swings again.
+        p.view->showMinimized();
+        QTRY_VERIFY(!t.isSwinging());
+        p.view->showNormal();
+        QTRY_VERIFY(t.isSwinging());
         p.view->hide();
         QVERIFY(!t.isSwinging());
     }

@@ -202,6 +202,13 @@ void TimeBlocks::resizeEvent(QResizeEvent* event)
 void TimeBlocks::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (QWidget* top = window(); top != this && top != m_watched) {
+        if (m_watched) {
+            m_watched->removeEventFilter(this);
+        }
+        m_watched = top;
+        top->installEventFilter(this);
+    }
     m_minute.start();
     tick();
 }
@@ -579,6 +586,16 @@ QString TimeBlocks::tipAt(const QPoint& point) const
         }
     }
     return {};
+}
+
+bool TimeBlocks::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window brought back from the taskbar: the marker swings again.
+    if (watched == m_watched && event->type() == QEvent::WindowStateChange && isVisible() &&
+        !window()->isMinimized()) {
+        tick();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TimeBlocks::event(QEvent* event)

@@ -8,6 +8,7 @@
 #include "store/Schedule.h"
 #include "store/Todo.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -76,6 +77,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
@@ -110,6 +112,7 @@ private:
     qint64 m_now = 0;
     QTimer m_minute;
     QVariantAnimation m_swing;
+    QPointer<QWidget> m_watched; // the window, for its coming back from minimised
 };
 
 } // namespace hourbloom::ui
