@@ -184,6 +184,25 @@ std::optional<double> TimeBlocks::nowLine() const
     return yOf(m_now);
 }
 
+const QPixmap& TimeBlocks::markerPixmap() const
+{
+    // The emoji is laid out and drawn once; each frame of the swing turns the picture.
+    const qreal ratio = devicePixelRatioF();
+    if (m_marker.isNull() || m_marker.devicePixelRatio() != ratio) {
+        QPixmap pixmap(QSize(24, 24) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QFont emoji = font();
+        emoji.setPixelSize(16);
+        painter.setFont(emoji);
+        painter.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("🍅"));
+        painter.end();
+        m_marker = pixmap;
+    }
+    return m_marker;
+}
+
 QRect TimeBlocks::markerRect() const
 {
     const std::optional<double> y = nowLine();
@@ -257,10 +276,8 @@ void TimeBlocks::paintEvent(QPaintEvent* event)
         painter.save();
         painter.translate(QRectF(marker).center());
         painter.rotate(m_swing.currentValue().toReal());
-        QFont emoji = font();
-        emoji.setPixelSize(16);
-        painter.setFont(emoji);
-        painter.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter, QStringLiteral("🍅"));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(-12, -12, 24, 24), markerPixmap(), QRectF());
         painter.restore();
     }
 }

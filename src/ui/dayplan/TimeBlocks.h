@@ -8,6 +8,7 @@
 #include "store/Schedule.h"
 #include "store/Todo.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -93,6 +94,7 @@ private:
     void paintBands(QPainter& painter, const QRectF& exposed) const;
     void paintColumns(QPainter& painter, const QRectF& exposed) const;
     QRect markerRect() const;
+    const QPixmap& markerPixmap() const;
 
     const Clock& m_clock;
     qint64 m_appDate = 0;
@@ -112,6 +114,7 @@ private:
     qint64 m_now = 0;
     QTimer m_minute;
     QVariantAnimation m_swing;
+    mutable QPixmap m_marker;
     QPointer<QWidget> m_watched; // the window, for its coming back from minimised
 };
 
