@@ -8,6 +8,8 @@
 #include "dayplan/TimetableTemplates.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
 #include <cstdio>
 
 using namespace hourbloom;
@@ -55,9 +57,40 @@ int main(int argc, char** argv)
         const QRect strip(0, int(timeline.nowLine().value_or(0)) - 15, timeline.width(), 30);
         timeline.repaint(strip);
     });
+    // Wake-ups while the page sits idle for three seconds: every timer event
+    // but the animation driver's (the marker's swing) and the minute clock's.
+    struct Counter final : QObject
+    {
+        QHash<QByteArray, int> byReceiver;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer) {
+                ++byReceiver[watched->metaObject()->className()];
+            }
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    int others = 0;
+    QStringList seen;
+    for (auto it = counter.byReceiver.cbegin(); it != counter.byReceiver.cend(); ++it) {
+        const bool animation = it.key().contains("Animation") || it.key().contains("UnifiedTimer");
+        if (!animation) {
+            others += it.value();
+        }
+        seen.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key())).arg(it.value()));
+    }
     std::printf("the timeline repainted:  %6.2f ms (target under 8 ms: %s)\n", full,
                 verdict(full < 8));
     std::printf("the one-minute tick:     %6.2f ms (target under 1 ms: %s)\n", minute,
                 verdict(minute < 1));
+    std::printf("idle wake-ups besides the swing: %.1f a second (target 0: %s) [%s]\n",
+                others / 3.0, verdict(others == 0), qPrintable(seen.join(QStringLiteral(", "))));
     return 0;
 }
