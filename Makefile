@@ -46,10 +46,12 @@ check: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DHOURBLOOM_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_markdown
-	mkdir -p $(FUZZ_DIR)/corpus/markdown
-	$(FUZZ_DIR)/tests/fuzz/fuzz_markdown -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-		$(FUZZ_DIR)/corpus/markdown tests/fuzz/corpus/markdown
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_markdown fuzz_sequence
+	for target in markdown sequence; do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$target && \
+		$(FUZZ_DIR)/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+			$(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR) $(CHECK_DIR) $(FUZZ_DIR)
