@@ -5,12 +5,17 @@
 #include "kit/RoundButton.h"
 #include "review/StatisticsStore.h"
 #include "store/SettingsStore.h"
+#include "timer/PomodoroSequence.h"
 #include "timer/PomodoroTimer.h"
 #include "timer/PomodoroView.h"
+#include "timer/SequenceProgress.h"
+#include "timer/SequenceRunner.h"
 #include "timer/TimerEngine.h"
 #include "timer/TimerProgressBar.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -208,6 +213,62 @@ private Q_SLOTS:
         QVERIFY(!view.modeToggle().isEnabled());
         QTest::mouseClick(&view.modeToggle(), Qt::LeftButton);
         QCOMPARE(toggles.size(), 1);
+    }
+
+    void aSequenceRunsFromThePanel()
+    {
+        ContextFixture f;
+        f.context->settings().setValue(
+            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 15);
+        PomodoroView view(*f.context, false);
+        QSignalSpy reports(&view, &PomodoroView::reportSize);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setShowPomoSeq(true);
+        auto* panel = view.findChild<PomodoroSequence*>();
+        QVERIFY(panel);
+        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05+🍅+05+🍅+05+🍅+15"));
+        QCOMPARE(panel->durationField().text(), QStringLiteral("15"));
+
+        // Refused texts say why and leave the panel idle.
+        panel->textField().setPlainText(QStringLiteral("🍅+10"));
+        QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
+        QVERIFY(panel->lastAlert().startsWith(u"Invalid break time: 10"));
+        panel->textField().setPlainText(QStringLiteral("no steps"));
+        QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
+        QCOMPARE(panel->lastAlert(), QStringLiteral("请输入有效的序列。"));
+        QVERIFY(!f.context->sequenceRunner().isRunning());
+
+        QTest::mouseClick(&panel->insertButton(), Qt::LeftButton);
+        QCOMPARE(panel->textField().toPlainText(), QStringLiteral("no steps+🍅+05"));
+        panel->textField().setPlainText(QStringLiteral("🍅+02"));
+        QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
+        QVERIFY(f.context->sequenceRunner().isRunning());
+        QCOMPARE(reports.last().first().toSize(), QSize(221, 170));
+        QVERIFY(panel->progress().isVisible());
+        QVERIFY(panel->progress().isStriping());
+        QVERIFY(!panel->startButton().isEnabled() && !panel->durationField().isEnabled());
+        // The work box is 15 of 17 parts of the strip.
+        QVERIFY(qAbs(panel->progress().boxOf(0).width() + 1 - 196.0 * 15 / 17) < 0.01);
+
+        advance(f, 15 * 60);
+        QCOMPARE(panel->progress().current(), 1);
+        QTest::mouseClick(&panel->stopButton(), Qt::LeftButton);
+        QVERIFY(!f.context->sequenceRunner().isRunning());
+        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
+        QCOMPARE(reports.last().first().toSize(), QSize(221, 240));
+        QVERIFY(!panel->progress().isStriping());
+
+        // Leaving the length field applies a whole 15 to 59 at once; anything else goes back.
+        panel->durationField().setFocus();
+        panel->durationField().setText(QStringLiteral("40"));
+        panel->startButton().setFocus();
+        QCOMPARE(f.context->settings().settings().workDuration(), std::optional<double>(40));
+        panel->durationField().setFocus();
+        panel->durationField().setText(QStringLiteral("70"));
+        panel->startButton().setFocus();
+        QCOMPARE(panel->durationField().text(), QStringLiteral("40"));
     }
 
     void miniModeAddsTheStripAndTheExit()

@@ -10,6 +10,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreHealth.h"
 #include "timer/AudioOutput.h"
+#include "timer/SequenceRunner.h"
 #include "timer/SoundCues.h"
 #include "timer/TimerEngine.h"
 #include "today/PomoTally.h"
@@ -55,6 +56,7 @@ AppContext::~AppContext()
     m_tags.reset();
     m_uiStore.reset();
     m_statistics.reset();
+    m_sequenceRunner.reset();
     m_timer.reset();
     m_sounds.reset();
     m_settings.reset();
@@ -77,6 +79,14 @@ SoundCues& AppContext::sounds()
         m_sounds = std::make_unique<SoundCues>(settings(), *m_audioOutput);
     }
     return *m_sounds;
+}
+
+SequenceRunner& AppContext::sequenceRunner()
+{
+    if (!m_sequenceRunner) {
+        m_sequenceRunner = std::make_unique<SequenceRunner>(timer(), sounds());
+    }
+    return *m_sequenceRunner;
 }
 
 TimerEngine& AppContext::timer()

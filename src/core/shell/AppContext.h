@@ -11,6 +11,7 @@ class IdSource;
 class KeyValueStore;
 class PomoTally;
 class SegmentStore;
+class SequenceRunner;
 class SettingsStore;
 class SoundCues;
 class TaskService;
@@ -39,6 +40,8 @@ public:
     SettingsStore& settings();
     SoundCues& sounds();
     TimerEngine& timer();
+    // The pomodoro sequence on the timer; it outlives the panels that show it.
+    SequenceRunner& sequenceRunner();
     StatisticsStore& statistics();
     UiStore& uiStore();
     // The catalogue, with the default tags when it is empty.
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SoundCues> m_sounds;
     std::unique_ptr<TimerEngine> m_timer;
+    std::unique_ptr<SequenceRunner> m_sequenceRunner;
     std::unique_ptr<StatisticsStore> m_statistics;
     std::unique_ptr<UiStore> m_uiStore;
     std::unique_ptr<TagStore> m_tags;

@@ -1,5 +1,6 @@
 #include "PomodoroView.h"
 
+#include "PomodoroSequence.h"
 #include "PomodoroTimer.h"
 #include "common/Theme.h"
 #include "kit/Icons.h"
@@ -31,18 +32,8 @@ PomodoroView::PomodoroView(AppContext& context, bool miniMode, QWidget* parent)
     m_timer->setMiniMode(miniMode);
     column->addWidget(m_timer);
 
-    // The sequence panel takes this place when sequences arrive; until then the
-    // space shows what it is for.
-    m_sequencePanel = new QLabel(tr("番茄序列"), this);
-    m_sequencePanel->setObjectName(QStringLiteral("sequencePanel"));
-    static_cast<QLabel*>(m_sequencePanel)->setAlignment(Qt::AlignCenter);
-    m_sequencePanel->setFixedHeight(135);
-    m_sequencePanel->setStyleSheet(
-        QStringLiteral("#sequencePanel { background: %1; border: 2px solid %2; border-radius: 8px; "
-                       "color: %2; }")
-            .arg(cssColor(u"--color-background"), cssColor(u"--color-text-secondary")));
-    m_sequencePanel->hide();
-    column->addWidget(m_sequencePanel);
+    // The sequence panel is made when it is first shown.
+    m_column = column;
     column->addStretch();
 
     m_toggle = new QPushButton(this);
@@ -106,10 +97,34 @@ void PomodoroView::setShowPomoSeq(bool show)
     }
     m_showPomoSeq = show;
     m_timer->setShowPomoSeq(show);
-    m_sequencePanel->setVisible(show);
+    if (show && !m_sequencePanel) {
+        makeSequencePanel();
+    }
+    if (m_sequencePanel) {
+        m_sequencePanel->setVisible(show);
+    }
     refreshToggle();
     adjustSize();
     Q_EMIT reportSize(reportedSize());
+}
+
+void PomodoroView::makeSequencePanel()
+{
+    m_sequencePanel = new PomodoroSequence(m_context, this);
+    m_sequencePanel->setObjectName(QStringLiteral("sequencePanel"));
+    m_sequencePanel->setAttribute(Qt::WA_StyledBackground);
+    m_sequencePanel->setStyleSheet(
+        QStringLiteral(
+            "#sequencePanel { background: %1; border: 2px solid %2; border-radius: 8px; }")
+            .arg(cssColor(u"--color-background"), cssColor(u"--color-text-secondary")));
+    m_sequencePanel->setFixedHeight(m_sequenceRunning ? 65 : 135);
+    m_column->insertWidget(m_column->indexOf(m_timer) + 1, m_sequencePanel);
+    connect(m_sequencePanel, &PomodoroSequence::runningChanged, this, [this](bool running) {
+        m_sequenceRunning = running;
+        m_sequencePanel->setFixedHeight(running ? 65 : 135);
+        adjustSize();
+        Q_EMIT reportSize(reportedSize());
+    });
 }
 
 void PomodoroView::refreshToggle()

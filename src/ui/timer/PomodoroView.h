@@ -5,12 +5,15 @@
 class QPushButton;
 class QToolButton;
 
+class QVBoxLayout;
+
 namespace hourbloom {
 class AppContext;
 }
 
 namespace hourbloom::ui {
 
+class PomodoroSequence;
 class PomodoroTimer;
 
 // The timer panel: the timer box with its mode toggle, and in mini mode the
@@ -51,6 +54,7 @@ protected:
 
 private:
     void refreshToggle();
+    void makeSequencePanel();
     void layoutOverlays();
 
     AppContext& m_context;
@@ -58,7 +62,8 @@ private:
     bool m_showPomoSeq = false;
     bool m_sequenceRunning = false;
     PomodoroTimer* m_timer;
-    QWidget* m_sequencePanel;
+    PomodoroSequence* m_sequencePanel = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QPushButton* m_toggle;
     QToolButton* m_exit = nullptr;
     QWidget* m_dragStrip = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "timer/SequenceText.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace hourbloom::ui {
+
+// A running sequence as a strip of boxes, one per step and as wide as its
+// minutes: done steps plain, the current one with moving stripes, the rest pale.
+class SequenceProgress final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int stripWidth = 196;
+
+    explicit SequenceProgress(QWidget* parent = nullptr);
+
+    void setSteps(const QList<sequence::Step>& steps);
+    void setCurrent(qsizetype step);
+    qsizetype current() const { return m_current; }
+    QRectF boxOf(qsizetype step) const;
+    bool isStriping() const { return m_stripes.state() == QAbstractAnimation::Running; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void followVisibility();
+
+    QList<sequence::Step> m_steps;
+    qsizetype m_current = -1;
+    QVariantAnimation m_stripes;
+};
+
+} // namespace hourbloom::ui
