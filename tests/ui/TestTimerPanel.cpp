@@ -271,6 +271,29 @@ private Q_SLOTS:
         QCOMPARE(panel->durationField().text(), QStringLiteral("40"));
     }
 
+    void aRebuiltPanelGoesOnWithTheRun()
+    {
+        ContextFixture f;
+        f.context->sequenceRunner().start({{false, 2}, {true, 25}, {false, 5}});
+        advance(f, 2 * 60);
+        QCOMPARE(f.context->sequenceRunner().currentStep(), 1);
+        // A panel made now (mini mode, another page) shows the run where it is.
+        PomodoroView view(*f.context, true);
+        QSignalSpy reports(&view, &PomodoroView::reportSize);
+        view.show();
+        view.setShowPomoSeq(true);
+        auto* panel = view.findChild<PomodoroSequence*>();
+        QVERIFY(panel);
+        QVERIFY(panel->progress().isVisible());
+        QCOMPARE(panel->progress().current(), 1);
+        QCOMPARE(reports.last().first().toSize(), QSize(221, 170));
+        advance(f, 25 * 60);
+        QCOMPARE(panel->progress().current(), 2);
+        advance(f, 5 * 60);
+        QVERIFY(!f.context->sequenceRunner().isRunning());
+        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
+    }
+
     void miniModeAddsTheStripAndTheExit()
     {
         ContextFixture f;
