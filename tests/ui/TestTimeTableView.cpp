@@ -44,6 +44,21 @@ struct Page
     HomeController& home() const { return view->controller(); }
     TimeTableView& panel() const { return view->timetableView(); }
     TimeBlocks& timeline() const { return panel().timeline(); }
+
+    // A to-do picked into today; its todo's id.
+    qint64 pick(const QString& title, const QString& estimate, PomoType type = PomoType::Tomato)
+    {
+        Activity a = home().operations().newTodoActivity();
+        a.title.set(title);
+        a.estPomoI.set(estimate);
+        a.pomoType.set(type);
+        const qint64 activity = *a.id;
+        home().addActivity(std::move(a));
+        fixture.clock->advanceMs(1000);
+        home().pickActivityTodo(activity);
+        fixture.clock->advanceMs(1000);
+        return *home().todos().last().id;
+    }
 };
 
 } // namespace
@@ -89,13 +104,7 @@ private Q_SLOTS:
     void plannedEntriesHaveTheirTips()
     {
         Page p;
-        Activity a = p.home().operations().newTodoActivity();
-        a.title.set(QStringLiteral("Write"));
-        a.estPomoI.set(QStringLiteral("2"));
-        const qint64 id = *a.id;
-        p.home().addActivity(std::move(a));
-        p.fixture.clock->advanceMs(1000);
-        p.home().pickActivityTodo(id);
+        p.pick(QStringLiteral("Write"), QStringLiteral("2"));
         TimeBlocks& t = p.timeline();
         QCOMPARE(t.planned().size(), 2);
         const TodoSegment& second = t.planned()[1];
@@ -107,21 +116,9 @@ private Q_SLOTS:
     void plannedPomodorosAreDraggedOntoWorkSegments()
     {
         Page p;
-        const auto pick = [&](const QString& title, const QString& estimate, PomoType type) {
-            Activity a = p.home().operations().newTodoActivity();
-            a.title.set(title);
-            a.estPomoI.set(estimate);
-            a.pomoType.set(type);
-            const qint64 activity = *a.id;
-            p.home().addActivity(std::move(a));
-            p.fixture.clock->advanceMs(1000);
-            p.home().pickActivityTodo(activity);
-            p.fixture.clock->advanceMs(1000);
-            return *p.home().todos().last().id;
-        };
-        const qint64 a = pick(QStringLiteral("A"), QStringLiteral("2"), PomoType::Tomato);
-        const qint64 b = pick(QStringLiteral("B"), QStringLiteral("1"), PomoType::Tomato);
-        const qint64 grape = pick(QStringLiteral("G"), QStringLiteral("1"), PomoType::Grape);
+        const qint64 a = p.pick(QStringLiteral("A"), QStringLiteral("2"));
+        const qint64 b = p.pick(QStringLiteral("B"), QStringLiteral("1"));
+        const qint64 grape = p.pick(QStringLiteral("G"), QStringLiteral("1"), PomoType::Grape);
         TimeBlocks& t = p.timeline();
         const auto badge = [&](qint64 todo) {
             for (const TodoSegment& entry : t.planned()) {
@@ -185,14 +182,7 @@ private Q_SLOTS:
     void aPomodoroIsMovedWithTheKeyboard()
     {
         Page p;
-        Activity a = p.home().operations().newTodoActivity();
-        a.title.set(QStringLiteral("Keys"));
-        a.estPomoI.set(QStringLiteral("1"));
-        const qint64 activity = *a.id;
-        p.home().addActivity(std::move(a));
-        p.fixture.clock->advanceMs(1000);
-        p.home().pickActivityTodo(activity);
-        const qint64 todo = *p.home().todos().last().id;
+        const qint64 todo = p.pick(QStringLiteral("Keys"), QStringLiteral("1"));
         TimeBlocks& t = p.timeline();
         t.setFocus();
         QTest::keyClick(&t, Qt::Key_Down);
