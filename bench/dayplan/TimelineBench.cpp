@@ -58,14 +58,16 @@ int main(int argc, char** argv)
         timeline.repaint(strip);
     });
     // Wake-ups while the page sits idle for three seconds: every timer event
-    // but the animation driver's (the marker's swing) and the minute clock's.
+    // but the marker's swing (eight steps a second) and the minute clock's.
     struct Counter final : QObject
     {
         QHash<QByteArray, int> byReceiver;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (event->type() == QEvent::Timer) {
-                ++byReceiver[watched->metaObject()->className()];
+                const QByteArray name = watched->objectName().toUtf8();
+                ++byReceiver[name.isEmpty() ? QByteArray(watched->metaObject()->className())
+                                            : name];
             }
             return false;
         }
@@ -80,7 +82,8 @@ int main(int argc, char** argv)
     int others = 0;
     QStringList seen;
     for (auto it = counter.byReceiver.cbegin(); it != counter.byReceiver.cend(); ++it) {
-        const bool animation = it.key().contains("Animation") || it.key().contains("UnifiedTimer");
+        const bool animation = it.key() == "markerSwing" || it.key() == "minuteClock" ||
+                               it.key().contains("Animation");
         if (!animation) {
             others += it.value();
         }
@@ -90,7 +93,7 @@ int main(int argc, char** argv)
                 verdict(full < 8));
     std::printf("the one-minute tick:     %6.2f ms (target under 1 ms: %s)\n", minute,
                 verdict(minute < 1));
-    std::printf("idle wake-ups besides the swing: %.1f a second (target 0: %s) [%s]\n",
+    std::printf("idle timer wake-ups besides the swing: %.1f a second (target 0: %s) [%s]\n",
                 others / 3.0, verdict(others == 0), qPrintable(seen.join(QStringLiteral(", "))));
     return 0;
 }

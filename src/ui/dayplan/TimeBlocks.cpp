@@ -19,6 +19,7 @@ namespace hourbloom::ui {
 namespace {
 
 constexpr int swingMs = 4000;
+constexpr int swingStepMs = 125;
 
 QColor blockColor(const QString& category)
 {
@@ -97,18 +98,23 @@ TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent) : QWidget(parent), m
     setAccessibleName(tr("时间线"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    m_minute.setObjectName(QStringLiteral("minuteClock"));
     m_minute.setInterval(60'000);
     connect(&m_minute, &QTimer::timeout, this, &TimeBlocks::tick);
-    // The marker swings 0, -15, 15, -15, 15 degrees over four seconds; only
-    // its own square is repainted.
-    m_swing.setDuration(swingMs);
-    m_swing.setLoopCount(-1);
-    m_swing.setStartValue(0.0);
-    m_swing.setKeyValueAt(0.25, -15.0);
-    m_swing.setKeyValueAt(0.5, 15.0);
-    m_swing.setKeyValueAt(0.75, -15.0);
-    m_swing.setEndValue(15.0);
-    connect(&m_swing, &QVariantAnimation::valueChanged, this, [this] { update(markerRect()); });
+    // The marker swings 0, -15, 15, -15, 15 degrees over four seconds. Eight
+    // steps a second are enough for a small emoji; a page open all day must
+    // not wake the machine sixty times a second for it. Only its own square
+    // is repainted.
+    m_swing.setObjectName(QStringLiteral("markerSwing"));
+    m_swing.setInterval(swingStepMs);
+    connect(&m_swing, &QTimer::timeout, this, [this] {
+        // A minimised window is not told its children are hidden: ask.
+        if (!isVisible() || window()->isMinimized()) {
+            m_swing.stop();
+            return;
+        }
+        update(markerRect());
+    });
     tick();
 }
 
@@ -154,6 +160,7 @@ void TimeBlocks::tick()
     const std::optional<double> after = nowLine();
     const bool swing = isVisible() && after.has_value();
     if (swing && !isSwinging()) {
+        m_swingClock.start();
         m_swing.start();
     } else if (!swing) {
         m_swing.stop();
@@ -182,6 +189,18 @@ std::optional<double> TimeBlocks::nowLine() const
         return std::nullopt;
     }
     return yOf(m_now);
+}
+
+double TimeBlocks::swingAngle() const
+{
+    if (!m_swingClock.isValid()) {
+        return 0;
+    }
+    // Through 0, -15, 15, -15 and 15 degrees at each quarter of the cycle.
+    static constexpr double keys[] = {0, -15, 15, -15, 15};
+    const double t = double(m_swingClock.elapsed() % swingMs) / swingMs * 4;
+    const int at = std::min(int(t), 3);
+    return keys[at] + (keys[at + 1] - keys[at]) * (t - at);
 }
 
 const QPixmap& TimeBlocks::markerPixmap() const
@@ -275,7 +294,7 @@ void TimeBlocks::paintEvent(QPaintEvent* event)
         const QRect marker = markerRect();
         painter.save();
         painter.translate(QRectF(marker).center());
-        painter.rotate(m_swing.currentValue().toReal());
+        painter.rotate(swingAngle());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(QRectF(-12, -12, 24, 24), markerPixmap(), QRectF());
         painter.restore();

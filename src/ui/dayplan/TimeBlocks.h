@@ -8,10 +8,10 @@
 #include "store/Schedule.h"
 #include "store/Todo.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 namespace hourbloom {
@@ -49,7 +49,7 @@ public:
     QRectF boxOf(int left, int width, qint64 start, qint64 end) const;
     // The current-time line: shown only while the moment is within the day.
     std::optional<double> nowLine() const;
-    bool isSwinging() const { return m_swing.state() == QAbstractAnimation::Running; }
+    bool isSwinging() const { return m_swing.isActive(); }
     // Reads the clock again and repaints the line's strips (every minute by itself).
     void tick();
     // The tooltip at a point, as the boxes give them.
@@ -95,6 +95,7 @@ private:
     void paintColumns(QPainter& painter, const QRectF& exposed) const;
     QRect markerRect() const;
     const QPixmap& markerPixmap() const;
+    double swingAngle() const;
 
     const Clock& m_clock;
     qint64 m_appDate = 0;
@@ -113,7 +114,8 @@ private:
     qsizetype m_keyPlace = 0;
     qint64 m_now = 0;
     QTimer m_minute;
-    QVariantAnimation m_swing;
+    QTimer m_swing;
+    QElapsedTimer m_swingClock;
     mutable QPixmap m_marker;
     QPointer<QWidget> m_watched; // the window, for its coming back from minimised
 };
