@@ -16,6 +16,7 @@
 #include "activities/TagSelector.h"
 #include "activities/TagStore.h"
 #include "common/Theme.h"
+#include "kit/DotBadge.h"
 #include "kit/RoundButton.h"
 #include "shell/HomeController.h"
 #include "shell/HomeView.h"

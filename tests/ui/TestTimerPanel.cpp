@@ -2,6 +2,7 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
 #include "kit/ChoiceMenu.h"
+#include "kit/DotBadge.h"
 #include "kit/RoundButton.h"
 #include "review/StatisticsStore.h"
 #include "store/SettingsStore.h"
@@ -239,6 +240,19 @@ private Q_SLOTS:
         QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
         QCOMPARE(panel->lastAlert(), QStringLiteral("请输入有效的序列。"));
         QVERIFY(!f.context->sequenceRunner().isRunning());
+
+        // The badge around the noise button offers the two tracks.
+        auto* badge = panel->findChild<DotBadge*>(QStringLiteral("noiseBadge"));
+        QVERIFY(badge);
+        QCOMPARE(badge->toolTip(), QStringLiteral("选择白噪音"));
+        QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(badge->width() - 3, 3));
+        QVERIFY(panel->trackMenu() && panel->trackMenu()->isVisible());
+        const QList<QToolButton*> tracks = panel->trackMenu()->findChildren<QToolButton*>();
+        QCOMPARE(tracks.size(), 2);
+        QCOMPARE(tracks[0]->toolTip(), QStringLiteral("雨声"));
+        QTest::mouseClick(tracks[0], Qt::LeftButton);
+        QCOMPARE(f.context->settings().settings().whiteNoiseSoundTrack(),
+                 QStringLiteral("white_noise"));
 
         QTest::mouseClick(&panel->insertButton(), Qt::LeftButton);
         QCOMPARE(panel->textField().toPlainText(), QStringLiteral("no steps+🍅+05"));

@@ -1,6 +1,7 @@
 #include "ActivityButtons.h"
 
 #include "common/Theme.h"
+#include "kit/DotBadge.h"
 #include "kit/RoundButton.h"
 
 #include <QEvent>
@@ -13,26 +14,6 @@ namespace hourbloom::ui {
 namespace {
 
 constexpr int buttonSize = 28;
-constexpr int dotSize = 8;
-
-// The badge around the to-do button: a dot at its top right.
-class Badge final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    bool dotHovered = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(themeColor(dotHovered ? u"--color-red" : u"--color-blue"));
-        painter.drawEllipse(QRectF(width() - dotSize - 0.5, 0.5, dotSize, dotSize));
-    }
-};
-
 } // namespace
 
 ActivityButtons::ActivityButtons(QWidget* parent) : QWidget(parent)
@@ -48,17 +29,10 @@ ActivityButtons::ActivityButtons(QWidget* parent) : QWidget(parent)
     add(QStringLiteral("calendar_add_24_regular"), tr("添加预约"), false, this);
     add(QStringLiteral("cloud_add_20_regular"), tr("添加无所事事"), false, this);
 
-    m_badge = new Badge(this);
+    RoundButton* todo = add(QStringLiteral("add_circle_24_regular"), tr("添加任务"), false, this);
+    m_badge = new DotBadge(todo, tr("任务缩进|番茄类型"), this);
     m_badge->setObjectName(QStringLiteral("todoBadge"));
-    m_badge->setToolTip(tr("任务缩进|番茄类型"));
-    m_badge->setAccessibleName(m_badge->toolTip());
-    m_badge->setFixedSize(buttonSize + 6, buttonSize + 4);
-    m_badge->setCursor(Qt::PointingHandCursor);
-    m_badge->setMouseTracking(true);
-    m_badge->installEventFilter(this);
-    RoundButton* todo =
-        add(QStringLiteral("add_circle_24_regular"), tr("添加任务"), false, m_badge);
-    todo->move(0, 4);
+    connect(m_badge, &DotBadge::clicked, this, &ActivityButtons::openBadgePopup);
 
     add(QStringLiteral("arrow_repeat_all_24_regular"), tr("重复活动"), false, this);
     add(QStringLiteral("delete_24_regular"), tr("删除活动"), false, this);
@@ -157,27 +131,6 @@ void ActivityButtons::openBadgePopup()
         QPoint(m_badge->width() / 2 - m_popup->width() / 2, -m_popup->height() - 4));
     m_popup->move(above);
     m_popup->show();
-}
-
-bool ActivityButtons::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_badge) {
-        auto* badge = static_cast<Badge*>(m_badge);
-        if (event->type() == QEvent::MouseButtonRelease) {
-            openBadgePopup();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {
-            const bool over = event->type() == QEvent::MouseMove &&
-                              QRect(m_badge->width() - dotSize - 2, 0, dotSize + 2, dotSize + 2)
-                                  .contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-            if (over != badge->dotHovered) {
-                badge->dotHovered = over;
-                m_badge->update();
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ActivityButtons::paintEvent(QPaintEvent*)

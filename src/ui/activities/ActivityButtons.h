@@ -7,6 +7,7 @@
 
 namespace hourbloom::ui {
 
+class DotBadge;
 class RoundButton;
 
 // The sheet's toolbar: pick, track, add an appointment, an idle period or a
@@ -26,7 +27,7 @@ public:
     // The focused activity (none) and whether a task record is selected.
     void setState(const std::optional<Activity>& focused, bool taskSelected);
     RoundButton& button(const QString& tip) const;
-    QWidget& badge() const { return *m_badge; }
+    DotBadge& badge() const { return *m_badge; }
     // Opens the badge's popup above it.
     void openBadgePopup();
     QWidget* badgePopup() const { return m_popup; }
@@ -45,12 +46,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RoundButton* add(const QString& icon, const QString& tip, bool error, QWidget* parent);
 
-    QWidget* m_badge;
+    DotBadge* m_badge;
     QWidget* m_popup = nullptr;
     QList<RoundButton*> m_buttons;
     std::optional<Activity> m_focused;

@@ -3,6 +3,7 @@
 #include "SequenceProgress.h"
 #include "common/CheckedNumber.h"
 #include "common/Theme.h"
+#include "kit/DotBadge.h"
 #include "kit/Icons.h"
 #include "kit/KitStyle.h"
 #include "shell/AppContext.h"
@@ -85,7 +86,9 @@ PomodoroSequence::PomodoroSequence(AppContext& context, QWidget* parent)
     m_stop = squareButton(tr("停止序列"), this);
     m_stop->setIcon(fluentIcon(u"record_stop_24_regular", themeColor(u"--color-text-primary")));
     m_noise = squareButton(QString(), this);
-    m_noise->installEventFilter(this);
+    auto* noiseBadge = new DotBadge(m_noise, tr("选择白噪音"), this);
+    noiseBadge->setObjectName(QStringLiteral("noiseBadge"));
+    connect(noiseBadge, &DotBadge::clicked, this, &PomodoroSequence::openTrackMenu);
     m_insert = squareButton(QStringLiteral("insert 🍅+05"), this);
     m_insert->setText(QStringLiteral("🍅"));
     m_duration = new QLineEdit(this);
@@ -101,7 +104,7 @@ PomodoroSequence::PomodoroSequence(AppContext& context, QWidget* parent)
     row->setSpacing(4);
     row->addStretch();
     for (QWidget* w : {static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_stop),
-                       static_cast<QWidget*>(m_noise), static_cast<QWidget*>(m_insert)}) {
+                       static_cast<QWidget*>(noiseBadge), static_cast<QWidget*>(m_insert)}) {
         row->addWidget(w);
     }
     row->addWidget(new QLabel(QStringLiteral(" = "), this));
@@ -309,9 +312,6 @@ bool PomodoroSequence::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusOut) {
             leaveDuration();
         }
-    } else if (watched == m_noise && event->type() == QEvent::ContextMenu) {
-        openTrackMenu();
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
