@@ -11,6 +11,7 @@
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "store/SettingsStore.h"
+#include "timer/SequenceRunner.h"
 #include "timer/SoundCues.h"
 #include "timer/TimerEngine.h"
 
@@ -92,6 +93,10 @@ int main(int argc, char** argv)
     context->timer().startWorking();
     measure("work period, noise on", seconds);
     context->timer().resetTimer();
+    // A sequence keeps the noise going from step to step.
+    context->sequenceRunner().start({{true, 25}, {false, 5}, {true, 25}});
+    measure("sequence, noise on", seconds);
+    context->sequenceRunner().stop();
     measure("idle again", seconds);
     return 0;
 }
