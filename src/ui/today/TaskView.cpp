@@ -83,9 +83,11 @@ TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tag
                                           result.activityClass, due);
             });
     connect(&home.selection(), &HomeSelection::changed, this, &TaskView::refresh);
-    connect(&home, &HomeController::listsChanged, this, &TaskView::refresh);
     connect(&tasks, &TaskService::changed, this, &TaskView::refresh);
-    connect(&tags, &TagStore::changed, this, &TaskView::refresh);
+    // An edit of the lists may change the activity's tags, never the record:
+    // the record is not read again for each keystroke in the sheet.
+    connect(&home, &HomeController::listsChanged, this, &TaskView::refreshTags);
+    connect(&tags, &TagStore::changed, this, &TaskView::refreshTags);
     m_tags = &tags;
     refresh();
 }
@@ -104,15 +106,22 @@ void TaskView::refresh()
     m_strip->setTiles(tiles);
     m_stripScroll->setVisible(!tiles.isEmpty());
     m_buttons->setTaskSelected(shown.has_value());
-    const QList<qint64> tagIds = shown ? m_home.taskPanelTagIds() : QList<qint64>{};
-    const QList<Tag> tags = m_tags->getTagsByIds(tagIds);
-    m_tagBox->setTags(tags);
-    m_tagBox->setVisible(!tags.isEmpty());
     // The text being written stays as it is; another record's replaces it.
     if (shown != m_shown || !m_record->isEditing()) {
         m_record->setTask(shown, task ? task->description.valueOr(QString()) : QString());
     }
     m_shown = shown;
+    refreshTags();
+}
+
+void TaskView::refreshTags()
+{
+    const QList<qint64> tagIds = m_shown ? m_home.taskPanelTagIds() : QList<qint64>{};
+    const QList<Tag> tags = m_tags->getTagsByIds(tagIds);
+    if (tags != m_tagBox->tags()) {
+        m_tagBox->setTags(tags);
+    }
+    m_tagBox->setVisible(!tags.isEmpty());
 }
 
 } // namespace hourbloom::ui

@@ -39,6 +39,7 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    void refreshTags();
 
     HomeController& m_home;
     TaskService& m_tasks;
