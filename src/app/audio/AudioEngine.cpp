@@ -37,130 +37,102 @@ QString sinkError(QAudio::Error error)
 
 AudioEngine::AudioEngine(QObject* parent) : QObject(parent)
 {
-    // Cues fill 0.3 s ahead every 0.1 s; the noise 2 s ahead every second.
-    m_cues.bufferMs = 300;
-    m_cues.feedIntervalMs = 100;
-    m_noise.bufferMs = 2000;
-    m_noise.feedIntervalMs = 1000;
-    for (Channel* channel : {&m_cues, &m_noise}) {
-        // Children, so they move to the audio thread with the engine.
-        channel->feed = new QTimer(this);
-        channel->feed->setInterval(channel->feedIntervalMs);
-        connect(channel->feed, &QTimer::timeout, this, [this, channel] { feed(*channel); });
-    }
+    m_feed.setInterval(feedIntervalMs);
+    connect(&m_feed, &QTimer::timeout, this, &AudioEngine::feed);
 }
 
 AudioEngine::~AudioEngine()
 {
-    release(m_cues);
-    release(m_noise);
+    release();
 }
 
-bool AudioEngine::ensureFormat(QString* error)
+bool AudioEngine::ensureRunning(QString* error)
 {
-    if (m_format.isValid()) {
+    if (m_sink && m_output) {
+        m_quietFeeds = 0;
         return true;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        *error = QStringLiteral("no audio output device");
+    {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            *error = QStringLiteral("no audio output device");
+            return false;
+        }
+        QAudioFormat format;
+        format.setSampleRate(qBound(22050, device.preferredFormat().sampleRate(), 96000));
+        format.setChannelCount(outputChannels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format)) {
+            format.setSampleFormat(QAudioFormat::Float);
+        }
+        m_format = format;
+        m_mixer = std::make_unique<AudioMixer>(format);
+        m_mixer->open(QIODevice::ReadOnly);
+        connect(m_mixer.get(), &AudioMixer::cueFinished, this, &AudioEngine::cueFinished);
+        m_sink = std::make_unique<QAudioSink>(device, format);
+        // The thread fills 0.3 s ahead every 0.1 s: few wake-ups, and a
+        // cue still starts within 0.3 s.
+        m_sink->setBufferSize(format.bytesForDuration(bufferMs * 1000));
+        connect(m_sink.get(), &QAudioSink::stateChanged, this, &AudioEngine::onStateChanged);
+    }
+    m_output = m_sink->start();
+    if (!m_output || m_sink->error() != QAudio::NoError) {
+        *error = sinkError(m_sink->error());
+        release();
         return false;
     }
-    QAudioFormat format;
-    format.setSampleRate(qBound(22050, device.preferredFormat().sampleRate(), 96000));
-    format.setChannelCount(outputChannels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        format.setSampleFormat(QAudioFormat::Float);
-    }
-    m_format = format;
+    m_quietFeeds = 0;
+    m_feed.start();
+    feed();
     return true;
 }
 
-bool AudioEngine::ensureRunning(Channel& channel, QString* error)
+void AudioEngine::feed()
 {
-    if (channel.sink && channel.output) {
-        channel.quietFeeds = 0;
-        return true;
-    }
-    if (!ensureFormat(error)) {
-        return false;
-    }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        *error = QStringLiteral("no audio output device");
-        return false;
-    }
-    channel.mixer = std::make_unique<AudioMixer>(m_format);
-    channel.mixer->open(QIODevice::ReadOnly);
-    connect(channel.mixer.get(), &AudioMixer::cueFinished, this, &AudioEngine::cueFinished);
-    channel.sink = std::make_unique<QAudioSink>(device, m_format);
-    channel.sink->setBufferSize(m_format.bytesForDuration(channel.bufferMs * 1000));
-    connect(channel.sink.get(), &QAudioSink::stateChanged, this,
-            [this, &channel] { onStateChanged(channel); });
-    channel.output = channel.sink->start();
-    if (!channel.output || channel.sink->error() != QAudio::NoError) {
-        *error = sinkError(channel.sink->error());
-        release(channel);
-        return false;
-    }
-    channel.quietFeeds = 0;
-    channel.feed->start();
-    feed(channel);
-    return true;
-}
-
-void AudioEngine::feed(Channel& channel)
-{
-    if (!channel.sink || !channel.output) {
+    if (!m_sink || !m_output) {
         return;
     }
-    if (channel.mixer->isQuiet()) {
+    if (m_mixer->isQuiet()) {
         // Once what was written has played out, let go of the device.
-        if (++channel.quietFeeds * channel.feedIntervalMs > channel.bufferMs * 2) {
-            release(channel);
+        if (++m_quietFeeds * feedIntervalMs > bufferMs * 2) {
+            release();
         }
         return;
     }
-    const qint64 free = channel.sink->bytesFree();
+    const qint64 free = m_sink->bytesFree();
     if (free < m_format.bytesPerFrame()) {
         return;
     }
     m_chunk.resize(free);
-    const qint64 mixed = channel.mixer->read(m_chunk.data(), free);
+    const qint64 mixed = m_mixer->read(m_chunk.data(), free);
     if (mixed > 0) {
-        channel.output->write(m_chunk.constData(), mixed);
+        m_output->write(m_chunk.constData(), mixed);
     }
 }
 
-void AudioEngine::release(Channel& channel)
+void AudioEngine::release()
 {
-    if (channel.feed) {
-        channel.feed->stop();
+    m_feed.stop();
+    m_output = nullptr;
+    if (m_sink) {
+        m_sink->stop();
     }
-    channel.output = nullptr;
-    if (channel.sink) {
-        channel.sink->stop();
-    }
-    channel.sink.reset();
-    channel.mixer.reset();
+    m_sink.reset();
+    m_mixer.reset();
 }
 
-void AudioEngine::onStateChanged(Channel& channel)
+void AudioEngine::onStateChanged(QAudio::State state)
 {
-    if (!channel.sink) {
+    if (!m_sink) {
         return;
     }
-    if (channel.sink->error() != QAudio::NoError &&
-        channel.sink->error() != QAudio::UnderrunError) {
-        const QString reason = sinkError(channel.sink->error());
-        QTimer::singleShot(0, this, [this, &channel] { release(channel); });
-        if (&channel == &m_cues) {
-            reportCueFailure(SoundId::WORK_START, reason);
-        } else {
-            reportLoopFailure(reason);
-        }
+    if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+        const QString reason = sinkError(m_sink->error());
+        QTimer::singleShot(0, this, &AudioEngine::release);
+        reportCueFailure(SoundId::WORK_START, reason);
+        return;
     }
+    Q_UNUSED(state);
 }
 
 std::shared_ptr<const std::vector<float>> AudioEngine::cue(SoundId id, QString* error)
@@ -183,7 +155,7 @@ std::shared_ptr<const std::vector<float>> AudioEngine::cue(SoundId id, QString* 
 void AudioEngine::playCue(SoundId id)
 {
     QString error;
-    if (!ensureRunning(m_cues, &error)) {
+    if (!ensureRunning(&error)) {
         reportCueFailure(id, error);
         return;
     }
@@ -192,13 +164,13 @@ void AudioEngine::playCue(SoundId id)
         reportCueFailure(id, error);
         return;
     }
-    m_cues.mixer->playCue(id, std::move(samples));
+    m_mixer->playCue(id, std::move(samples));
 }
 
 void AudioEngine::startLoop(SoundId track, double volume)
 {
     QString error;
-    if (!ensureRunning(m_noise, &error)) {
+    if (!ensureRunning(&error)) {
         reportLoopFailure(error);
         return;
     }
@@ -207,13 +179,14 @@ void AudioEngine::startLoop(SoundId track, double volume)
         reportLoopFailure(error);
         return;
     }
-    m_noise.mixer->setLoop(std::move(loop));
+    m_mixer->setLoop(std::move(loop));
 }
 
 void AudioEngine::stopLoop()
 {
-    // Stopped at once: two seconds of written noise must not play on.
-    release(m_noise);
+    if (m_mixer) {
+        m_mixer->setLoop(nullptr);
+    }
 }
 
 void AudioEngine::reportCueFailure(SoundId id, const QString& error)

@@ -16,11 +16,9 @@ namespace hourbloom::audio {
 
 class AudioMixer;
 
-// Owns the sound card on its own thread: two sinks, each fed by its own mixer,
-// started when something sounds and stopped when all is quiet, so an idle
-// program never wakes for audio. Cues go through a short buffer, so they start
-// at once; the noise loop, which plays for hours, through a deep one written
-// seldom and in large pieces.
+// Owns the sound card on its own thread: one sink fed by one mixer, started
+// when something sounds and stopped when all is quiet, so an idle program
+// never wakes for audio.
 class AudioEngine final : public QObject
 {
     Q_OBJECT
@@ -39,31 +37,24 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
-    // One sink and what feeds it.
-    struct Channel
-    {
-        int bufferMs = 0;
-        int feedIntervalMs = 0;
-        std::unique_ptr<QAudioSink> sink;
-        std::unique_ptr<AudioMixer> mixer;
-        QIODevice* output = nullptr;
-        QTimer* feed = nullptr;
-        int quietFeeds = 0;
-    };
+    static constexpr int feedIntervalMs = 100;
+    static constexpr int bufferMs = 300;
 
-    bool ensureFormat(QString* error);
-    bool ensureRunning(Channel& channel, QString* error);
-    void feed(Channel& channel);
-    void release(Channel& channel);
-    void onStateChanged(Channel& channel);
+    bool ensureRunning(QString* error);
+    void feed();
+    void release();
+    void onStateChanged(QAudio::State state);
     void reportCueFailure(hourbloom::SoundId id, const QString& error);
     void reportLoopFailure(const QString& error);
     std::shared_ptr<const std::vector<float>> cue(hourbloom::SoundId id, QString* error);
 
     QAudioFormat m_format;
-    Channel m_cues;
-    Channel m_noise;
+    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<AudioMixer> m_mixer;
+    QIODevice* m_output = nullptr;
+    QTimer m_feed{this}; // a child, so it moves to the audio thread with the engine
     QByteArray m_chunk;
+    int m_quietFeeds = 0;
     QHash<int, std::shared_ptr<const std::vector<float>>> m_decoded;
     bool m_cueFailureReported = false;
     bool m_loopFailureReported = false;
