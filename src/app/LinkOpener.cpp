@@ -1,5 +1,7 @@
 #include "LinkOpener.h"
 
+#include "common/LinkRules.h"
+
 #include <QDesktopServices>
 #include <QLoggingCategory>
 
@@ -16,17 +18,7 @@ LinkOpener::LinkOpener(Handler handler) : m_handler(std::move(handler))
 
 bool LinkOpener::isAllowed(const QUrl& url)
 {
-    if (!url.isValid()) {
-        return false;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"http" || scheme == u"https") {
-        return !url.host().isEmpty();
-    }
-    if (scheme == u"mailto" || scheme == u"tel") {
-        return !url.path().isEmpty();
-    }
-    return false;
+    return links::isOpenable(url);
 }
 
 bool LinkOpener::open(const QUrl& url) const

@@ -140,6 +140,21 @@ QString ActivityDelegate::dateText(const Activity& a)
                                               : when.toString(QStringLiteral("MM/dd"));
 }
 
+QString ActivityDelegate::numberTip(const Activity& a)
+{
+    if (SheetRowGeometry::isAppointment(a)) {
+        return tr("持续时间(分钟)");
+    }
+    return tr("输入估计") +
+           (a.pomoType.has() ? recordjson::pomoTypeText(*a.pomoType) : QStringLiteral("🍅")) +
+           tr("数量");
+}
+
+QString ActivityDelegate::dateTip(const Activity& a)
+{
+    return SheetRowGeometry::isAppointment(a) ? tr("约定时间") : tr("死线日期");
+}
+
 QString ActivityDelegate::titlePlaceholder(const Activity& a)
 {
     return a.isUntaetigkeit.valueOr(false) ? tr("无所事事") : tr("任务描述");
@@ -271,14 +286,9 @@ bool ActivityDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     } else if (g.tagIcon.contains(event->pos())) {
         tip = a.tagIds.has() ? tr("Alt+点击=切换显示 | 点击=管理标签") : tr("添加标签");
     } else if (g.number.contains(event->pos())) {
-        tip = SheetRowGeometry::isAppointment(a)
-                  ? tr("持续时间(分钟)")
-                  : tr("输入估计") +
-                        (a.pomoType.has() ? recordjson::pomoTypeText(*a.pomoType)
-                                          : QStringLiteral("🍅")) +
-                        tr("数量");
+        tip = numberTip(a);
     } else if (g.date.contains(event->pos())) {
-        tip = SheetRowGeometry::isAppointment(a) ? tr("约定时间") : tr("死线日期");
+        tip = dateTip(a);
     }
     if (tip.isEmpty()) {
         QToolTip::hideText();

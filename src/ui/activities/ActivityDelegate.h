@@ -49,6 +49,9 @@ public:
     static QString dateText(const Activity& activity);
     static std::optional<qint64> dateValue(const Activity& activity);
     static QString titlePlaceholder(const Activity& activity);
+    // The tooltips of the estimate or minutes field and of the date field.
+    static QString numberTip(const Activity& activity);
+    static QString dateTip(const Activity& activity);
 
 Q_SIGNALS:
     // An edit made in the focused row: the activity as it now is.

@@ -83,24 +83,20 @@ void ActivityRowEditor::setActivity(const Activity& activity)
     show(m_number, ActivityDelegate::numberText(activity));
     if (appointment) {
         m_number->setPlaceholderText(QStringLiteral("min"));
-        m_number->setToolTip(tr("持续时间(分钟)"));
         m_number->setEnabled(true);
         QFont small = font();
         small.setPixelSize(12);
         m_number->setFont(small);
-        m_date->setToolTip(tr("约定时间"));
         m_date->setPlaceholderText(QStringLiteral("HH:mm"));
     } else {
         const QString typeText = recordjson::pomoTypeText(type);
         m_number->setPlaceholderText(typeText);
-        m_number->setToolTip(tr("输入估计") +
-                             (activity.pomoType.has() ? typeText : QStringLiteral("🍅")) +
-                             tr("数量"));
         m_number->setEnabled(type != PomoType::Cherry);
         m_number->setFont(font());
-        m_date->setToolTip(tr("死线日期"));
         m_date->setPlaceholderText(QStringLiteral("MM/dd"));
     }
+    m_number->setToolTip(ActivityDelegate::numberTip(activity));
+    m_date->setToolTip(ActivityDelegate::dateTip(activity));
     m_number->setAccessibleName(m_number->toolTip());
     m_date->setAccessibleName(m_date->toolTip());
     showDate();

@@ -38,11 +38,7 @@ ActivitySection::ActivitySection(HomeController& home, const TagStore& tags, con
     bold.setBold(true);
     m_search->setFont(bold);
     m_search->setFixedHeight(28);
-    m_search->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 2px; "
-                       "background: %2; } QLineEdit:focus { border-color: %3; }")
-            .arg(cssColor(toQColor(theme::fieldBorder)), cssColor(u"--color-background"),
-                 cssColor(toQColor(theme::fieldFocus))));
+    m_search->setStyleSheet(fieldStyleSheet());
     m_search->installEventFilter(this);
 
     m_filters = new QMenu(this);

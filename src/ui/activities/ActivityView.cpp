@@ -280,32 +280,31 @@ void ActivityView::withFocused(void (HomeController::*action)(qint64))
     }
 }
 
-std::optional<qint64> ActivityView::focusedId() const
+const Activity* ActivityView::focused() const
 {
     const std::optional<qint64> id = m_home.selection().activeId();
     if (!id) {
-        return std::nullopt;
+        return nullptr;
     }
     for (const Activity& a : m_home.activities()) {
         if (a.id.optional() == id) {
-            return id;
+            return &a;
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<qint64> ActivityView::focusedId() const
+{
+    const Activity* a = focused();
+    return a ? a->id.optional() : std::nullopt;
 }
 
 void ActivityView::refreshButtons()
 {
-    std::optional<Activity> focused;
-    if (const std::optional<qint64> id = focusedId()) {
-        for (const Activity& a : m_home.activities()) {
-            if (a.id.optional() == id) {
-                focused = a;
-                break;
-            }
-        }
-    }
-    m_buttons->setState(focused, m_home.selection().selectedTaskId().has_value());
+    const Activity* a = focused();
+    m_buttons->setState(a ? std::optional<Activity>(*a) : std::nullopt,
+                        m_home.selection().selectedTaskId().has_value());
 }
 
 void ActivityView::refreshLists()

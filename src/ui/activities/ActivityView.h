@@ -62,6 +62,8 @@ private:
     void showMessage(const QString& text, int forMs);
     void pick();
     void track();
+    // The focused activity while it is in the list.
+    const Activity* focused() const;
     std::optional<qint64> focusedId() const;
     // A toolbar action on the focused activity; nothing without one.
     void withFocused(void (HomeController::*action)(qint64));

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int shadowDepth = 2;
 
-QColor cssOr(const QString& css, QStringView fallback)
-{
-    const std::optional<Rgba> rgba = theme::resolveColor(css);
-    return rgba ? toQColor(*rgba) : themeColor(fallback);
-}
-
 QToolButton* iconButton(QStringView icon, const QColor& color, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -45,7 +39,7 @@ ManagedTagChip::ManagedTagChip(const Tag& tag, bool selected, QWidget* parent)
     setFixedHeight(chipHeight + shadowDepth);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(tag.name);
-    const QColor text = cssOr(tag.color, u"--color-text-primary");
+    const QColor text = cssTextColor(tag.color, u"--color-text-primary");
 
     m_name = new QLabel(this);
     QFont nameFont = font();
@@ -153,7 +147,7 @@ void ManagedTagChip::paintEvent(QPaintEvent*)
         painter.setBrush(themeColor(u"--color-text-secondary-transparent"));
         painter.drawRoundedRect(chip.translated(0, lift + 0.5), 16, 16);
     }
-    const QColor background = cssOr(m_tag.backgroundColor, u"--color-background-light");
+    const QColor background = cssTextColor(m_tag.backgroundColor, u"--color-background-light");
     // The tag colours may be see-through: a white base keeps them as stored.
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor(u"--color-background"));

@@ -30,12 +30,6 @@ int nameWidth(const QFontMetrics& metrics, const QFont& font, const QString& nam
     return width;
 }
 
-QColor colorOf(const QString& css, const QColor& fallback)
-{
-    const std::optional<Rgba> rgba = theme::resolveColor(css);
-    return rgba ? toQColor(*rgba) : fallback;
-}
-
 } // namespace
 
 QFont TagChips::chipFont(const QFont& base)
@@ -78,8 +72,6 @@ void TagChips::paint(QPainter& painter, std::optional<qint64> hoveredTag) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(m_font);
-    const QColor text = themeColor(u"--color-text-primary");
-    const QColor light = themeColor(u"--color-background-light");
     for (const Chip& chip : m_chips) {
         QRectF box = QRectF(chip.rect).adjusted(0.5, 0.5, -0.5, -0.5);
         if (hoveredTag == chip.tag.id) {
@@ -88,11 +80,12 @@ void TagChips::paint(QPainter& painter, std::optional<qint64> hoveredTag) const
             box.setSize(box.size() * 1.05);
             box.moveCenter(centre);
         }
-        const QColor background = colorOf(chip.tag.backgroundColor, light);
+        const QColor background =
+            cssTextColor(chip.tag.backgroundColor, u"--color-background-light");
         painter.setPen(QPen(background, 1));
         painter.setBrush(background);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        const QColor color = colorOf(chip.tag.color, text);
+        const QColor color = cssTextColor(chip.tag.color, u"--color-text-primary");
         painter.setPen(color);
         QRect label = chip.rect.adjusted(padding, 0, -padding, 0);
         if (!chip.close.isEmpty()) {

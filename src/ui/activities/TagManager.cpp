@@ -49,11 +49,7 @@ TagManager::TagManager(TagStore& tags, QList<qint64> selected, QWidget* parent)
     m_search->setFixedHeight(30);
     m_search->addAction(fluentIcon(u"tag_search_20_filled", themeColor(u"--color-text-secondary")),
                         QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 2px; "
-                       "background: %2; } QLineEdit:focus { border-color: %3; }")
-            .arg(cssColor(toQColor(theme::fieldBorder)), cssColor(u"--color-background"),
-                 cssColor(toQColor(theme::fieldFocus))));
+    m_search->setStyleSheet(fieldStyleSheet());
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("addTag"));
     m_add->setText(tr("增加标签"));

@@ -148,9 +148,8 @@ void TagSelector::paintEvent(QPaintEvent*)
             continue;
         }
         const Tag& tag = listed[i];
-        const std::optional<Rgba> dot = theme::resolveColor(tag.color);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(dot ? toQColor(*dot) : themeColor(u"--color-text-secondary"));
+        painter.setBrush(cssTextColor(tag.color, u"--color-text-secondary"));
         painter.drawEllipse(QRectF(entry.left() + 8, entry.center().y() - 4.5, 10, 10));
         const QString count = u'[' + QString::number(tag.count) + u']';
         painter.setFont(counts);

@@ -15,4 +15,10 @@ QColor themeColor(QStringView name)
     return rgba ? toQColor(*rgba) : QColor(Qt::transparent);
 }
 
+QColor cssTextColor(const QString& text, QStringView fallbackName)
+{
+    const auto rgba = theme::resolveColor(text);
+    return rgba ? toQColor(*rgba) : themeColor(fallbackName);
+}
+
 } // namespace hourbloom::ui

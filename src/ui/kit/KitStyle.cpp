@@ -43,6 +43,14 @@ QString cssColor(const QColor& color)
     return css(color);
 }
 
+QString fieldStyleSheet()
+{
+    return QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 2px; "
+                          "background: %2; } QLineEdit:focus { border-color: %3; }")
+        .arg(css(toQColor(theme::fieldBorder)), cssColor(u"--color-background"),
+             css(toQColor(theme::fieldFocus)));
+}
+
 void applyKitStyle(QApplication& app)
 {
     QPalette palette = app.palette();

@@ -13,6 +13,9 @@ namespace hourbloom::ui {
 QString cssColor(QStringView themeName);
 QString cssColor(const QColor& color);
 
+// The kit's one-line text field: a thin border that turns blue with the focus.
+QString fieldStyleSheet();
+
 // A font of `family` where the machine has it, and the kit's own family
 // otherwise, so a missing face costs no second font file.
 QFont preferredFont(const QString& family, int pixelSize);

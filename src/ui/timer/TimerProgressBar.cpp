@@ -13,12 +13,6 @@ namespace {
 constexpr double barHeight = 20.0;
 constexpr double radius = 2.0;
 
-QColor settingColor(const QString& text, QStringView fallback)
-{
-    const auto rgba = theme::resolveColor(text);
-    return rgba ? toQColor(*rgba) : themeColor(fallback);
-}
-
 void drawBar(QPainter& painter, const QRectF& box, double percent, const QColor& fill, double r)
 {
     painter.setPen(Qt::NoPen);
@@ -100,9 +94,9 @@ void TimerProgressBar::paintEvent(QPaintEvent*)
     const QColor rail = toQColor(theme::kitProgressRail);
     const QRectF box = containerRect(barLength());
     drawBar(painter, box, elapsed,
-            gray ? rail : settingColor(settings.blueBarColor(), u"--color-blue"), radius);
+            gray ? rail : cssTextColor(settings.blueBarColor(), u"--color-blue"), radius);
     drawBar(painter, redBarRect(), redFillPercentage(),
-            gray ? rail : settingColor(settings.redBarColor(), u"--color-red"), 0.0);
+            gray ? rail : cssTextColor(settings.redBarColor(), u"--color-red"), 0.0);
 
     // Section labels and dividers on top.
     const QColor white = themeColor(u"--color-background");

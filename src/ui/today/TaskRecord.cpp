@@ -1,6 +1,7 @@
 #include "TaskRecord.h"
 
 #include "CaretMark.h"
+#include "common/LinkRules.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
 #include "today/Markdown.h"
@@ -81,12 +82,6 @@ public:
         return {};
     }
 };
-
-bool isWebLink(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"tel";
-}
 
 } // namespace
 
@@ -213,7 +208,7 @@ void TaskRecord::anchorClicked(const QUrl& url)
         }
         return;
     }
-    if (!isWebLink(url)) {
+    if (!links::isOpenable(url)) {
         qCInfo(lcTaskRecord).noquote() << "A link that is not a web, mail or phone address is not "
                                           "opened:"
                                        << url.toDisplayString();

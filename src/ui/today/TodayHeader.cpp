@@ -68,11 +68,7 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
     QFont small = m_field->font();
     small.setPixelSize(12);
     m_field->setFont(small);
-    m_field->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 2px; "
-                       "background: %2; } QLineEdit:focus { border-color: %3; }")
-            .arg(cssColor(toQColor(theme::fieldBorder)), cssColor(u"--color-background"),
-                 cssColor(toQColor(theme::fieldFocus))));
+    m_field->setStyleSheet(fieldStyleSheet());
     QAction* pick =
         m_field->addAction(fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
                            QLineEdit::TrailingPosition);
