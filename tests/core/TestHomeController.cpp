@@ -348,6 +348,58 @@ private Q_SLOTS:
         }
     }
 
+    // Long lists are read on two threads; what one of them declines still
+    // goes the general way, with an unreadable text kept aside.
+    void longListsAreReadTheSameWay_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("whole") << QStringLiteral("]") << 6001;
+        QTest::newRow("broken at the end") << QStringLiteral(",{\"id\":") << 0;
+    }
+    void longListsAreReadTheSameWay()
+    {
+        QFETCH(QString, tail);
+        QFETCH(int, loaded);
+        Home h;
+        KeyValueStore& store = h.fixture.context->store();
+        QString activities = QStringLiteral("[");
+        QString todos = QStringLiteral("[");
+        for (int i = 1; i <= 6000; ++i) {
+            const QString sep = i > 1 ? QStringLiteral(",") : QString();
+            activities +=
+                sep + QStringLiteral("{\"id\":%1,\"title\":\"第%1项 a long enough title\","
+                                     "\"class\":\"T\",\"status\":\"\"}")
+                          .arg(i);
+            todos +=
+                sep + QStringLiteral("{\"id\":%1,\"activityId\":%2,\"activityTitle\":\"第%2项\","
+                                     "\"idFormated\":\"\",\"estPomo\":[1]}")
+                          .arg(100000 + i)
+                          .arg(i);
+        }
+        // A record the direct reader cannot take (a number as title) sends it the general way.
+        activities += QStringLiteral(",{\"id\":6001,\"title\":7}") + tail;
+        todos += QStringLiteral("]");
+        QVERIFY(store.set(StorageKeys::ACTIVITY, activities));
+        QVERIFY(store.set(StorageKeys::TODO, todos));
+        if (!loaded) {
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(QStringLiteral("加载数据时出错")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind")));
+        HomeController home(*h.fixture.context);
+        QCOMPARE(home.activities().size(), qsizetype(loaded));
+        QCOMPARE(home.todos().size(), 6000);
+        QCOMPARE(*home.todos().last().id, 106000);
+        if (loaded) {
+            QCOMPARE(*home.activities().last().id, 6001);
+        } else {
+            QCOMPARE(store.keptAside().size(), 1);
+        }
+    }
+
     void theTimelinePlacesTodos()
     {
         Home h;

@@ -17,6 +17,8 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <type_traits>
 
 namespace hourbloom {
@@ -37,15 +39,16 @@ template <typename Record> QList<Record> readList(const QJsonArray& array)
     return list;
 }
 
-// The records under a list key, read straight from the stored UTF-8. A text
-// the direct reader declines goes through the store's reader, which also
-// reports and keeps aside a text that cannot be read. Nothing when the store
-// itself could not be read: an empty list would then be a lie.
+// The records under a list key, read straight from the stored UTF-8 (`parsed`,
+// when it was read already). A text the direct reader declines goes through
+// the store's reader, which also reports and keeps aside a text that cannot be
+// read. Nothing when the store itself could not be read: an empty list would
+// then be a lie.
 template <typename Record>
 std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& key,
+                                         const StoreRead& read, std::optional<QList<Record>> parsed,
                                          QJsonArray (*loadList)(KeyValueStore&), QString* error)
 {
-    const StoreRead read = store.read(key);
     if (read.failed()) {
         *error = QStringLiteral("\"%1\": %2").arg(key, read.error);
         return std::nullopt;
@@ -53,10 +56,39 @@ std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& ke
     if (!read.hasText()) {
         return QList<Record>{};
     }
-    if (std::optional<QList<Record>> records = readRecordList<Record>(*read.utf8)) {
-        return records;
+    if (parsed) {
+        return parsed;
     }
     return readList<Record>(loadList(store));
+}
+
+// Below this size a second thread costs more than it saves.
+constexpr qsizetype parallelReadBytes = 256 * 1024;
+
+// Reads a long list on another thread while the caller reads the next one: a
+// plan kept for years holds thousands of records in each list.
+template <typename Record>
+std::future<std::optional<QList<Record>>> readAside(const StoreRead& read)
+{
+    if (!read.hasText() || read.utf8->size() < parallelReadBytes) {
+        return {};
+    }
+    try {
+        return std::async(std::launch::async,
+                          [text = *read.utf8] { return readRecordList<Record>(text); });
+    } catch (const std::system_error&) {
+        return {}; // no thread to be had: read in turn
+    }
+}
+
+template <typename Record>
+std::optional<QList<Record>> readHere(const StoreRead& read,
+                                      std::future<std::optional<QList<Record>>>* aside = nullptr)
+{
+    if (aside && aside->valid()) {
+        return aside->get();
+    }
+    return read.hasText() ? readRecordList<Record>(*read.utf8) : std::nullopt;
 }
 
 } // namespace
@@ -154,12 +186,21 @@ void HomeController::saveNow()
 bool HomeController::load()
 {
     KeyValueStore& store = m_context.store();
-    auto activities =
-        loadRecords<Activity>(store, StorageKeys::ACTIVITY, loadActivities, &m_loadError);
-    auto todos = activities ? loadRecords<Todo>(store, StorageKeys::TODO, loadTodos, &m_loadError)
+    const StoreRead activityText = store.read(StorageKeys::ACTIVITY);
+    const StoreRead todoText = store.read(StorageKeys::TODO);
+    const StoreRead scheduleText = store.read(StorageKeys::SCHEDULE);
+    auto activitiesAside = readAside<Activity>(activityText);
+    std::optional<QList<Todo>> todosRead = readHere<Todo>(todoText);
+    std::optional<QList<Schedule>> schedulesRead = readHere<Schedule>(scheduleText);
+    auto activities = loadRecords<Activity>(store, StorageKeys::ACTIVITY, activityText,
+                                            readHere<Activity>(activityText, &activitiesAside),
+                                            loadActivities, &m_loadError);
+    auto todos = activities ? loadRecords<Todo>(store, StorageKeys::TODO, todoText,
+                                                std::move(todosRead), loadTodos, &m_loadError)
                             : std::nullopt;
     auto schedules =
-        todos ? loadRecords<Schedule>(store, StorageKeys::SCHEDULE, loadSchedules, &m_loadError)
+        todos ? loadRecords<Schedule>(store, StorageKeys::SCHEDULE, scheduleText,
+                                      std::move(schedulesRead), loadSchedules, &m_loadError)
               : std::nullopt;
     if (!schedules) {
         // No plan is shown rather than a wrong one, and nothing is written.
