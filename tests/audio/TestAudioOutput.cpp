@@ -4,6 +4,8 @@
 #include "audio/AudioEngine.h"
 #include "audio/MixerAudioOutput.h"
 
+#include <QProcess>
+
 using namespace hourbloom;
 using namespace hourbloom::audio;
 
@@ -47,6 +49,36 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10'000));
         output.stopLoop();
         QTest::qWait(200);
+        QVERIFY(failed.isEmpty());
+    }
+
+    // The noise plays for hours: it has a stream of its own at the server,
+    // which goes the moment the noise stops.
+    void theNoiseHasItsOwnStreamUntilStopped()
+    {
+        if (!m_haveDevice || !HOURBLOOM_HAVE_PULSE) {
+            QSKIP("needs the null sink and PulseAudio");
+        }
+        const auto noiseStreams = [] {
+            QProcess pactl;
+            pactl.start(QStringLiteral("pactl"),
+                        {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+            if (!pactl.waitForFinished(5000)) {
+                return -1;
+            }
+            return int(pactl.readAllStandardOutput().count("media.name = \"White noise\""));
+        };
+        MixerAudioOutput output;
+        QSignalSpy failed(&output.engine(), &AudioEngine::failed);
+        QString error;
+        QVERIFY(output.startLoop(SoundId::WHITE_NOISE, 0.3, &error));
+        QTRY_COMPARE_WITH_TIMEOUT(noiseStreams(), 1, 5000);
+        // Another track replaces it rather than adding a second.
+        QVERIFY(output.startLoop(SoundId::WORK_TICK, 0.3, &error));
+        QTest::qWait(300);
+        QCOMPARE(noiseStreams(), 1);
+        output.stopLoop();
+        QTRY_COMPARE_WITH_TIMEOUT(noiseStreams(), 0, 1000);
         QVERIFY(failed.isEmpty());
     }
 

@@ -3,6 +3,9 @@
 #include "AudioDecoding.h"
 #include "AudioMixer.h"
 #include "LoopStream.h"
+#if HOURBLOOM_HAVE_PULSE
+#include "PulseLoopPlayer.h"
+#endif
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -169,6 +172,17 @@ void AudioEngine::playCue(SoundId id)
 
 void AudioEngine::startLoop(SoundId track, double volume)
 {
+    stopLoop();
+#if HOURBLOOM_HAVE_PULSE
+    if (startDeepLoop(track, volume)) {
+        return;
+    }
+#endif
+    startMixedLoop(track, volume);
+}
+
+void AudioEngine::startMixedLoop(SoundId track, double volume)
+{
     QString error;
     if (!ensureRunning(&error)) {
         reportLoopFailure(error);
@@ -182,8 +196,46 @@ void AudioEngine::startLoop(SoundId track, double volume)
     m_mixer->setLoop(std::move(loop));
 }
 
+#if HOURBLOOM_HAVE_PULSE
+bool AudioEngine::startDeepLoop(SoundId track, double volume)
+{
+    QString error;
+    // At the track's own rate: the server converts it, and this program does no work for it.
+    auto loop = LoopStream::open(track, 0, volume, &error);
+    if (!loop) {
+        reportLoopFailure(error);
+        return true;
+    }
+    const int rate = loop->outputRate();
+    const int generation = ++m_noiseGeneration;
+    auto broken = [this, generation, track, volume](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, track, volume, reason] {
+                if (generation != m_noiseGeneration) {
+                    return;
+                }
+                qCWarning(lcAudio).noquote() << "White noise moves to the shared output:" << reason;
+                m_noise.reset();
+                startMixedLoop(track, volume);
+            },
+            Qt::QueuedConnection);
+    };
+    m_noise = PulseLoopPlayer::start(std::move(loop), rate, std::move(broken), &error);
+    if (!m_noise) {
+        qCInfo(lcAudio).noquote() << "White noise goes through the shared output:" << error;
+        return false;
+    }
+    return true;
+}
+#endif
+
 void AudioEngine::stopLoop()
 {
+#if HOURBLOOM_HAVE_PULSE
+    ++m_noiseGeneration;
+    m_noise.reset();
+#endif
     if (m_mixer) {
         m_mixer->setLoop(nullptr);
     }

@@ -15,10 +15,12 @@ class QAudioSink;
 namespace hourbloom::audio {
 
 class AudioMixer;
+class PulseLoopPlayer;
 
 // Owns the sound card on its own thread: one sink fed by one mixer, started
 // when something sounds and stopped when all is quiet, so an idle program
-// never wakes for audio.
+// never wakes for audio. White noise, which plays for hours, goes on its own
+// deep stream where the sound server offers one.
 class AudioEngine final : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,13 @@ private:
 
     bool ensureRunning(QString* error);
     void feed();
+    void startMixedLoop(hourbloom::SoundId track, double volume);
+#if HOURBLOOM_HAVE_PULSE
+    // Noise on its own deep stream; false when the server cannot give one.
+    bool startDeepLoop(hourbloom::SoundId track, double volume);
+    std::unique_ptr<PulseLoopPlayer> m_noise;
+    int m_noiseGeneration = 0;
+#endif
     void release();
     void onStateChanged(QAudio::State state);
     void reportCueFailure(hourbloom::SoundId id, const QString& error);

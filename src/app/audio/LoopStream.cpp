@@ -31,7 +31,8 @@ std::unique_ptr<LoopStream> LoopStream::open(SoundId track, int outputRate, doub
     }
     stream->m_channels = stream->m_reader->info().channels;
     stream->m_volume = volume;
-    stream->m_ratio = double(outputRate) / stream->m_reader->info().sampleRate;
+    stream->m_outputRate = outputRate > 0 ? outputRate : stream->m_reader->info().sampleRate;
+    stream->m_ratio = double(stream->m_outputRate) / stream->m_reader->info().sampleRate;
     if (stream->m_ratio != 1.0) {
         int rc = 0;
         // The fastest sinc converter keeps a looping track well under 1 % of a core.

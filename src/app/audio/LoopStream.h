@@ -19,12 +19,14 @@ namespace hourbloom::audio {
 class LoopStream final
 {
 public:
+    // An `outputRate` of 0 keeps the track's own rate, with nothing to resample.
     static std::unique_ptr<LoopStream> open(SoundId track, int outputRate, double volume,
                                             QString* error);
     ~LoopStream();
 
     // Adds `frames` stereo frames of the track into `out`.
     void mixInto(float* out, qint64 frames);
+    int outputRate() const { return m_outputRate; }
 
 private:
     LoopStream() = default;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<WavReader> m_reader;
     SRC_STATE* m_resampler = nullptr;
     double m_ratio = 1.0;
+    int m_outputRate = 0;
     double m_volume = 1.0;
     int m_channels = 2;
     std::vector<float> m_read;    // as the file has it
