@@ -49,7 +49,14 @@ void runFor(int milliseconds)
     loop.exec();
 }
 
-void measure(const char* what, int seconds)
+// Targets: a core's share in percent, and wake-ups per second.
+struct Target
+{
+    double percent;
+    double wakeUps;
+};
+
+void measure(const char* what, int seconds, Target target)
 {
     runFor(7000); // past the start and end cues, which wake the audio thread while they sound
     const Usage before = now();
@@ -59,10 +66,12 @@ void measure(const char* what, int seconds)
     const Usage after = now();
     const double elapsed = wall.elapsed() / 1000.0;
     const double cpu = after.cpuSeconds - before.cpuSeconds;
-    std::printf("%-26s CPU %6.3f s per minute = %5.2f %% of one core (target < 1 %%), "
-                "%6.1f wake-ups per second\n",
-                what, cpu / elapsed * 60.0, cpu / elapsed * 100.0,
-                double(after.wakeUps - before.wakeUps) / elapsed);
+    const double percent = cpu / elapsed * 100.0;
+    const double wakeUps = double(after.wakeUps - before.wakeUps) / elapsed;
+    std::printf("%-26s CPU %6.3f s per minute = %5.2f %% of one core, %6.1f wake-ups per second, "
+                "target < %.1f %% and < %.0f per second: %s\n",
+                what, cpu / elapsed * 60.0, percent, wakeUps, target.percent, target.wakeUps,
+                percent < target.percent && wakeUps < target.wakeUps ? "met" : "MISSED");
 }
 
 } // namespace
@@ -85,18 +94,18 @@ int main(int argc, char** argv)
         *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
     window.show();
 
-    measure("idle", seconds);
+    measure("idle", seconds, {1.0, 20});
     context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, false);
     context->timer().startWorking();
-    measure("work period, noise off", seconds);
+    measure("work period, noise off", seconds, {1.0, 20});
     context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, true);
     context->timer().startWorking();
-    measure("work period, noise on", seconds);
+    measure("work period, noise on", seconds, {0.5, 20});
     context->timer().resetTimer();
     // A sequence keeps the noise going from step to step.
     context->sequenceRunner().start({{true, 25}, {false, 5}, {true, 25}});
-    measure("sequence, noise on", seconds);
+    measure("sequence, noise on", seconds, {0.5, 20});
     context->sequenceRunner().stop();
-    measure("idle again", seconds);
+    measure("idle again", seconds, {1.0, 20});
     return 0;
 }
