@@ -20,9 +20,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace hourbloom {
 
@@ -108,6 +112,22 @@ int Application::run(int argc, char** argv)
     }
     const StartupOptions options = StartupOptions::parse(*app);
     initEmbeddedResources();
+    // Listing the system's fonts is the longest single step of a start; it
+    // runs beside the opening of the data and the building of the window,
+    // which wait for it only when they first measure text.
+    std::thread fontList;
+    if (window) {
+        try {
+            fontList = std::thread([] { QFontDatabase::families(); });
+        } catch (const std::system_error&) {
+            // No thread: the window reads the list itself.
+        }
+    }
+    const auto joinFontList = qScopeGuard([&fontList] {
+        if (fontList.joinable()) {
+            fontList.join();
+        }
+    });
 
     // Only one process writes the data: a window, or an import. An export
     // reads one consistent snapshot and runs beside them.
