@@ -4,6 +4,7 @@
 #include "EmbeddedResources.h"
 #include "LazyAudioOutput.h"
 #include "LinkOpener.h"
+#include "NetworkUpdateHost.h"
 #include "QtWindowOperations.h"
 #include "SingleInstance.h"
 #include "StartupOptions.h"
@@ -160,6 +161,7 @@ int Application::run(int argc, char** argv)
 
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
     context->setAudioOutput(std::make_unique<LazyAudioOutput>());
+    context->setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
     // The settings record is read, completed and written back at start; a user
     // who deleted every tag finds the six defaults again.
     context->settings();

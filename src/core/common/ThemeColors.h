@@ -85,6 +85,9 @@ inline constexpr const char* newTagColor = "#333";
 inline constexpr const char* newTagBackground = "#eee";
 // The dark hint bubble over a cell ("双击编辑").
 inline constexpr Rgba hintBubble{0, 0, 0, 0.8};
+// The update's progress line, and the shadow of cards and notifications.
+inline constexpr Rgba updateProgress{0x18, 0x90, 0xff, 1.0};
+inline constexpr Rgba cardShadow{0, 0, 0, 0x1a / 255.0};
 
 } // namespace theme
 } // namespace hourbloom

@@ -1,6 +1,7 @@
 #include "AppContext.h"
 
 #include "UiStore.h"
+#include "UpdateHost.h"
 #include "activities/TagStore.h"
 #include "common/Clock.h"
 #include "common/IdSource.h"
@@ -68,6 +69,19 @@ void AppContext::setAudioOutput(std::unique_ptr<AudioOutput> output)
 {
     Q_ASSERT(!m_sounds);
     m_audioOutput = std::move(output);
+}
+
+UpdateHost& AppContext::updates()
+{
+    if (!m_updates) {
+        m_updates = std::make_unique<NoUpdateHost>();
+    }
+    return *m_updates;
+}
+
+void AppContext::setUpdateHost(std::unique_ptr<UpdateHost> host)
+{
+    m_updates = std::move(host);
 }
 
 SoundCues& AppContext::sounds()

@@ -20,6 +20,7 @@ class StoreHealth;
 class TagStore;
 class TimerEngine;
 class UiStore;
+class UpdateHost;
 class WritingTemplates;
 
 // Owns the clock, the store and the named stores; one per process, or one per
@@ -54,6 +55,9 @@ public:
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
     void setAudioOutput(std::unique_ptr<AudioOutput> output);
+    // The update service; none (nothing is checked) until the application provides one.
+    UpdateHost& updates();
+    void setUpdateHost(std::unique_ptr<UpdateHost> host);
 
 private:
     AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueStore> store);
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<StoreHealth> m_storeHealth;
     std::unique_ptr<AudioOutput> m_audioOutput;
+    std::unique_ptr<UpdateHost> m_updates;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SoundCues> m_sounds;
     std::unique_ptr<TimerEngine> m_timer;

@@ -2,6 +2,7 @@
 
 #include "AlwaysOnTopControl.h"
 #include "DraggablePanel.h"
+#include "HelpView.h"
 #include "HomeView.h"
 #include "PlaceholderPage.h"
 #include "ViewButton.h"
@@ -103,7 +104,10 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
         return home;
     });
     m_pageFactories.insert(QStringLiteral("/help"), [this] {
-        return new PlaceholderPage(tr("帮助"), tr("使用指南即将在这里提供。"), this);
+        auto* help = new HelpView(m_context.updates(), m_context.settings(),
+                                  HelpView::Links::fromBuild(), this);
+        connect(help, &HelpView::linkRequested, this, &MainLayout::linkRequested);
+        return help;
     });
     m_pageFactories.insert(QStringLiteral("/search"), [this] {
         return new PlaceholderPage(tr("搜索"), tr("搜索待办和日程即将在这里提供。"), this);

@@ -2,12 +2,15 @@
 
 #include "MainLayout.h"
 #include "StoreAlert.h"
+#include "UpdateManager.h"
 #include "WindowOperations.h"
 #include "common/AppIdentity.h"
 #include "common/Theme.h"
+#include "kit/ToastStack.h"
 #include "shell/AppContext.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hourbloom::ui {
@@ -29,6 +32,13 @@ MainWindow::MainWindow(AppContext& context, const OperationsFactory& makeOperati
     m_layout = new MainLayout(context, *m_operations, this);
     column->addWidget(m_layout);
     connect(m_layout, &MainLayout::linkRequested, this, &MainWindow::linkRequested);
+    m_toasts = new ToastStack(*this);
+    m_updates = new UpdateManager(context.updates(), context.settings(), *m_toasts, *this);
+    // The update check waits for the first frame: starting comes first.
+    connect(
+        this, &MainWindow::firstFramePainted, m_updates,
+        [this] { QTimer::singleShot(0, m_updates, [this] { m_updates->flow().start(); }); },
+        Qt::SingleShotConnection);
 }
 
 MainWindow::~MainWindow()

@@ -11,6 +11,8 @@ class AppContext;
 namespace hourbloom::ui {
 
 class MainLayout;
+class ToastStack;
+class UpdateManager;
 class WindowOperations;
 
 // The one window, "main": 1000 x 600 at start, never smaller than 220 x 140.
@@ -30,6 +32,8 @@ public:
 
     WindowOperations& operations() const { return *m_operations; }
     MainLayout& mainLayout() const { return *m_layout; }
+    ToastStack& toasts() const { return *m_toasts; }
+    UpdateManager& updates() const { return *m_updates; }
 
 Q_SIGNALS:
     // After the window has painted for the first time.
@@ -43,6 +47,8 @@ protected:
 private:
     std::unique_ptr<WindowOperations> m_operations;
     MainLayout* m_layout;
+    ToastStack* m_toasts;
+    UpdateManager* m_updates;
     bool m_painted = false;
 };
 

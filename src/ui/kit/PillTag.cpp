@@ -1,0 +1,76 @@
+#include "PillTag.h"
+
+#include "common/Theme.h"
+
+#include <QPainter>
+
+namespace hourbloom::ui {
+
+namespace {
+
+constexpr int paddingX = 10;
+constexpr int pillHeight = 28;
+
+struct Look
+{
+    QColor fill;
+    QColor border;
+    QColor text;
+};
+
+Look lookOf(PillTag::Kind kind)
+{
+    switch (kind) {
+    case PillTag::Kind::Info:
+        return {themeColor(u"--color-blue-light-transparent"), themeColor(u"--color-blue-light"),
+                themeColor(u"--color-blue-dark")};
+    case PillTag::Kind::Warning:
+        return {themeColor(u"--color-orange-light-transparent"),
+                themeColor(u"--color-orange-light"), themeColor(u"--color-orange")};
+    case PillTag::Kind::Default:
+        break;
+    }
+    return {themeColor(u"--color-background-light-light"), themeColor(u"--color-background-dark"),
+            themeColor(u"--color-text-primary")};
+}
+
+} // namespace
+
+PillTag::PillTag(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void PillTag::setKind(Kind kind)
+{
+    m_kind = kind;
+    update();
+}
+
+void PillTag::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize PillTag::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(m_text) + 2 * paddingX, pillHeight};
+}
+
+void PillTag::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Look look = lookOf(m_kind);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(look.border);
+    painter.setBrush(look.fill);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.setPen(look.text);
+    painter.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,265 @@
+#include "HelpView.h"
+
+#include "HelpLinkButton.h"
+#include "common/AppIdentity.h"
+#include "common/Theme.h"
+#include "kit/KitStyle.h"
+#include "kit/KitSwitch.h"
+#include "kit/PillTag.h"
+#include "shell/UpdateHost.h"
+#include "store/SettingsStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+Q_LOGGING_CATEGORY(lcHelp, "hourbloom.help")
+
+namespace {
+
+constexpr int cardMaxWidth = 600;
+constexpr int cardRadius = 12;
+
+struct Feature
+{
+    const char* emoji;
+    const char* title;
+    const char* description;
+};
+
+// The card: white, rounded, with a soft shadow ("0 4px 12px #0000001a").
+class HelpCard final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF card = QRectF(rect()).adjusted(12, 8, -12, -16);
+        QColor ring = toQColor(theme::cardShadow);
+        for (int i = 12; i > 0; --i) {
+            ring.setAlphaF(theme::cardShadow.alpha * (1.0 - double(i) / 13));
+            painter.setBrush(ring);
+            painter.drawRoundedRect(card.adjusted(-i, -i + 4, i, i + 4), cardRadius + i,
+                                    cardRadius + i);
+        }
+        painter.setBrush(themeColor(u"--color-background"));
+        painter.drawRoundedRect(card, cardRadius, cardRadius);
+    }
+};
+
+QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+HelpView::Links HelpView::Links::fromBuild()
+{
+    return {QUrl(QString::fromLatin1(identity::docsUrl)),
+            QUrl(QString::fromLatin1(identity::releasesUrl)),
+            QUrl(QString::fromLatin1(identity::sourceUrl))};
+}
+
+HelpView::HelpView(UpdateHost& updates, SettingsStore& settings, const Links& links,
+                   QWidget* parent)
+    : QWidget(parent), m_updates(updates), m_settings(settings), m_links(links),
+      m_checkWasOn(settings.settings().checkForUpdate())
+{
+    // The card is centred both ways, and scrolls when the window is shorter.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, themeColor(u"--color-background"));
+    white.setColor(QPalette::Base, themeColor(u"--color-background"));
+    scroll->setPalette(white);
+    page->addWidget(scroll);
+    auto* holder = new QWidget(scroll);
+    scroll->setWidget(holder);
+    auto* outer = new QVBoxLayout(holder);
+    outer->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    m_card = buildCard(holder);
+    row->addWidget(m_card, 100);
+    row->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    connect(&m_settings, &SettingsStore::changed, this, &HelpView::onSettingsChanged);
+    refresh();
+}
+
+QWidget* HelpView::buildCard(QWidget* parent)
+{
+    auto* card = new HelpCard(parent);
+    card->setMaximumWidth(cardMaxWidth + 24);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12 + 15, 8 + 16, 12 + 15, 16 + 16);
+    column->setSpacing(8);
+
+    auto* books = textLabel(QStringLiteral("📚"), 64, card);
+    books->setAlignment(Qt::AlignCenter);
+    books->setAccessibleName(tr("帮助"));
+    column->addWidget(books);
+    auto* note = textLabel(tr("帮助文档构建中，尚未内嵌") + QStringLiteral("\n") +
+                               tr("请点击下方按钮查看帮助文档信息"),
+                           16, card);
+    note->setAlignment(Qt::AlignCenter);
+    note->setStyleSheet(
+        QStringLiteral("color: %1; margin: 8px;").arg(cssColor(u"--color-text-secondary")));
+    column->addWidget(note);
+
+    auto* links = new QHBoxLayout;
+    links->setSpacing(0); // the buttons' own 6 px of glow on each side make the 12 px gap
+    links->addStretch(1);
+    const auto linkButton = [&](const QString& text, QStringView fill, QStringView hover,
+                                const QUrl& url) {
+        auto* button = new HelpLinkButton(text, themeColor(fill), themeColor(hover), card);
+        button->setEnabled(!url.isEmpty());
+        button->setToolTip(url.isEmpty() ? tr("这个版本没有设置这个地址") : url.toDisplayString());
+        connect(button, &QPushButton::clicked, this, [this, url] { Q_EMIT linkRequested(url); });
+        links->addWidget(button);
+        return button;
+    };
+    m_docs = linkButton(tr("🔗 打开帮助文档"), u"--color-background-dark", u"--color-text-secondary",
+                        m_links.docs);
+    m_releases =
+        linkButton(tr("🚀 下载最新版本"), u"--color-blue-light", u"--color-blue", m_links.releases);
+    m_source =
+        linkButton(tr("📂 查看项目源码"), u"--color-red-light", u"--color-red", m_links.source);
+    links->addStretch(1);
+    column->addLayout(links);
+
+    auto* versions = new QHBoxLayout;
+    versions->setContentsMargins(20, 20, 20, 20);
+    versions->setSpacing(12);
+    versions->addStretch(1);
+    m_localTag = new PillTag(PillTag::Kind::Info, card);
+    versions->addWidget(m_localTag);
+    m_latestTag = new PillTag(PillTag::Kind::Warning, card);
+    versions->addWidget(m_latestTag);
+    m_switch = new KitSwitch(card);
+    m_switch->setRailColors(themeColor(u"--color-blue-light"), themeColor(u"--color-red-light"));
+    connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != m_settings.settings().checkForUpdate()) {
+            m_settings.setValue({QStringLiteral("checkForUpdate")}, on);
+        }
+    });
+    versions->addWidget(m_switch);
+    versions->addStretch(1);
+    column->addLayout(versions);
+
+    auto* heading = textLabel(tr("📋 功能一览"), 18, card);
+    QFont headingFont = heading->font();
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(
+        QStringLiteral("color: %1; margin: 0;").arg(cssColor(u"--color-primary")));
+    column->addWidget(heading);
+    static constexpr Feature features[] = {
+        {"🍅", QT_TR_NOOP("番茄计时器"), QT_TR_NOOP("完整计时控制，自动记录，自定义专注/休息循环")},
+        {"📅", QT_TR_NOOP("时间表管理"), QT_TR_NOOP("创建工作/娱乐模板，智能计算可用番茄时间")},
+        {"🎯", QT_TR_NOOP("活动管理"), QT_TR_NOOP("支持任务、待办、闲暇等多类型活动创建与筛选")},
+        {"📝", QT_TR_NOOP("今日管理"), QT_TR_NOOP("自动提取当日计划，支持任务流转")},
+        {"📊", QT_TR_NOOP("状态追踪"),
+         QT_TR_NOOP("预估与执行番茄记录，打扰事件记录，精力值和愉悦值记录")},
+        {"💭", QT_TR_NOOP("任务记录"), QT_TR_NOOP("任务关联的深度思考和总结")},
+        {"📈", QT_TR_NOOP("数据分析"), QT_TR_NOOP("时间分布、番茄统计、历史数据分析")},
+    };
+    QString list = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"8\">");
+    for (const Feature& feature : features) {
+        list += QStringLiteral("<tr><td style=\"line-height:130%\">%1 <b>%2</b> - %3</td></tr>")
+                    .arg(QString::fromUtf8(feature.emoji), tr(feature.title).toHtmlEscaped(),
+                         tr(feature.description).toHtmlEscaped());
+    }
+    list += QStringLiteral("</table>");
+    auto* featureList = textLabel(list, 14, card);
+    featureList->setTextFormat(Qt::RichText);
+    featureList->setWordWrap(true);
+    column->addWidget(featureList);
+    return card;
+}
+
+void HelpView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_localVersion = m_updates.appVersion();
+    const bool on = m_settings.settings().checkForUpdate();
+    if (on) {
+        fetchLatest();
+    } else {
+        qCInfo(lcHelp) << "禁止更新" << on;
+    }
+    refresh();
+}
+
+void HelpView::onSettingsChanged()
+{
+    const bool on = m_settings.settings().checkForUpdate();
+    const bool switchedOn = on && !m_checkWasOn;
+    m_checkWasOn = on;
+    if (switchedOn && isVisible()) {
+        fetchLatest();
+    }
+    refresh();
+}
+
+void HelpView::fetchLatest()
+{
+    m_updates.fetchLatestRelease(this, [this](const ReleaseAnswer& answer) {
+        if (answer.ok()) {
+            m_latestVersion = answer.tag.value_or(tr("(未知)"));
+            m_fetched = true;
+            m_error.clear();
+        } else {
+            m_fetched = false;
+            m_error = answer.error;
+        }
+        refresh();
+    });
+}
+
+void HelpView::refresh()
+{
+    m_localTag->setText(tr("本地版本：v") + m_localVersion);
+    if (m_fetched) {
+        m_latestTag->setKind(PillTag::Kind::Default);
+        m_latestTag->setText(tr("🌐最新版本：") + m_latestVersion);
+    } else {
+        m_latestTag->setKind(PillTag::Kind::Warning);
+        m_latestTag->setText(m_error.isEmpty()
+                                 ? tr("🚫获取失败")
+                                 : tr("🚫获取失败") + QStringLiteral("(%1)").arg(m_error));
+    }
+    const bool on = m_settings.settings().checkForUpdate();
+    const QSignalBlocker quiet(m_switch);
+    m_switch->setChecked(on);
+    const QString title = on ? tr("关闭更新") : tr("启动更新");
+    m_switch->setToolTip(title);
+    m_switch->setAccessibleName(title);
+}
+
+void HelpView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), themeColor(u"--color-background"));
+}
+
+} // namespace hourbloom::ui
