@@ -1,0 +1,192 @@
+#include "ContextFixture.h"
+#include "EmbeddedResources.h"
+#include "FakeUpdateHost.h"
+#include "TestMain.h"
+#include "kit/KitSwitch.h"
+#include "kit/PillTag.h"
+#include "kit/RoundButton.h"
+#include "kit/Toast.h"
+#include "kit/ToastStack.h"
+#include "shell/HelpLinkButton.h"
+#include "shell/HelpView.h"
+#include "shell/UpdateManager.h"
+#include "store/SettingsStore.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+
+namespace {
+
+const HelpView::Links someLinks{QUrl(QStringLiteral("https://docs.example.org/")), QUrl(),
+                                QUrl(QStringLiteral("https://code.example.org/r"))};
+
+struct Help
+{
+    ContextFixture fixture;
+    FakeUpdateHost host;
+    std::unique_ptr<HelpView> page;
+
+    explicit Help(bool checkOn, const ReleaseAnswer& release = {})
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        settings().setValue({QStringLiteral("checkForUpdate")}, checkOn);
+        host.release = release;
+        page = std::make_unique<HelpView>(host, settings(), someLinks);
+        page->resize(900, 700);
+        page->show();
+    }
+    SettingsStore& settings() { return fixture.context->settings(); }
+};
+
+} // namespace
+
+class TestUpdateViews final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void withTheCheckOffNothingIsAsked()
+    {
+        Help h(false);
+        QTest::qWait(20);
+        QCOMPARE(h.host.releaseReads, 0);
+        QCOMPARE(h.page->localTag().text(), QStringLiteral("本地版本：v0.3.2"));
+        QCOMPARE(h.page->latestTag().text(), QStringLiteral("🚫获取失败"));
+        QCOMPARE(h.page->latestTag().kind(), PillTag::Kind::Warning);
+        QVERIFY(!h.page->checkSwitch().isChecked());
+        QCOMPARE(h.page->checkSwitch().toolTip(), QStringLiteral("启动更新"));
+    }
+
+    void theLatestRelease_data()
+    {
+        QTest::addColumn<QString>("tag"); // "" for none
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a tag") << "v0.4.0"
+                               << ""
+                               << "🌐最新版本：v0.4.0";
+        QTest::newRow("no tag, no name") << ""
+                                         << ""
+                                         << "🌐最新版本：(未知)";
+        QTest::newRow("HTTP failure") << ""
+                                      << "HTTP 404: Not Found"
+                                      << "🚫获取失败(HTTP 404: Not Found)";
+    }
+    void theLatestRelease()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        Help h(true, {tag.isEmpty() ? std::nullopt : std::optional<QString>(tag), error});
+        QTRY_COMPARE(h.page->latestTag().text(), shown);
+        QCOMPARE(h.page->latestTag().kind(),
+                 error.isEmpty() ? PillTag::Kind::Default : PillTag::Kind::Warning);
+        QCOMPARE(h.host.releaseReads, 1);
+    }
+
+    void theSwitchIsTheSetting()
+    {
+        Help h(false, {QStringLiteral("v0.4.0"), {}});
+        QTest::mouseClick(&h.page->checkSwitch(), Qt::LeftButton);
+        QVERIFY(h.settings().settings().checkForUpdate());
+        QTRY_COMPARE(h.page->latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
+        QCOMPARE(h.page->checkSwitch().toolTip(), QStringLiteral("关闭更新"));
+        // Off again: nothing is fetched and the last result stays.
+        h.page->checkSwitch().setFocus();
+        QTest::keyClick(&h.page->checkSwitch(), Qt::Key_Space);
+        QVERIFY(!h.settings().settings().checkForUpdate());
+        QTest::qWait(20);
+        QCOMPARE(h.host.releaseReads, 1);
+        QCOMPARE(h.page->latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
+    }
+
+    void theLinks()
+    {
+        Help h(false);
+        QSignalSpy opened(h.page.get(), &HelpView::linkRequested);
+        QVERIFY(!h.page->releasesButton().isEnabled()); // no address in this build
+        QTest::mouseClick(&h.page->releasesButton(), Qt::LeftButton);
+        QTest::mouseClick(&h.page->docsButton(), Qt::LeftButton);
+        h.page->sourceButton().setFocus();
+        QTest::keyClick(&h.page->sourceButton(), Qt::Key_Space);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0].first().toUrl(), someLinks.docs);
+        QCOMPARE(opened[1].first().toUrl(), someLinks.source);
+    }
+
+    void aNoticeWaitsWhileThePointerRestsOnIt()
+    {
+        QWidget window;
+        window.resize(800, 500);
+        window.show();
+        ToastStack toasts(window);
+        Toast* kept = toasts.show(NoticeKind::Error, QStringLiteral("下载失败"),
+                                  QStringLiteral("下载更新失败"), 60, true);
+        Toast* passing = toasts.show(NoticeKind::Info, QStringLiteral("更新提醒"),
+                                     QStringLiteral("您可以稍后手动检查更新"), 60);
+        QCOMPARE(toasts.shown().size(), 2);
+        QCOMPARE(toasts.shown().first(), passing); // the newest on top
+        QVERIFY(kept->y() > passing->y());
+        QVERIFY(kept->x() + Toast::width <= window.width());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(kept, &enter);
+        QTRY_COMPARE(toasts.shown(), QList<Toast*>{kept});
+        QTest::qWait(150);
+        QCOMPARE(toasts.shown().size(), 1);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(kept, &leave);
+        QTRY_VERIFY(toasts.shown().isEmpty());
+    }
+
+    // The whole flow in a window: dialog, progress card, notices.
+    void updatingInTheWindow()
+    {
+        ContextFixture fixture;
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        FakeUpdateHost host;
+        host.release = {QStringLiteral("v0.4.0"), {}};
+        host.check.update = FakeUpdateHost::update(QStringLiteral("0.4.0"), QStringLiteral("Calm"));
+        QWidget window;
+        window.resize(900, 600);
+        window.show();
+        ToastStack toasts(window);
+        UpdateManager manager(host, fixture.context->settings(), toasts, window);
+        manager.flow().setDelays(10'000, 50, 10);
+        manager.flow().start();
+        QTRY_VERIFY(manager.openDialog());
+        UpdateDialogBox* box = manager.openDialog();
+        QCOMPARE(box->windowTitle(), QStringLiteral("发现新版本"));
+        QCOMPARE(box->positiveButton().text(), QStringLiteral("立即更新"));
+        QCOMPARE(box->negativeButton()->text(), QStringLiteral("稍后提醒"));
+        QTest::mouseClick(&box->positiveButton(), Qt::LeftButton);
+        QTRY_VERIFY(manager.progressCard() && manager.progressCard()->isVisible());
+        UpdateProgressCard* card = manager.progressCard();
+        QVERIFY(card->isRunning());
+        // Neither Escape nor its close button ends it.
+        QTest::keyClick(card, Qt::Key_Escape);
+        card->close();
+        QVERIFY(card->isVisible());
+        QTRY_VERIFY(!card->isVisible());
+        QVERIFY(!card->isRunning());
+        QCOMPARE(host.installs, 1);
+        QTRY_VERIFY(manager.openDialog() && manager.openDialog() != box);
+        QCOMPARE(manager.openDialog()->windowTitle(), QStringLiteral("重启应用"));
+        QStringList titles;
+        for (Toast* toast : toasts.shown()) {
+            titles.append(toast->accessibleName());
+        }
+        QCOMPARE(titles, (QStringList{QStringLiteral("更新完成"), QStringLiteral("开始更新")}));
+        // Escape closes the dialog and answers nothing.
+        QTest::keyClick(manager.openDialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!manager.openDialog());
+        QCOMPARE(host.restarts, 0);
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestUpdateViews, QApplication)
+#include "TestUpdateViews.moc"
