@@ -46,8 +46,8 @@ check: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DHOURBLOOM_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_markdown fuzz_sequence
-	for target in markdown sequence; do \
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_markdown fuzz_sequence fuzz_manifest fuzz_minisign
+	for target in markdown sequence manifest minisign; do \
 		mkdir -p $(FUZZ_DIR)/corpus/$$target && \
 		$(FUZZ_DIR)/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			$(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
