@@ -26,7 +26,9 @@ Toast* ToastStack::show(NoticeKind kind, const QString& title, const QString& co
             oldest->deleteLater();
         }
     }
-    toast->adjustSize();
+    // Wrapped text needs the height for the toast's fixed width, not a guess.
+    const int height = toast->heightForWidth(Toast::width);
+    toast->resize(Toast::width, height > 0 ? height : toast->sizeHint().height());
     toast->show();
     toast->raise();
     arrange();

@@ -1,5 +1,6 @@
 #include "UpdateDialogBox.h"
 
+#include "common/Theme.h"
 #include "kit/Icons.h"
 #include "kit/RoundButton.h"
 
@@ -39,6 +40,10 @@ NoticeKind noticeKindOf(UpdateNotice::Type type)
 UpdateDialogBox::UpdateDialogBox(const UpdateDialog& dialog, QWidget* parent)
     : QDialog(parent), m_id(dialog.id)
 {
+    QPalette white = palette();
+    white.setColor(QPalette::Window, themeColor(u"--color-background"));
+    setPalette(white);
+    setAutoFillBackground(true);
     setWindowTitle(dialog.title);
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(420);

@@ -54,6 +54,10 @@ private:
 
 UpdateProgressCard::UpdateProgressCard(QWidget* parent) : QDialog(parent)
 {
+    QPalette white = palette();
+    white.setColor(QPalette::Window, themeColor(u"--color-background"));
+    setPalette(white);
+    setAutoFillBackground(true);
     setWindowTitle(tr("正在更新应用"));
     setModal(true);
     setFixedWidth(cardWidth);
