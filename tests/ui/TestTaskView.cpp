@@ -9,6 +9,7 @@
 #include "today/RatingDialog.h"
 #include "today/RecordStripView.h"
 #include "today/TaskButtons.h"
+#include "today/MarkdownBrowser.h"
 #include "today/TaskRecord.h"
 #include "today/TaskService.h"
 #include "today/TaskView.h"

@@ -1,6 +1,7 @@
 #include "TaskRecord.h"
 
 #include "CaretMark.h"
+#include "MarkdownBrowser.h"
 #include "common/LinkRules.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
@@ -19,83 +20,16 @@ namespace hourbloom::ui {
 
 Q_LOGGING_CATEGORY(lcTaskRecord, "hourbloom.task")
 
-namespace {
-
-// The box of a task item, ticked or not, drawn once per look.
-QImage taskBox(bool checked, qreal ratio)
-{
-    const int side = 16;
-    QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0.5, 0.5, side - 1, side - 1);
-    painter.setPen(QPen(themeColor(checked ? u"--color-blue" : u"--color-background-dark"), 1));
-    painter.setBrush(themeColor(checked ? u"--color-blue" : u"--color-background-light"));
-    painter.drawRoundedRect(box, 3, 3);
-    if (checked) {
-        painter.setPen(QPen(themeColor(u"--color-background"), 1.8, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
-        const QPointF tick[] = {{4, 8.5}, {7, 11.5}, {12, 5}};
-        painter.drawPolyline(tick, 3);
-    }
-    return image;
-}
-
-// Rendered Markdown as the panel shows it, as far as Qt's rich text goes.
-QString markdownStyle()
-{
-    return QStringLiteral(
-               "h1, h2, h3 { margin-top: 0; margin-bottom: 0.1em; }"
-               "p { margin-top: 2px; margin-bottom: 2px; line-height: 160%; }"
-               "li { line-height: 160%; }"
-               "code { background-color: %1; font-family: Consolas, Monaco, 'Courier New', "
-               "monospace; }"
-               "pre { background-color: %2; font-family: Consolas, Monaco, 'Courier New', "
-               "monospace; padding: 6px; }"
-               "pre code { background-color: %2; }"
-               "blockquote { background-color: %3; margin: 2px; }"
-               "ul, ol { margin-top: 0.5em; margin-bottom: 0.5em; -qt-list-indent: 1; }"
-               "mark { background-color: %4; }"
-               "a { color: %5; }"
-               "table { border-collapse: collapse; } td, th { border: 1px solid %6; padding: 2px "
-               "6px; }")
-        .arg(cssColor(u"--color-red-light"), cssColor(u"--color-background-light"),
-             cssColor(u"--color-text-primary-transparent"), cssColor(u"--color-yellow-light"),
-             cssColor(u"--color-blue-dark"), cssColor(u"--color-background-dark"));
-}
-
-// The rendered description: its pictures are the task boxes made here, never a
-// file or an address a description names.
-class DescriptionBrowser final : public QTextBrowser
-{
-public:
-    using QTextBrowser::QTextBrowser;
-
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (type == QTextDocument::ImageResource &&
-            name.scheme() == QStringView(markdown::boxImageScheme)) {
-            return document()->resource(type, name);
-        }
-        return {};
-    }
-};
-
-} // namespace
-
 TaskRecord::TaskRecord(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("taskRecord"));
-    m_display = new DescriptionBrowser(this);
+    m_display = new MarkdownBrowser(this);
     m_display->setObjectName(QStringLiteral("renderedDescription"));
     m_display->setOpenLinks(false);
     m_display->setOpenExternalLinks(false);
     m_display->setToolTip(tr("单击启动编辑"));
     m_display->viewport()->setCursor(Qt::IBeamCursor);
     m_display->viewport()->installEventFilter(this);
-    m_display->document()->setDefaultStyleSheet(markdownStyle());
     m_display->document()->setDocumentMargin(10);
     // The box's border is painted here: a style sheet would slow the first frame.
     m_display->setFrameShape(QFrame::NoFrame);
@@ -164,12 +98,7 @@ void TaskRecord::setTask(std::optional<qint64> taskId, const QString& descriptio
 
 void TaskRecord::render()
 {
-    QTextDocument* document = m_display->document();
-    const qreal ratio = devicePixelRatioF();
-    document->addResource(QTextDocument::ImageResource,
-                          QUrl(QStringLiteral("hourbloom-box:checked")), taskBox(true, ratio));
-    document->addResource(QTextDocument::ImageResource,
-                          QUrl(QStringLiteral("hourbloom-box:unchecked")), taskBox(false, ratio));
+    m_display->addTaskBoxes();
     const QString hint = QStringLiteral("<p style=\"color:%1; font-style:italic\">%2</p>");
     if (!m_taskId) {
         m_display->setHtml(hint.arg(cssColor(u"--color-text-secondary"),

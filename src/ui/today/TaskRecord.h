@@ -5,9 +5,10 @@
 
 class QPlainTextEdit;
 class QStackedLayout;
-class QTextBrowser;
 
 namespace hourbloom::ui {
+
+class MarkdownBrowser;
 
 // A task record's description: rendered from Markdown, with task boxes that
 // tick and text that opens the editor where it was clicked; edited as plain
@@ -23,7 +24,7 @@ public:
     void setTask(std::optional<qint64> taskId, const QString& description);
     const QString& description() const { return m_description; }
     bool isEditing() const;
-    QTextBrowser& display() const { return *m_display; }
+    MarkdownBrowser& display() const { return *m_display; }
     QPlainTextEdit& editor();
 
     // Edit mode; the caret at `caret` when given.
@@ -51,7 +52,7 @@ private:
     std::optional<qint64> m_taskId;
     QString m_description;
     QStackedLayout* m_stack;
-    QTextBrowser* m_display;
+    MarkdownBrowser* m_display;
     QPlainTextEdit* m_editor = nullptr;
     QPoint m_pressedAt;
     QColor m_background;
