@@ -88,6 +88,9 @@ inline constexpr Rgba hintBubble{0, 0, 0, 0.8};
 // The update's progress line, and the shadow of cards and notifications.
 inline constexpr Rgba updateProgress{0x18, 0x90, 0xff, 1.0};
 inline constexpr Rgba cardShadow{0, 0, 0, 0x1a / 255.0};
+// The search cards' scroll bar: thumb and track.
+inline constexpr Rgba searchScrollThumb{0xa9, 0xa9, 0xa9, 1.0};
+inline constexpr Rgba searchScrollTrack{0xf1, 0xf1, 0xf1, 1.0};
 
 } // namespace theme
 } // namespace hourbloom

@@ -161,6 +161,7 @@ StoreResult KeyValueStore::set(const QString& key, const QString& text)
 
 StoreResult KeyValueStore::written(StoreResult result)
 {
+    ++m_revision;
     if (!result && m_depth > 0 && m_transactionError.isNull()) {
         m_transactionError = result.error;
     }
@@ -228,11 +229,13 @@ StoreResult KeyValueStore::commit()
     const QString failure = std::exchange(m_transactionError, QString());
     if (!failure.isNull()) {
         m_db->exec("ROLLBACK");
+        ++m_revision;
         return StoreResult::failure(failure);
     }
     QString error;
     if (!m_db->exec("COMMIT", &error)) {
         m_db->exec("ROLLBACK");
+        ++m_revision;
         return StoreResult::failure(error.isNull() ? QStringLiteral("commit failed") : error);
     }
     return {};
@@ -247,6 +250,7 @@ void KeyValueStore::rollback()
     if (--m_depth == 0) {
         m_transactionError.clear();
         m_db->exec("ROLLBACK");
+        ++m_revision;
     }
 }
 

@@ -94,6 +94,10 @@ public:
     using ReadFailureHandler = std::function<void(const QString& key, const QString& error)>;
     void setReadFailureHandler(ReadFailureHandler handler) { m_onReadFailure = std::move(handler); }
 
+    // Grows with every write in this process (and every rollback), so a reader
+    // can tell that nothing changed since it last read.
+    quint64 revision() const { return m_revision; }
+
     const QString& path() const { return m_path; }
     SqliteDatabase& database() { return *m_db; }
 
@@ -112,6 +116,7 @@ private:
 
     mutable QHash<QString, QString> m_unread; // key → why it could not be read
     int m_depth = 0;
+    quint64 m_revision = 0;
     QString m_transactionError; // the first failure inside the open transaction
     ReadFailureHandler m_onReadFailure;
 };

@@ -4,11 +4,11 @@
 #include "DraggablePanel.h"
 #include "HelpView.h"
 #include "HomeView.h"
-#include "PlaceholderPage.h"
 #include "ViewButton.h"
 #include "WindowOperations.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
+#include "review/SearchView.h"
 #include "review/StatisticView.h"
 #include "shell/AppContext.h"
 #include "shell/UiStore.h"
@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -110,7 +111,9 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
         return help;
     });
     m_pageFactories.insert(QStringLiteral("/search"), [this] {
-        return new PlaceholderPage(tr("搜索"), tr("搜索待办和日程即将在这里提供。"), this);
+        auto* search = new SearchView(m_context.store(), this);
+        connect(search, &SearchView::linkRequested, this, &MainLayout::linkRequested);
+        return search;
     });
     m_pageFactories.insert(QStringLiteral("/statistics"),
                            [this] { return new StatisticView(m_context.statistics(), this); });
@@ -128,6 +131,19 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     });
     connect(&context.uiStore(), &UiStore::changed, this, &MainLayout::refreshViewButtons);
     connect(&context.timer(), &TimerEngine::changed, this, &MainLayout::refreshViewButtons);
+
+    // Ctrl+F anywhere in the window: the search page, ready for typing.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_miniMode) {
+            return;
+        }
+        openPath(QStringLiteral("/search"));
+        if (auto* search = qobject_cast<SearchView*>(currentPage())) {
+            search->focusField();
+        }
+    });
 
     openPath(QStringLiteral("/"));
     refreshViewButtons();

@@ -1,0 +1,200 @@
+#include "SearchIndex.h"
+
+#include "store/KeyValueStore.h"
+#include "store/RecordListReader.h"
+#include "store/StorageKeys.h"
+#include "today/Markdown.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <system_error>
+
+namespace hourbloom {
+
+Q_LOGGING_CATEGORY(lcSearch, "hourbloom.search")
+
+namespace {
+
+// A stored list the general way, for a text the direct reader declines;
+// nothing is kept aside or written here, the list's owner does that.
+template <typename Record>
+QList<Record> readList(const QString& key, const StoreRead& read, QString* error)
+{
+    if (read.failed()) {
+        *error = read.error;
+        return {};
+    }
+    if (!read.hasText()) {
+        return {};
+    }
+    if (std::optional<QList<Record>> records = readRecordList<Record>(*read.utf8)) {
+        return std::move(*records);
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(*read.utf8);
+    if (!document.isArray()) {
+        *error = QStringLiteral("\"%1\" is not a list").arg(key);
+    }
+    QList<Record> records;
+    for (const QJsonValue& value : document.array()) {
+        if (value.isObject()) {
+            records.append(Record::fromJson(value.toObject()));
+        }
+    }
+    return records;
+}
+
+QString folded(const RecordField<QString>& title)
+{
+    return title.has() ? title->toCaseFolded() : QString();
+}
+
+} // namespace
+
+struct SearchIndex::Texts
+{
+    StoreRead todos;
+    StoreRead schedules;
+    StoreRead notes;
+};
+
+SearchIndex::SearchIndex(const KeyValueStore& store) : m_store(store) {}
+
+SearchIndex::~SearchIndex()
+{
+    if (m_pending.valid()) {
+        m_pending.wait();
+    }
+}
+
+SearchIndex::Texts SearchIndex::readTexts() const
+{
+    return {m_store.read(StorageKeys::TODO), m_store.read(StorageKeys::SCHEDULE),
+            m_store.read(StorageKeys::TASK)};
+}
+
+SearchIndex::Lists SearchIndex::build(const Texts& texts)
+{
+    Lists lists;
+    lists.todos = readList<Todo>(StorageKeys::TODO, texts.todos, &lists.readError);
+    lists.schedules = readList<Schedule>(StorageKeys::SCHEDULE, texts.schedules, &lists.readError);
+    lists.notes = readList<SearchNote>(StorageKeys::TASK, texts.notes, &lists.readError);
+    for (const Todo& todo : std::as_const(lists.todos)) {
+        lists.todoTitles.append(folded(todo.activityTitle));
+    }
+    for (const Schedule& schedule : std::as_const(lists.schedules)) {
+        lists.scheduleTitles.append(folded(schedule.activityTitle));
+    }
+    for (qsizetype i = 0; i < lists.notes.size(); ++i) {
+        lists.noteTexts.append(lists.notes[i].description.toCaseFolded());
+        if (lists.notes[i].sourceId) {
+            lists.notesBySource[*lists.notes[i].sourceId].append(i);
+        }
+    }
+    return lists;
+}
+
+void SearchIndex::prefetch()
+{
+    const quint64 now = m_store.revision();
+    if (m_revision == now || m_pendingRevision == now) {
+        return;
+    }
+    if (m_pending.valid()) {
+        m_pending.wait();
+    }
+    // The store is read here, on its own thread; only the reading of the texts moves.
+    auto texts = std::make_shared<const Texts>(readTexts());
+    try {
+        m_pending = std::async(std::launch::async, [texts] { return build(*texts); });
+        m_pendingRevision = now;
+    } catch (const std::system_error&) {
+        m_pendingRevision.reset(); // no thread: the next search reads in turn
+    }
+}
+
+void SearchIndex::refresh()
+{
+    const quint64 now = m_store.revision();
+    if (m_revision == now) {
+        return;
+    }
+    if (m_pending.valid() && m_pendingRevision == now) {
+        m_lists = m_pending.get();
+    } else {
+        if (m_pending.valid()) {
+            m_pending.wait();
+            m_pending = {};
+        }
+        m_lists = build(readTexts());
+    }
+    m_pendingRevision.reset();
+    m_revision = now;
+    ++m_reads;
+    if (!m_lists.readError.isEmpty()) {
+        qCWarning(lcSearch).noquote() << "Searching what could be read:" << m_lists.readError;
+    }
+}
+
+SearchIndex::Hits SearchIndex::search(const QString& query) const
+{
+    Hits hits;
+    if (query.isEmpty()) {
+        return hits;
+    }
+    const QString needle = query.toCaseFolded();
+    const QStringMatcher matcher(needle, Qt::CaseSensitive);
+    // One pass over the notes: whose notes hold the word.
+    QSet<qint64> noted;
+    for (qsizetype i = 0; i < m_lists.noteTexts.size(); ++i) {
+        if (m_lists.notes[i].sourceId && matcher.indexIn(m_lists.noteTexts[i]) >= 0) {
+            noted.insert(*m_lists.notes[i].sourceId);
+        }
+    }
+    const auto collect = [&](const auto& records, const QList<QString>& titles,
+                             QList<qsizetype>* out) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const bool byTitle = !titles[i].isEmpty() && matcher.indexIn(titles[i]) >= 0;
+            if (byTitle || (records[i].id.has() && noted.contains(*records[i].id))) {
+                out->append(i);
+            }
+        }
+    };
+    collect(m_lists.todos, m_lists.todoTitles, &hits.todos);
+    collect(m_lists.schedules, m_lists.scheduleTitles, &hits.schedules);
+    return hits;
+}
+
+QList<const SearchNote*> SearchIndex::notesOf(qint64 sourceId) const
+{
+    QList<const SearchNote*> notes;
+    for (const qsizetype i : m_lists.notesBySource.value(sourceId)) {
+        notes.append(&m_lists.notes[i]);
+    }
+    return notes;
+}
+
+namespace search {
+
+QString formatDate(std::optional<qint64> timestampMs, const QLocale& locale)
+{
+    if (!timestampMs) {
+        return QCoreApplication::translate("SearchView", "无");
+    }
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(*timestampMs);
+    return locale.toString(at.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(at.time(), QLocale::ShortFormat);
+}
+
+QString notesHtml(const QString& markdown)
+{
+    if (markdown.isEmpty()) {
+        return QCoreApplication::translate("SearchView", "无");
+    }
+    return markdown::toHtml(markdown);
+}
+
+} // namespace search
+
+} // namespace hourbloom

@@ -1,0 +1,89 @@
+#include "SearchCard.h"
+
+#include "common/LinkRules.h"
+#include "common/Theme.h"
+#include "today/MarkdownBrowser.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace hourbloom::ui {
+
+namespace {
+
+constexpr int padding = 12;
+// Marking stops here: a one-letter search of a long diary marks enough.
+constexpr int maxMarks = 300;
+
+} // namespace
+
+SearchCard::SearchCard(const QString& html, const QString& query, QWidget* parent) : QFrame(parent)
+{
+    setFixedWidth(cardWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(padding, padding, 4, padding);
+    m_browser = new MarkdownBrowser(this);
+    m_browser->setFrameShape(QFrame::NoFrame);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    QPalette palette = m_browser->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    m_browser->setPalette(palette);
+    m_browser->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 8px; background: %1; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: 4px; "
+                       "min-height: 20px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+            .arg(toQColor(theme::searchScrollTrack).name(),
+                 toQColor(theme::searchScrollThumb).name()));
+    m_browser->addTaskBoxes();
+    m_browser->document()->setDocumentMargin(0);
+    m_browser->setHtml(html);
+    mark(query);
+    column->addWidget(m_browser);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        // Task boxes tick only in the task panel; the search changes nothing.
+        if (links::isOpenable(url)) {
+            Q_EMIT linkRequested(url);
+        }
+    });
+    const int textWidth = cardWidth - padding - 4 - 10;
+    m_browser->document()->setTextWidth(textWidth);
+    const int height = int(m_browser->document()->size().height()) + 2;
+    m_browser->setFixedHeight(std::min(height, maxHeight - 2 * padding));
+    setAccessibleName(m_browser->document()->firstBlock().text());
+}
+
+void SearchCard::mark(const QString& query)
+{
+    if (query.isEmpty()) {
+        return;
+    }
+    QTextDocument* document = m_browser->document();
+    QTextCharFormat marked;
+    marked.setBackground(themeColor(u"--color-yellow-light"));
+    QTextCursor at(document);
+    while (m_marks < maxMarks) {
+        at = document->find(query, at);
+        if (at.isNull()) {
+            break;
+        }
+        at.mergeCharFormat(marked);
+        ++m_marks;
+    }
+}
+
+void SearchCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(themeColor(u"--color-background-light"));
+    painter.setBrush(themeColor(u"--color-background"));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+} // namespace hourbloom::ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "review/SearchIndex.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace hourbloom {
+class KeyValueStore;
+}
+
+namespace hourbloom::ui {
+
+class RoundButton;
+class SearchCard;
+
+// The search page: a field and "搜索" over the cards of the todos and
+// schedules whose titles or task notes hold the word. Cards come a few at a
+// time, so typing never waits for them.
+class SearchView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Cards shown before "显示更多结果".
+    static constexpr int pageSize = 20;
+    // Cards made in one turn of the event loop.
+    static constexpr int batchSize = 2;
+
+    explicit SearchView(const KeyValueStore& store, QWidget* parent = nullptr);
+
+    QLineEdit& field() const { return *m_field; }
+    RoundButton& searchButton() const { return *m_button; }
+    QList<SearchCard*> cards() const;
+    // Hits of the shown search, all of them, shown or not yet.
+    qsizetype hitCount() const { return m_hits.size(); }
+    const SearchIndex& index() const { return m_index; }
+    void focusField();
+    // True while cards are still being made.
+    bool isFilling() const { return m_fill.isActive(); }
+
+Q_SIGNALS:
+    void linkRequested(const QUrl& url);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void performSearch();
+    void clearCards();
+    void addCards();
+    QString cardHtml(qsizetype hit) const;
+    QString notesHtml(qint64 sourceId) const;
+
+    SearchIndex m_index;
+    QLineEdit* m_field;
+    RoundButton* m_button;
+    QWidget* m_results;
+    QVBoxLayout* m_column;
+    QLabel* m_status;
+    RoundButton* m_more;
+    QString m_shownQuery;
+    bool m_searched = false;
+    SearchIndex::Hits m_hits;
+    qsizetype m_made = 0;   // cards made of the hits
+    qsizetype m_target = 0; // cards to make
+    QTimer m_fill;
+    mutable QHash<const SearchNote*, QString> m_renderedNotes;
+    int m_indexReads = 0;
+};
+
+} // namespace hourbloom::ui

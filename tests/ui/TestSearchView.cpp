@@ -1,0 +1,229 @@
+#include "ContextFixture.h"
+#include "EmbeddedResources.h"
+#include "FakeWindowOperations.h"
+#include "TestMain.h"
+#include "kit/RoundButton.h"
+#include "review/SearchCard.h"
+#include "review/SearchView.h"
+#include "shell/MainLayout.h"
+#include "shell/MainWindow.h"
+#include "store/KeyValueStore.h"
+#include "store/StorageKeys.h"
+#include "today/MarkdownBrowser.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const qint64 deadline = QDateTime(QDate(2026, 12, 18), QTime(17, 30)).toMSecsSinceEpoch();
+
+const QString todoList = QStringLiteral(
+    "[{\"id\":11,\"activityId\":1,\"activityTitle\":\"pomodoro review\",\"idFormated\":\"1\"},"
+    "{\"id\":12,\"activityId\":2,\"activityTitle\":\"写周报\",\"dueDate\":%1},"
+    "{\"id\":13,\"activityId\":3,\"idFormated\":\"3\"}]");
+const QString scheduleList = QStringLiteral(
+    "[{\"id\":21,\"activityId\":4,\"activityTitle\":\"组会\",\"activityDueRange\":[%1,\"60\"],"
+    "\"location\":\"三楼会议室\"},"
+    "{\"id\":22,\"activityId\":5,\"activityTitle\":\"牙医\",\"activityDueRange\":[null,\"0\"]}]");
+const QString taskList = QStringLiteral("[{\"id\":31,\"source\":\"schedule\",\"sourceId\":22,"
+                                        "\"description\":\"# 复诊\\n\\n问问 **Pomodoro** 医生\"},"
+                                        "{\"id\":32,\"source\":\"todo\",\"sourceId\":12,"
+                                        "\"description\":\"周报写 [链接](https://example.org)\"},"
+                                        "{\"id\":33,\"source\":\"todo\",\"sourceId\":13}]");
+
+// A store with todos, schedules and task notes of several days.
+struct Search
+{
+    ContextFixture fixture;
+    std::unique_ptr<SearchView> page;
+
+    Search()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
+        KeyValueStore& store = fixture.context->store();
+        QVERIFY(store.set(StorageKeys::TODO, todoList.arg(deadline)));
+        QVERIFY(store.set(StorageKeys::SCHEDULE, scheduleList.arg(deadline)));
+        QVERIFY(store.set(StorageKeys::TASK, taskList));
+        page = std::make_unique<SearchView>(store);
+        page->resize(900, 700);
+        page->show();
+    }
+
+    void type(const QString& text)
+    {
+        page->field().setText(text);
+        QTRY_VERIFY(!page->isFilling());
+    }
+    QStringList titles() const
+    {
+        QStringList result;
+        for (SearchCard* card : page->cards()) {
+            result.append(card->accessibleName());
+        }
+        return result;
+    }
+    QString cardText(int i) const { return page->cards()[i]->browser().toPlainText(); }
+};
+
+} // namespace
+
+class TestSearchView final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initEmbeddedResources(); }
+
+    void nothingUntilThereIsAWord()
+    {
+        Search s;
+        QVERIFY(s.page->cards().isEmpty());
+        QCOMPARE(s.page->index().reads(), 0); // nothing is read before a search
+        s.type(QStringLiteral("x"));
+        s.type(QString());
+        QVERIFY(s.page->cards().isEmpty());
+        QCOMPARE(s.page->hitCount(), 0);
+    }
+
+    void hits_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("case does not matter")
+            << "POMO" << QStringList{u"pomodoro review"_s, u"牙医"_s};
+        QTest::newRow("by the notes only") << "复诊" << QStringList{u"牙医"_s};
+        QTest::newRow("todos before schedules") << "会" << QStringList{u"组会"_s};
+        QTest::newRow("a title and a note") << "周报" << QStringList{u"写周报"_s};
+        QTest::newRow("nothing") << "火星" << QStringList{};
+    }
+    void hits()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, titles);
+        Search s;
+        s.type(query);
+        QCOMPARE(s.titles(), titles);
+        QCOMPARE(s.page->hitCount(), titles.size());
+    }
+
+    void theCards()
+    {
+        Search s;
+        s.type(QStringLiteral("o"));
+        const QLocale locale;
+        const QString date = locale.toString(QDate(2026, 12, 18), QLocale::ShortFormat) + u' ' +
+                             locale.toString(QTime(17, 30), QLocale::ShortFormat);
+        // Todos in stored order, then schedules; one without a title never matches by it.
+        QCOMPARE(s.titles(), (QStringList{u"pomodoro review"_s, u"写周报"_s, u"牙医"_s}));
+        QVERIFY(s.cardText(0).contains(QStringLiteral("截止日期: 无")));
+        QVERIFY(s.cardText(1).contains(QStringLiteral("截止日期: ") + date));
+        // A schedule without a start or a place.
+        QVERIFY(s.cardText(2).contains(QStringLiteral("位置: 无")));
+        QVERIFY(s.cardText(2).contains(QStringLiteral("截止日期: \n")));
+        // The notes are rendered Markdown, the word marked where it stands.
+        const QString html = s.page->cards()[2]->browser().toHtml();
+        QVERIFY(html.contains(QStringLiteral("复诊")));
+        QVERIFY(!s.cardText(2).contains(u'#'));
+        QCOMPARE(s.page->cards()[2]->marks(), 4); // the four o of "Pomodoro"
+        QVERIFY(s.page->cards()[0]->marks() >= 2);
+
+        s.type(QStringLiteral("三楼"));
+        QCOMPARE(s.titles(), QStringList{});
+        s.type(QStringLiteral("组会"));
+        QVERIFY(s.cardText(0).contains(QStringLiteral("位置: 三楼会议室")));
+        QVERIFY(s.cardText(0).contains(QStringLiteral("截止日期: ") + date));
+    }
+
+    void linksInNotesLeaveThroughThePage()
+    {
+        Search s;
+        s.type(QStringLiteral("周报"));
+        QSignalSpy opened(s.page.get(), &SearchView::linkRequested);
+        Q_EMIT s.page->cards()[0]->browser().anchorClicked(
+            QUrl(QStringLiteral("https://example.org")));
+        Q_EMIT s.page->cards()[0]->browser().anchorClicked(
+            QUrl(QStringLiteral("hourbloom-task:0/checked")));
+        QCOMPARE(opened.size(), 1);
+    }
+
+    void theStoreIsReadAgainOnlyAfterItChanged()
+    {
+        Search s;
+        s.type(QStringLiteral("周报"));
+        QCOMPARE(s.page->index().reads(), 1);
+        QTest::keyClick(&s.page->field(), Qt::Key_Return);
+        QTest::mouseClick(&s.page->searchButton(), Qt::LeftButton);
+        QCOMPARE(s.page->index().reads(), 1);
+        SearchCard* shown = s.page->cards().first();
+        QVERIFY(s.fixture.context->store().set(
+            StorageKeys::TODO, QStringLiteral("[{\"id\":14,\"activityTitle\":\"周报 v2\"}]")));
+        QTest::mouseClick(&s.page->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY(!s.page->isFilling());
+        QCOMPARE(s.page->index().reads(), 2);
+        QCOMPARE(s.titles(), QStringList{u"周报 v2"_s});
+        QVERIFY(!s.page->cards().contains(shown));
+    }
+
+    void escapeClearsTheField()
+    {
+        Search s;
+        s.page->field().setFocus();
+        s.type(QStringLiteral("POMO"));
+        QTest::keyClick(&s.page->field(), Qt::Key_Escape);
+        QCOMPARE(s.page->field().text(), QString());
+        QVERIFY(s.page->cards().isEmpty());
+    }
+
+    void manyHitsComeAPageAtATime()
+    {
+        Search s;
+        QString todos = QStringLiteral("[");
+        for (int i = 0; i < 45; ++i) {
+            todos += QStringLiteral("%1{\"id\":%2,\"activityTitle\":\"Task %2\"}")
+                         .arg(i ? QStringLiteral(",") : QString())
+                         .arg(100 + i);
+        }
+        QVERIFY(s.fixture.context->store().set(StorageKeys::TODO, todos + u']'));
+        s.type(QStringLiteral("task"));
+        QCOMPARE(s.page->hitCount(), 45);
+        QCOMPARE(s.page->cards().size(), SearchView::pageSize);
+        const QList<RoundButton*> buttons = s.page->findChildren<RoundButton*>();
+        RoundButton* showMore = nullptr;
+        for (RoundButton* button : buttons) {
+            if (button->text().startsWith(QStringLiteral("显示更多结果"))) {
+                showMore = button;
+            }
+        }
+        QVERIFY(showMore && showMore->isVisible());
+        QCOMPARE(showMore->text(), QStringLiteral("显示更多结果（还有 25 条）"));
+        QTest::mouseClick(showMore, Qt::LeftButton);
+        QTRY_COMPARE(s.page->cards().size(), 2 * SearchView::pageSize);
+        QTest::mouseClick(showMore, Qt::LeftButton);
+        QTRY_COMPARE(s.page->cards().size(), 45);
+        QVERIFY(!showMore->isVisible());
+    }
+
+    void ctrlFOpensTheSearchReadyToType()
+    {
+        ContextFixture fixture;
+        MainWindow window(*fixture.context, [](QWidget& widget) {
+            return std::make_unique<FakeWindowOperations>(widget);
+        });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(window.mainLayout().currentPath(), QStringLiteral("/search"));
+        auto* page = qobject_cast<SearchView*>(window.mainLayout().currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY(page->field().hasFocus());
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestSearchView, QApplication)
+#include "TestSearchView.moc"
