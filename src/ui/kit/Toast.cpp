@@ -2,6 +2,7 @@
 
 #include "Icons.h"
 #include "KitStyle.h"
+#include "SoftShadow.h"
 #include "common/Theme.h"
 
 #include <QHBoxLayout>
@@ -91,14 +92,9 @@ void Toast::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(shadow, shadow, -shadow, -shadow);
-    // A soft shadow: a few widening rings, fainter outward.
-    QColor ring = toQColor(theme::cardShadow);
-    for (int i = shadow; i > 0; --i) {
-        ring.setAlphaF(theme::cardShadow.alpha * (1.0 - double(i) / (shadow + 1)) / 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ring);
-        painter.drawRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), radius + i, radius + i);
-    }
+    paintSoftShadow(painter, card, radius, toQColor(theme::cardShadow), shadow, 2,
+                    theme::cardShadow.alpha / 2);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor(u"--color-background"));
     painter.drawRoundedRect(card, radius, radius);
 }

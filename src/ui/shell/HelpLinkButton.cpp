@@ -1,6 +1,7 @@
 #include "HelpLinkButton.h"
 
 #include "common/Theme.h"
+#include "kit/SoftShadow.h"
 
 #include <QPainter>
 
@@ -67,13 +68,8 @@ void HelpLinkButton::paintEvent(QPaintEvent*)
         QRectF(rect()).adjusted(glow, glow - 4, -glow, -glow - 4).translated(0, -lift());
     painter.setPen(Qt::NoPen);
     if (isEnabled()) {
-        // "0 4px 12px" of the button's own colour: rings fading outward, 4 px down.
-        QColor ring = m_fill;
-        for (int i = glow; i > 0; --i) {
-            ring.setAlphaF(0.35 * (1.0 - double(i) / (glow + 1)));
-            painter.setBrush(ring);
-            painter.drawRoundedRect(pill.adjusted(-i, -i + 4, i, i + 4), 8 + i, 8 + i);
-        }
+        // "0 4px 12px" of the button's own colour.
+        paintSoftShadow(painter, pill, 8, m_fill, glow, 4, 0.35);
     }
     QColor fill = m_fill;
     if (!isEnabled()) {

@@ -6,6 +6,7 @@
 #include "kit/KitStyle.h"
 #include "kit/KitSwitch.h"
 #include "kit/PillTag.h"
+#include "kit/SoftShadow.h"
 #include "shell/UpdateHost.h"
 #include "store/SettingsStore.h"
 
@@ -45,13 +46,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const QRectF card = QRectF(rect()).adjusted(12, 8, -12, -16);
-        QColor ring = toQColor(theme::cardShadow);
-        for (int i = 12; i > 0; --i) {
-            ring.setAlphaF(theme::cardShadow.alpha * (1.0 - double(i) / 13));
-            painter.setBrush(ring);
-            painter.drawRoundedRect(card.adjusted(-i, -i + 4, i, i + 4), cardRadius + i,
-                                    cardRadius + i);
-        }
+        // "0 4px 12px #0000001a"
+        paintSoftShadow(painter, card, cardRadius, toQColor(theme::cardShadow), 12, 4,
+                        theme::cardShadow.alpha);
         painter.setBrush(themeColor(u"--color-background"));
         painter.drawRoundedRect(card, cardRadius, cardRadius);
     }

@@ -5,6 +5,7 @@
 #include "kit/ChoiceMenu.h"
 #include "kit/KitStyle.h"
 #include "kit/RoundButton.h"
+#include "kit/SoftShadow.h"
 #include "shell/AppContext.h"
 #include "store/SettingsStore.h"
 #include "timer/TimerEngine.h"
@@ -140,15 +141,9 @@ void PomodoroTimer::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -4);
     if (!m_miniMode) {
-        // A soft shadow, painted: a blur effect would re-render the panel every second.
-        QColor shade = themeColor(u"--color-text-primary-transparent");
-        painter.setPen(Qt::NoPen);
-        for (int ring = 3; ring >= 1; --ring) {
-            shade.setAlphaF(0.06f * float(4 - ring));
-            painter.setBrush(shade);
-            painter.drawRoundedRect(box.adjusted(-ring, -ring + 1, ring, ring + 1), 8 + ring,
-                                    8 + ring);
-        }
+        // Painted: a blur effect would re-render the panel every second.
+        paintSoftShadow(painter, box, 8, themeColor(u"--color-text-primary-transparent"), 3, 1,
+                        0.24);
     }
     painter.setBrush(themeColor(u"--color-background"));
     painter.setPen(m_miniMode ? QPen(Qt::NoPen) : QPen(themeColor(u"--color-text-secondary"), 2));
