@@ -4,6 +4,8 @@
 #include "common/AppIdentity.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,9 +39,15 @@ UpdateConfig UpdateConfig::fromBuild()
     config.manifestUrl = QUrl(QString::fromLatin1(identity::updateEndpoint));
     config.publicKey = QByteArray(identity::updatePublicKey);
     config.platform = updates::platformKey();
+#ifdef Q_OS_WIN
+    // The verified installer is kept in the temporary folder and started there.
+    config.installTarget = QDir(QDir::tempPath()).filePath(QStringLiteral("hourbloom-setup.exe"));
+    config.runInstaller = true;
+#else
     // An AppImage is one file the program may replace; anything else is the
     // package manager's to update.
     config.installTarget = qEnvironmentVariable("APPIMAGE");
+#endif
     return config;
 }
 
@@ -230,6 +238,23 @@ void NetworkUpdateHost::downloadAndInstall(const FoundUpdate& update, QObject* c
         later({InstallOutcome::Kind::Failed, error});
         return;
     }
+    if (m_config.runInstaller) {
+        // The installer runs once it checked out, in the mode the build names.
+        done = [done = std::move(done),
+                installer = m_config.installTarget](const InstallOutcome& outcome) {
+            if (outcome.kind != InstallOutcome::Kind::Installed) {
+                done(outcome);
+                return;
+            }
+            const bool started = QProcess::startDetached(
+                installer, {QStringLiteral("/") +
+                            QString::fromLatin1(identity::windowsInstallMode).toUpper()});
+            done(started ? outcome
+                         : InstallOutcome{InstallOutcome::Kind::Failed,
+                                          QStringLiteral("could not install: the installer "
+                                                         "did not start")});
+        };
+    }
     PackageInstall::start(reply, m_config.installTarget, m_config.maxPackageBytes, *key,
                           std::move(*signature), context, std::move(done),
                           [this](QNetworkReply* failed) { return failureText(failed); });
@@ -239,6 +264,11 @@ bool NetworkUpdateHost::restart()
 {
     if (m_config.installTarget.isEmpty()) {
         return false;
+    }
+    if (m_config.runInstaller) {
+        // The installer replaces this program and starts the new one.
+        QCoreApplication::quit();
+        return true;
     }
     // The new copy waits until this one has let go of the data, then starts.
     const bool started = QProcess::startDetached(

@@ -15,12 +15,13 @@ namespace hourbloom {
 struct UpdateConfig
 {
     QString appVersion;
-    QUrl releaseUrl;        // the code host's latest release
-    QUrl manifestUrl;       // the update manifest
-    QByteArray publicKey;   // minisign public key, Base64
-    QString platform;       // the manifest's platform key
-    QString installTarget;  // the AppImage this program runs from; empty otherwise
-    int timeoutMs = 20'000; // without a byte moving, a request fails
+    QUrl releaseUrl;           // the code host's latest release
+    QUrl manifestUrl;          // the update manifest
+    QByteArray publicKey;      // minisign public key, Base64
+    QString platform;          // the manifest's platform key
+    QString installTarget;     // the AppImage this program runs from; empty otherwise
+    bool runInstaller = false; // Windows: the target is an installer to start
+    int timeoutMs = 20'000;    // without a byte moving, a request fails
     qint64 maxPackageBytes = qint64(1) << 30;
     bool allowLoopbackHttp = false; // for tests against a local server
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,17 +51,29 @@ PackageInstall::PackageInstall(QNetworkReply* reply, const QString& target, qint
                                std::function<QString(QNetworkReply*)> failureText)
     : QObject(reply), m_reply(reply), m_target(target), m_maxBytes(maxBytes), m_key(key),
       m_signature(std::move(signature)),
-      m_file(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".hourbloom-update-XXXXXX"))),
+      m_file(QFileInfo(target).absoluteDir().filePath(
+          QStringLiteral(".hourbloom-update-%1")
+              .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')))),
       m_context(context), m_done(std::move(done)), m_failureText(std::move(failureText))
 {
-    // Made without any run bit; it gets one only once checked.
-    if (!m_file.open()) {
+    // A new file of its own, without any run bit; it gets one only once checked.
+    // (A QTemporaryFile keeps its handle open past close(), and a file open
+    // for writing cannot be run.)
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly) ||
+        !m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         m_error = QStringLiteral("cannot write beside %1: %2").arg(target, m_file.errorString());
     }
     connect(reply, &QNetworkReply::readyRead, this, &PackageInstall::onData);
     connect(reply, &QNetworkReply::finished, this, &PackageInstall::onFinished);
     if (!m_error.isEmpty()) {
         reply->abort();
+    }
+}
+
+PackageInstall::~PackageInstall()
+{
+    if (!m_installed) {
+        m_file.remove();
     }
 }
 
@@ -136,11 +149,17 @@ QString PackageInstall::install()
     }
 #endif
     const QString written = m_file.fileName();
+    // A file still open for writing cannot be run ("text file busy").
+    m_file.close();
+#ifdef Q_OS_WIN
+    // Windows renames only onto a free name; the target is a downloaded installer.
+    QFile::remove(m_target);
+#endif
     if (std::rename(QFile::encodeName(written).constData(),
                     QFile::encodeName(m_target).constData()) != 0) {
         return QStringLiteral("could not install: cannot replace %1").arg(m_target);
     }
-    m_file.setAutoRemove(false);
+    m_installed = true;
     syncFolder(QFileInfo(m_target).absolutePath());
     return {};
 }

@@ -3,9 +3,9 @@
 #include "Minisign.h"
 #include "shell/UpdateHost.h"
 
+#include <QFile>
 #include <QObject>
 #include <QPointer>
-#include <QTemporaryFile>
 
 class QNetworkReply;
 
@@ -27,6 +27,8 @@ public:
                       minisign::PublicKey key, minisign::Signature signature, QObject* context,
                       Done done, std::function<QString(QNetworkReply*)> failureText);
 
+    ~PackageInstall() override;
+
 private:
     PackageInstall(QNetworkReply* reply, const QString& target, qint64 maxBytes,
                    minisign::PublicKey key, minisign::Signature signature, QObject* context,
@@ -43,7 +45,8 @@ private:
     minisign::PublicKey m_key;
     minisign::Signature m_signature;
     minisign::Hasher m_hasher;
-    QTemporaryFile m_file;
+    QFile m_file;
+    bool m_installed = false;
     QPointer<QObject> m_context;
     Done m_done;
     std::function<QString(QNetworkReply*)> m_failureText;

@@ -326,6 +326,44 @@ private Q_SLOTS:
         QCOMPARE(s.filesBeside(), QStringList{QStringLiteral("Hourbloom.AppImage")});
     }
 
+    // Where the package is an installer (Windows), it runs once it checked
+    // out, in the build's install mode; one that does not check out never runs.
+    void aVerifiedInstallerIsStarted_data()
+    {
+        QTest::addColumn<bool>("tampered");
+        QTest::newRow("signed") << false;
+        QTest::newRow("tampered") << true;
+    }
+    void aVerifiedInstallerIsStarted()
+    {
+        QFETCH(bool, tampered);
+        Service s;
+        const QString marker = s.dir.filePath(QStringLiteral("ran"));
+        s.config.installTarget = s.dir.filePath(QStringLiteral("setup"));
+        s.config.runInstaller = true;
+        const QByteArray installer = "#!/bin/sh\necho \"$@\" > '" + marker.toUtf8() + "'\n";
+        QByteArray served = installer;
+        if (tampered) {
+            served.replace("echo", "eval");
+        }
+        const std::optional<InstallOutcome> outcome =
+            s.install(served, s.signer.signatureFile(installer));
+        QVERIFY(outcome);
+        if (tampered) {
+            QCOMPARE(outcome->kind, InstallOutcome::Kind::Failed);
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(marker));
+            QVERIFY(!QFile::exists(s.config.installTarget));
+            return;
+        }
+        QVERIFY2(outcome->kind == InstallOutcome::Kind::Installed, qPrintable(outcome->error));
+        const auto arguments = [&marker] {
+            QFile ran(marker);
+            return ran.open(QIODevice::ReadOnly) ? ran.readAll().trimmed() : QByteArray();
+        };
+        QTRY_COMPARE(arguments(), QByteArray("/PASSIVE"));
+    }
+
     void withoutAnAppImageThePackageManagerUpdates()
     {
         Service s;
