@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ContextBuilder.h"
+#include "DbusNotifier.h"
 #include "EmbeddedResources.h"
 #include "LazyAudioOutput.h"
 #include "LinkOpener.h"
@@ -18,6 +19,7 @@
 #include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
 #include "timer/AudioOutput.h"
+#include "timer/PeriodNotices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -162,6 +164,8 @@ int Application::run(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
     context->setAudioOutput(std::make_unique<LazyAudioOutput>());
     context->setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
+    DbusNotifier desktop;
+    const PeriodNotices notices(context->timer(), context->settings(), desktop);
     // The settings record is read, completed and written back at start; a user
     // who deleted every tag finds the six defaults again.
     context->settings();

@@ -1,9 +1,12 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "store/SettingsStore.h"
+#include "timer/DesktopNotifier.h"
+#include "timer/PeriodNotices.h"
 #include "timer/TimerEngine.h"
 
 using namespace hourbloom;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,6 +134,108 @@ private Q_SLOTS:
         f.clock->advanceMs(2'000'000);
         timer.tick();
         QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+    }
+
+    // A suspend, a stall or a change of the wall clock: the period is where the
+    // wall clock says, cues of the gap are not played at once, and a period
+    // that ended while the machine slept ends once, said to have ended late.
+    void wallClockJumps_data()
+    {
+        QTest::addColumn<qint64>("jumpMs");
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<int>("lateEnds"); // -1: still running
+        QTest::newRow("seconds") << qint64(5'000) << 1495 - 5 << QStringList{} << -1;
+        QTest::newRow("into the second work phase")
+            << qint64(800'000) << 1495 - 800 << QStringList{u"cue work_middle"_s} << -1;
+        QTest::newRow("backwards") << qint64(-3'600'000) << 1500 << QStringList{} << -1;
+        QTest::newRow("hours, past the end")
+            << qint64(3 * 3'600'000) << 0
+            << QStringList{u"cue work_end"_s, u"stop"_s, u"cue work_end"_s} // restarted: heard once
+            << 1;
+    }
+    void wallClockJumps()
+    {
+        QFETCH(qint64, jumpMs);
+        QFETCH(int, remaining);
+        QFETCH(QStringList, sounds);
+        QFETCH(int, lateEnds);
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        QList<bool> ends;
+        connect(&timer, &TimerEngine::periodEnded, this,
+                [&](TimerEngine::State period, qint64 endedAt, bool late) {
+                    QCOMPARE(period, TimerEngine::State::Working);
+                    QCOMPARE(endedAt, f.clock->nowMs() - jumpMs + 1'495'000);
+                    ends.append(late);
+                });
+        timer.startWorking();
+        runFor(f, 5);
+        f.audio->take();
+        f.clock->advanceMs(jumpMs);
+        timer.tick();
+        timer.tick(); // a second tick after waking changes nothing more
+        QCOMPARE(timer.timeRemaining(), remaining);
+        QCOMPARE(f.audio->take(), sounds);
+        if (lateEnds < 0) {
+            QVERIFY(timer.isWorking());
+            QVERIFY(ends.isEmpty());
+        } else {
+            QCOMPARE(ends, QList<bool>{true});
+            QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+        }
+    }
+
+    void anEndOnTimeIsNotLate()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        QList<bool> ends;
+        connect(&timer, &TimerEngine::periodEnded, this,
+                [&](TimerEngine::State, qint64, bool late) { ends.append(late); });
+        timer.startBreak();
+        runFor(f, 300);
+        QCOMPARE(ends, QList<bool>{false});
+        // A stop is not an end.
+        timer.startWorking();
+        timer.cancelTimer();
+        QCOMPARE(ends.size(), 1);
+    }
+
+    // What the desktop is told at the ends, and that it can be turned off.
+    void theDesktopIsToldOfEnds()
+    {
+        struct Recording final : DesktopNotifier
+        {
+            QStringList shown;
+            void notify(const QString& title, const QString& body) override
+            {
+                shown.append(title + u'/' + body);
+            }
+        } desktop;
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        PeriodNotices notices(timer, f.context->settings(), desktop);
+        timer.startWorking();
+        runFor(f, 1500);
+        timer.startBreak();
+        runFor(f, 300);
+        timer.startWorking();
+        timer.cancelTimer(); // a stop says nothing
+        // A break that ended while the machine slept says when it ended.
+        timer.startBreak();
+        const QString endedAt = QDateTime::fromMSecsSinceEpoch(f.clock->nowMs() + 300'000)
+                                    .time()
+                                    .toString(QStringLiteral("HH:mm"));
+        f.clock->advanceMs(2 * 3'600'000);
+        timer.tick();
+        QCOMPARE(desktop.shown,
+                 (QStringList{u"番茄钟结束/休息一下吧。"_s, u"休息结束/准备开始下一个番茄钟吧。"_s,
+                              u"休息结束/休息已于 "_s + endedAt + u" 结束（电脑休眠期间）。"_s}));
+        f.context->settings().setValue({QStringLiteral("desktopNotifications")}, false);
+        timer.startBreak();
+        runFor(f, 300);
+        QCOMPARE(desktop.shown.size(), 3);
     }
 
     void aCallerCanTakeOverTheEnd()

@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
+#include "kit/KitSwitch.h"
 #include "kit/RoundButton.h"
 #include "review/StatisticView.h"
 #include "review/StatisticsStore.h"
@@ -89,6 +90,19 @@ private Q_SLOTS:
         QVERIFY(page.debugInfo().text().contains(QStringLiteral("<b>当前工作时长:</b> 25 分钟")));
         QVERIFY(page.debugInfo().text().contains(QStringLiteral(
             "{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
+    }
+
+    void desktopNotificationsCanBeTurnedOff()
+    {
+        ContextFixture f;
+        SettingsStore& settings = f.context->settings();
+        SettingView page(settings);
+        page.show();
+        QVERIFY(page.desktopNoticesSwitch().isChecked()); // on unless turned off
+        QTest::mouseClick(&page.desktopNoticesSwitch(), Qt::LeftButton);
+        QVERIFY(!settings.settings().desktopNotifications());
+        settings.setValue({QStringLiteral("desktopNotifications")}, true);
+        QVERIFY(page.desktopNoticesSwitch().isChecked());
     }
 
     void styleEdits()

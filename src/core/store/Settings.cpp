@@ -27,6 +27,7 @@ QJsonObject Settings::defaults()
     };
     return QJsonObject{
         {QLatin1String("checkForUpdate"), true},
+        {QLatin1String("desktopNotifications"), true},
         {QLatin1String("durations"), defaultDurations()},
         {QLatin1String("style"), defaultStyle()},
         {QLatin1String("miniModeRefactor"), 1},
@@ -80,6 +81,11 @@ QString Settings::styleText(QLatin1String key) const
 bool Settings::checkForUpdate() const
 {
     return flag(QLatin1String("checkForUpdate"));
+}
+
+bool Settings::desktopNotifications() const
+{
+    return flag(QLatin1String("desktopNotifications"));
 }
 
 std::optional<double> Settings::workDuration() const

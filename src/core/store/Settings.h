@@ -30,6 +30,8 @@ public:
     const QJsonObject& record() const { return m_record; }
 
     bool checkForUpdate() const;
+    // A notification of the desktop when a period ends (an addition to the record).
+    bool desktopNotifications() const;
     // Minutes; no value when the field is empty (null), not a number or out of range.
     std::optional<double> workDuration() const;
     std::optional<double> breakDuration() const;

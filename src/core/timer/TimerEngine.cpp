@@ -146,12 +146,15 @@ void TimerEngine::tick()
 void TimerEngine::finish()
 {
     m_tick.stop();
+    const State ended = m_state;
+    const qint64 endedAt = m_startMs.value_or(m_clock.nowMs()) + qint64(m_totalTime) * 1000;
     if (isWorking()) {
         m_sounds.playSound(SoundId::WORK_END);
         m_sounds.stopWhiteNoise();
     } else if (isBreaking()) {
         m_sounds.playSound(SoundId::BREAK_END);
     }
+    Q_EMIT periodEnded(ended, endedAt, m_clock.nowMs() - endedAt > lateEndMs);
     if (m_onComplete) {
         // The caller decides what follows; it may start the next period at once.
         const Completion onComplete = std::exchange(m_onComplete, {});

@@ -62,9 +62,15 @@ public:
     double workMinutes() const { return m_workMinutes; }
     double breakMinutes() const { return m_breakMinutes; }
 
+    // A period that ended this much after its end was missed (the machine slept).
+    static constexpr qint64 lateEndMs = 60'000;
+
 Q_SIGNALS:
     // Any field above may have changed.
     void changed();
+    // A period ran to its end (not stopped): which one, when it ended by the
+    // wall clock, and whether that was noticed only later.
+    void periodEnded(hourbloom::TimerEngine::State period, qint64 endedAtMs, bool late);
 
 private:
     static double usableMinutes(std::optional<double> minutes, double reference);

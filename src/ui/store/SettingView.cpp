@@ -3,12 +3,14 @@
 #include "common/Theme.h"
 #include "kit/Card.h"
 #include "kit/KitStyle.h"
+#include "kit/KitSwitch.h"
 #include "kit/RoundButton.h"
 #include "store/SettingsStore.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QJsonDocument>
 #include <QLabel>
@@ -105,6 +107,18 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     durationCard->body().addWidget(m_resetDurations);
     column->addWidget(durationCard);
 
+    auto* noticeCard = new Card(tr("提醒"), page);
+    noticeCard->setFixedWidth(300);
+    auto* noticeRow = new QHBoxLayout;
+    auto* noticeLabel = new QLabel(tr("时段结束时发送桌面通知"), noticeCard);
+    m_desktopNotices = new KitSwitch(noticeCard);
+    m_desktopNotices->setAccessibleName(noticeLabel->text());
+    noticeLabel->setBuddy(m_desktopNotices);
+    noticeRow->addWidget(noticeLabel, 1);
+    noticeRow->addWidget(m_desktopNotices);
+    noticeCard->body().addLayout(noticeRow);
+    column->addWidget(noticeCard);
+
     auto* styleCard = new Card(tr("设置样式"), page);
     styleCard->setFixedWidth(300);
     auto* styleForm = new QFormLayout;
@@ -159,6 +173,11 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
             [this] { openColorDialog(QStringLiteral("blueBarColor")); });
     connect(m_resetDurations, &QPushButton::clicked, &m_settings, &SettingsStore::resetDurations);
     connect(m_resetStyle, &QPushButton::clicked, &m_settings, &SettingsStore::resetStyle);
+    connect(m_desktopNotices, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != m_settings.settings().desktopNotifications()) {
+            m_settings.setValue({QStringLiteral("desktopNotifications")}, on);
+        }
+    });
     connect(&m_settings, &SettingsStore::changed, this, &SettingView::refresh);
     refresh();
 }
@@ -200,6 +219,10 @@ void SettingView::refresh()
         m_work->setText(work);
     }
     m_break->setCurrentIndex(m_break->findData(rest.toInt()));
+    {
+        const QSignalBlocker quiet(m_desktopNotices);
+        m_desktopNotices->setChecked(m_settings.settings().desktopNotifications());
+    }
     const QString barLength = styleValues.value(QLatin1String("barLength")).toString();
     if (m_barLength->text() != barLength) {
         m_barLength->setText(barLength);

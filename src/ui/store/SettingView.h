@@ -13,6 +13,7 @@ class SettingsStore;
 
 namespace hourbloom::ui {
 
+class KitSwitch;
 class RoundButton;
 
 // The page "settings": period lengths and the progress bar's look, edited in
@@ -30,6 +31,7 @@ public:
     RoundButton& resetDurationsButton() const { return *m_resetDurations; }
     RoundButton& resetStyleButton() const { return *m_resetStyle; }
     QLabel& debugInfo() const { return *m_debug; }
+    KitSwitch& desktopNoticesSwitch() const { return *m_desktopNotices; }
     // What the colour pickers would store for a picked colour.
     void pickRedBarColor(const QColor& color);
     void pickBlueBarColor(const QColor& color);
@@ -48,6 +50,7 @@ private:
     RoundButton* m_resetDurations;
     RoundButton* m_resetStyle;
     QLabel* m_debug;
+    KitSwitch* m_desktopNotices;
 };
 
 } // namespace hourbloom::ui

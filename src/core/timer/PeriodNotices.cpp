@@ -1,0 +1,35 @@
+#include "PeriodNotices.h"
+
+#include "DesktopNotifier.h"
+#include "store/SettingsStore.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace hourbloom {
+
+PeriodNotices::PeriodNotices(TimerEngine& timer, SettingsStore& settings, DesktopNotifier& notifier,
+                             QObject* parent)
+    : QObject(parent), m_settings(settings), m_notifier(notifier)
+{
+    connect(&timer, &TimerEngine::periodEnded, this, &PeriodNotices::onEnded);
+}
+
+void PeriodNotices::onEnded(TimerEngine::State period, qint64 endedAtMs, bool late)
+{
+    if (!m_settings.settings().desktopNotifications()) {
+        return;
+    }
+    const bool work = period == TimerEngine::State::Working;
+    const QString title = work ? tr("番茄钟结束") : tr("休息结束");
+    QString body = work ? tr("休息一下吧。") : tr("准备开始下一个番茄钟吧。");
+    if (late) {
+        const QString at = QLocale().toString(QDateTime::fromMSecsSinceEpoch(endedAtMs).time(),
+                                              QStringLiteral("HH:mm"));
+        body = work ? tr("这个番茄钟已于 %1 结束（电脑休眠期间）。").arg(at)
+                    : tr("休息已于 %1 结束（电脑休眠期间）。").arg(at);
+    }
+    m_notifier.notify(title, body);
+}
+
+} // namespace hourbloom
