@@ -6,6 +6,7 @@
 #include "common/Theme.h"
 #include "shell/HomeController.h"
 #include "shell/HomeView.h"
+#include "shell/MidnightWatch.h"
 #include "shell/PanelResizer.h"
 #include "store/SettingsStore.h"
 #include "today/IdleSky.h"
@@ -368,6 +369,31 @@ private Q_SLOTS:
         QCOMPARE(*h.todo(id).status, ActivityStatus::Delayed);
         // Still on the day it was showing, now an earlier day.
         QCOMPARE(h.view->header().dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
+    }
+
+    // Midnight passes while the window stays open and focused.
+    void midnightIsNoticedWithoutTheWindowMoving()
+    {
+        Home h;
+        const qint64 id = h.pick(QStringLiteral("没做完"), QStringLiteral("1"));
+        MidnightWatch& watch = h.view->midnightWatch();
+        QVERIFY(watch.isRunning());
+        // Armed for a second past midnight, whenever the page was shown.
+        const qint64 toMidnight = at("2026-12-16T00:00:00+01:00") - h.fixture.clock->nowMs();
+        QVERIFY(std::abs(watch.armedForMs() - (toMidnight + 1000)) < 2000);
+        watch.look();
+        QCOMPARE(*h.todo(id).status, ActivityStatus::Ongoing);
+        // The wall clock is set forward an hour: the timer is set again.
+        h.fixture.clock->advanceMs(3'600'000);
+        watch.look();
+        QVERIFY(std::abs(watch.armedForMs() - (toMidnight - 3'600'000 + 1000)) < 2000);
+        // The machine slept past midnight.
+        h.fixture.clock->setNowMs(at("2026-12-16T00:00:05+01:00"));
+        watch.look();
+        QCOMPARE(*h.todo(id).status, ActivityStatus::Delayed);
+        // Hidden, it waits: showing the page looks again anyway.
+        h.view->hide();
+        QVERIFY(!watch.isRunning());
     }
 
     void cloudsCostNothingOutOfSight()

@@ -42,9 +42,11 @@ QWidget* panel(const QString& name, const QMargins& padding, QWidget* parent)
 
 HomeView::HomeView(AppContext& context, QWidget* parent)
     : QWidget(parent), m_settings(context.settings()),
-      m_home(std::make_unique<HomeController>(context))
+      m_home(std::make_unique<HomeController>(context)), m_midnight(context.clock())
 {
     setObjectName(QStringLiteral("homeView"));
+    connect(&m_midnight, &MidnightWatch::dayChanged, m_home.get(),
+            &HomeController::checkDayRollOver);
 
     m_left = panel(QStringLiteral("schedulePanel"), QMargins(10, 5, 10, 15), this);
     m_timetable = new TimeTableView(*m_home, context.clock(), m_left);
@@ -181,6 +183,13 @@ void HomeView::showEvent(QShowEvent* event)
         top->installEventFilter(this);
     }
     m_home->checkDayRollOver();
+    m_midnight.start();
+}
+
+void HomeView::hideEvent(QHideEvent* event)
+{
+    m_midnight.stop();
+    QWidget::hideEvent(event);
 }
 
 bool HomeView::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/MidnightWatch.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -49,6 +51,7 @@ public:
     PanelResizer& leftResizer() const { return *m_leftHandle; }
     PanelResizer& topResizer() const { return *m_topHandle; }
     PanelResizer& rightResizer() const { return *m_rightHandle; }
+    MidnightWatch& midnightWatch() { return m_midnight; }
 
 Q_SIGNALS:
     // A link of the task record was clicked.
@@ -56,6 +59,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -67,6 +71,8 @@ private:
 
     SettingsStore& m_settings;
     std::unique_ptr<HomeController> m_home;
+    // A day that begins while the page is shown, the window focused all along.
+    MidnightWatch m_midnight;
     QWidget* m_left;
     TimeTableView* m_timetable;
     PanelResizer* m_leftHandle;
