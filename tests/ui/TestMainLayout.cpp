@@ -3,6 +3,8 @@
 #include "FakeWindowOperations.h"
 #include "TestMain.h"
 #include "shell/DraggablePanel.h"
+#include "shell/HomeController.h"
+#include "shell/HomeView.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
 #include "shell/ViewButton.h"
@@ -108,11 +110,21 @@ private Q_SLOTS:
         Window w;
         ViewButton* button = w.layout().viewButton(key);
         QVERIFY(button);
-        QTEST(button->toolTip(), "tooltip");
+        QTEST(button->accessibleName(), "tooltip");
+        // The four panels' tooltips name their shortcuts, Ctrl with 1 to 4.
+        const bool panel = key != u"pomodoro";
+        QCOMPARE(button->toolTip().startsWith(button->accessibleName() + QStringLiteral(" (Ctrl+")),
+                 panel);
         QVERIFY(button->isOn());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.settings().record().value(setting).toBool(), false);
         QVERIFY(!button->isOn());
+        if (panel) {
+            const QKeySequence keys(button->toolTip().section(u'(', 1).chopped(1));
+            QTest::keySequence(w.window.get(), keys);
+            QCOMPARE(w.settings().record().value(setting).toBool(), true);
+            QTest::keySequence(w.window.get(), keys);
+        }
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.settings().record().value(setting).toBool(), true);
         QCOMPARE(w.layout().viewButton(QStringLiteral("ontop"))->toolTip(),
@@ -255,6 +267,46 @@ private Q_SLOTS:
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("onTop 1")});
         // The mini panel is shown in the unchanged window; its exit tries again.
         QVERIFY(w.layout().isMiniMode());
+    }
+
+    // Every button of the window's frame has its key.
+    void theKeyboardReachesTheButtons()
+    {
+        Window w;
+        QWidget* window = w.window.get();
+        TimerEngine& timer = w.fixture.context->timer();
+        QTest::keyClick(window, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(timer.isWorking());
+        QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
+        QVERIFY(!timer.isActive());
+        QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(timer.isBreaking());
+        QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
+        QVERIFY(!timer.isActive());
+
+        auto* home = qobject_cast<HomeView*>(w.layout().currentPage());
+        QVERIFY(home);
+        const QString today = home->controller().dates().appDateKey();
+        QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(home->controller().dates().appDateKey() < today);
+        QTest::keyClick(window, Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(home->controller().dates().appDateKey(), today);
+        const qsizetype activities = home->controller().activities().size();
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(home->controller().activities().size(), activities + 2);
+
+        // Mini mode pins the window itself; on top alone is its own key.
+        QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(w.layout().isMiniMode());
+        w.settle();
+        QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+        w.settle();
+        QVERIFY(!w.layout().isMiniMode());
+        w.operations->take();
+        QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(w.operations->take(), QStringList{QStringLiteral("onTop 1")});
+        QVERIFY(!w.layout().isMiniMode());
     }
 };
 

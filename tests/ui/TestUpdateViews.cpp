@@ -13,6 +13,7 @@
 #include "store/SettingsStore.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace hourbloom;
@@ -103,6 +104,15 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(h.host.releaseReads, 1);
         QCOMPARE(h.page->latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
+    }
+
+    void theShortcutsAreListed()
+    {
+        Help h(false);
+        const QString list = h.page->shortcutList().text();
+        QVERIFY(list.contains(QStringLiteral("<b>Ctrl+B</b></td><td>开始休息")));
+        QVERIFY(list.contains(QStringLiteral("Ctrl+Shift+N")));
+        QVERIFY(list.contains(QStringLiteral("Alt+Left")));
     }
 
     void theLinks()

@@ -1,5 +1,6 @@
 #include "ActivityButtons.h"
 
+#include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/DotBadge.h"
 #include "kit/RoundButton.h"
@@ -26,10 +27,12 @@ ActivityButtons::ActivityButtons(QWidget* parent) : QWidget(parent)
 
     add(QStringLiteral("chevron_circle_left_48_regular"), tr("选择活动"), true, this);
     add(QStringLiteral("chevron_circle_down_48_regular"), tr("追踪任务"), true, this);
-    add(QStringLiteral("calendar_add_24_regular"), tr("添加预约"), false, this);
+    add(QStringLiteral("calendar_add_24_regular"), tr("添加预约"), false, this)
+        ->setToolTip(shortcuts::withKeys(tr("添加预约"), shortcuts::Action::NewAppointment));
     add(QStringLiteral("cloud_add_20_regular"), tr("添加无所事事"), false, this);
 
     RoundButton* todo = add(QStringLiteral("add_circle_24_regular"), tr("添加任务"), false, this);
+    todo->setToolTip(shortcuts::withKeys(tr("添加任务"), shortcuts::Action::NewTodo));
     m_badge = new DotBadge(todo, tr("任务缩进|番茄类型"), this);
     m_badge->setObjectName(QStringLiteral("todoBadge"));
     connect(m_badge, &DotBadge::clicked, this, &ActivityButtons::openBadgePopup);
@@ -75,7 +78,7 @@ RoundButton* ActivityButtons::add(const QString& icon, const QString& tip, bool 
 RoundButton& ActivityButtons::button(const QString& tip) const
 {
     for (RoundButton* button : m_buttons) {
-        if (button->toolTip() == tip) {
+        if (button->accessibleName() == tip) {
             return *button;
         }
     }

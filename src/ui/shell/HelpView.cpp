@@ -2,6 +2,7 @@
 
 #include "HelpLinkButton.h"
 #include "common/AppIdentity.h"
+#include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
 #include "kit/KitSwitch.h"
@@ -192,6 +193,24 @@ QWidget* HelpView::buildCard(QWidget* parent)
     featureList->setTextFormat(Qt::RichText);
     featureList->setWordWrap(true);
     column->addWidget(featureList);
+
+    auto* keysHeading = textLabel(tr("⌨️ 键盘快捷键"), 18, card);
+    keysHeading->setFont(headingFont);
+    keysHeading->setAlignment(Qt::AlignCenter);
+    keysHeading->setStyleSheet(heading->styleSheet());
+    column->addWidget(keysHeading);
+    QString keys = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\">");
+    for (const shortcuts::Entry& entry : shortcuts::all()) {
+        keys +=
+            QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                .arg(QKeySequence(entry.keys).toString(QKeySequence::NativeText).toHtmlEscaped(),
+                     tr(entry.what).toHtmlEscaped());
+    }
+    keys += QStringLiteral("</table>");
+    m_shortcutList = textLabel(keys, 14, card);
+    m_shortcutList->setTextFormat(Qt::RichText);
+    m_shortcutList->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_shortcutList);
     return card;
 }
 

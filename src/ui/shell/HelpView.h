@@ -41,6 +41,7 @@ public:
     PillTag& localTag() const { return *m_localTag; }
     PillTag& latestTag() const { return *m_latestTag; }
     KitSwitch& checkSwitch() const { return *m_switch; }
+    QLabel& shortcutList() const { return *m_shortcutList; }
 
 Q_SIGNALS:
     void linkRequested(const QUrl& url);
@@ -70,6 +71,7 @@ private:
     PillTag* m_localTag = nullptr;
     PillTag* m_latestTag = nullptr;
     KitSwitch* m_switch = nullptr;
+    QLabel* m_shortcutList = nullptr;
 };
 
 } // namespace hourbloom::ui

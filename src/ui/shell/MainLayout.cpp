@@ -6,6 +6,9 @@
 #include "HomeView.h"
 #include "ViewButton.h"
 #include "WindowOperations.h"
+#include "activities/ActivityButtons.h"
+#include "activities/ActivityView.h"
+#include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
 #include "review/SearchView.h"
@@ -15,7 +18,9 @@
 #include "store/SettingView.h"
 #include "store/SettingsStore.h"
 #include "timer/PomodoroView.h"
+#include "timer/TimerButtons.h"
 #include "timer/TimerEngine.h"
+#include "today/TodayHeader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -132,18 +137,13 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     connect(&context.uiStore(), &UiStore::changed, this, &MainLayout::refreshViewButtons);
     connect(&context.timer(), &TimerEngine::changed, this, &MainLayout::refreshViewButtons);
 
-    // Ctrl+F anywhere in the window: the search page, ready for typing.
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        if (m_miniMode) {
-            return;
-        }
-        openPath(QStringLiteral("/search"));
-        if (auto* search = qobject_cast<SearchView*>(currentPage())) {
-            search->focusField();
-        }
-    });
+    // The keyboard's way to everything the window's buttons do.
+    for (const shortcuts::Entry& entry : shortcuts::all()) {
+        auto* shortcut = new QShortcut(QKeySequence(entry.keys), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, action = entry.action] { runShortcut(action); });
+    }
 
     openPath(QStringLiteral("/"));
     refreshViewButtons();
@@ -193,6 +193,16 @@ void MainLayout::buildHeader()
     for (const ViewButtonEntry& entry : viewButtonEntries) {
         const QString key = QString::fromLatin1(entry.key);
         auto* button = new ViewButton(key, QStringView(entry.icon), tr(entry.tooltip), m_header);
+        button->setAccessibleName(tr(entry.tooltip));
+        for (const auto& [panel, action] :
+             {std::pair{"schedule", shortcuts::Action::ToggleSchedule},
+              std::pair{"today", shortcuts::Action::ToggleToday},
+              std::pair{"task", shortcuts::Action::ToggleTask},
+              std::pair{"activity", shortcuts::Action::ToggleActivity}}) {
+            if (key == QLatin1String(panel)) {
+                button->setToolTip(shortcuts::withKeys(tr(entry.tooltip), action));
+            }
+        }
         button->setLightBackground(key == u"ontop");
         connect(button, &QToolButton::clicked, this, [this, key] { onViewButton(key); });
         row->addWidget(button);
@@ -293,6 +303,79 @@ void MainLayout::onViewButton(const QString& key)
     const QString name = QString::fromLatin1(entry->setting);
     const bool on = m_context.settings().record().value(name).toBool(true);
     m_context.settings().setValue({name}, !on);
+}
+
+void MainLayout::runShortcut(shortcuts::Action action)
+{
+    using shortcuts::Action;
+    TimerEngine& timer = m_context.timer();
+    TimerButtons buttons(timer, m_context.settings(), m_context.statistics());
+    const int breakMinutes = int(m_context.settings().settings().breakDuration().value_or(5));
+    auto* home = qobject_cast<HomeView*>(currentPage());
+    switch (action) {
+    case Action::StartOrSquash:
+        buttons.pressWork();
+        return;
+    case Action::Break:
+        if (!timer.isBreaking()) {
+            buttons.pressBreak(breakMinutes);
+        }
+        return;
+    case Action::Stop:
+        if (timer.isWorking()) {
+            buttons.pressWork();
+        } else if (timer.isBreaking()) {
+            buttons.pressBreak(breakMinutes);
+        }
+        return;
+    case Action::PreviousDay:
+    case Action::NextDay:
+    case Action::Today:
+        if (home && !m_miniMode) {
+            TodayHeader& header = home->header();
+            if (action == Action::PreviousDay) {
+                header.previousButton().click();
+            } else if (action == Action::NextDay) {
+                header.nextButton().click();
+            } else {
+                Q_EMIT header.navigate(QStringLiteral("today"));
+            }
+        }
+        return;
+    case Action::NewTodo:
+    case Action::NewAppointment:
+        if (home && !m_miniMode) {
+            ActivityButtons& sheet = home->activityView().buttons();
+            Q_EMIT(action == Action::NewTodo ? sheet.addTodo() : sheet.addAppointment());
+        }
+        return;
+    case Action::Search:
+        if (!m_miniMode) {
+            openPath(QStringLiteral("/search"));
+            if (auto* search = qobject_cast<SearchView*>(currentPage())) {
+                search->focusField();
+            }
+        }
+        return;
+    case Action::ToggleSchedule:
+        onViewButton(QStringLiteral("schedule"));
+        return;
+    case Action::ToggleToday:
+        onViewButton(QStringLiteral("today"));
+        return;
+    case Action::ToggleTask:
+        onViewButton(QStringLiteral("task"));
+        return;
+    case Action::ToggleActivity:
+        onViewButton(QStringLiteral("activity"));
+        return;
+    case Action::MiniMode:
+        m_miniMode ? exitMiniMode() : enterMiniMode();
+        return;
+    case Action::AlwaysOnTop:
+        m_onTop->toggleAlwaysOnTop();
+        return;
+    }
 }
 
 void MainLayout::toggleShowPomoSeq()

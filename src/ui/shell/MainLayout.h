@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Shortcuts.h"
+
 #include <QHash>
 #include <QSize>
 #include <QWidget>
@@ -68,6 +70,7 @@ protected:
 
 private:
     void buildHeader();
+    void runShortcut(shortcuts::Action action);
     QWidget* page(const QString& path);
     void refreshViewButtons();
     void refreshFloatingPanel();

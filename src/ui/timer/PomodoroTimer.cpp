@@ -1,6 +1,7 @@
 #include "PomodoroTimer.h"
 
 #include "TimerProgressBar.h"
+#include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/ChoiceMenu.h"
 #include "kit/KitStyle.h"
@@ -47,6 +48,9 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     row->addStretch();
     m_work = new RoundButton(QString(), RoundButton::Kind::Error, m_buttonRow);
     m_break = new RoundButton(QString(), RoundButton::Kind::Info, m_buttonRow);
+    m_work->setToolTip(
+        shortcuts::withKeys(tr("开始或结束番茄钟"), shortcuts::Action::StartOrSquash));
+    m_break->setToolTip(shortcuts::withKeys(tr("开始或停止休息"), shortcuts::Action::Break));
     m_breakLengthButton = new RoundButton(QString(), RoundButton::Kind::Info, m_buttonRow);
     for (RoundButton* button : {m_work, m_break}) {
         button->setStrong(true);

@@ -2,6 +2,7 @@
 
 #include "PillLabel.h"
 #include "PomoBadge.h"
+#include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/Icons.h"
 #include "kit/KitStyle.h"
@@ -84,6 +85,8 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
 
     m_previous = dayButton(u"previous_24_regular", tr("上一天"), this);
     m_next = dayButton(u"next_24_regular", tr("下一天"), this);
+    m_previous->setToolTip(shortcuts::withKeys(tr("上一天"), shortcuts::Action::PreviousDay));
+    m_next->setToolTip(shortcuts::withKeys(tr("下一天"), shortcuts::Action::NextDay));
     connect(m_previous, &QToolButton::clicked, this,
             [this] { Q_EMIT navigate(QStringLiteral("prev")); });
     connect(m_next, &QToolButton::clicked, this,
