@@ -15,6 +15,7 @@
 #include "shell/AppContext.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
 #include "store/DataBackup.h"
 #include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
@@ -199,6 +200,15 @@ int Application::run(int argc, char** argv)
     if (QString listenError; !instance->listen(&listenError)) {
         // Only a second start's request to come forward is lost.
         printError(QStringLiteral("hourbloom: %1").arg(listenError));
+    }
+    // In the tray where the desktop has one (not for a screenshot or a measurement).
+    std::unique_ptr<ui::TrayIcon> tray;
+    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame &&
+        ui::QtTrayPort::available()) {
+        tray = std::make_unique<ui::TrayIcon>(
+            context->timer(), context->settings(), context->statistics(), mainWindow,
+            mainWindow.mainLayout(), std::make_unique<ui::QtTrayPort>());
+        mainWindow.setCloseGuard([&tray] { return tray->keepRunningOnClose(); });
     }
     // The window icon needs the SVG icon plugin; it can wait for the first frame.
     QObject::connect(

@@ -9,6 +9,7 @@
 #include "kit/ToastStack.h"
 #include "shell/AppContext.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,6 +46,16 @@ MainWindow::~MainWindow()
 {
     // The layout acts on the window through the operations; it goes first.
     delete m_layout;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeGuard && m_closeGuard()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

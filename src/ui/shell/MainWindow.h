@@ -34,6 +34,8 @@ public:
     MainLayout& mainLayout() const { return *m_layout; }
     ToastStack& toasts() const { return *m_toasts; }
     UpdateManager& updates() const { return *m_updates; }
+    // Asked when the window is closed; true keeps the program running (the tray).
+    void setCloseGuard(std::function<bool()> keepRunning) { m_closeGuard = std::move(keepRunning); }
 
 Q_SIGNALS:
     // After the window has painted for the first time.
@@ -43,6 +45,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<WindowOperations> m_operations;
@@ -50,6 +53,7 @@ private:
     ToastStack* m_toasts;
     UpdateManager* m_updates;
     bool m_painted = false;
+    std::function<bool()> m_closeGuard;
 };
 
 } // namespace hourbloom::ui

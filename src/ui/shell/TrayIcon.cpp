@@ -1,0 +1,103 @@
+#include "TrayIcon.h"
+
+#include "MainLayout.h"
+#include "common/Shortcuts.h"
+#include "store/SettingsStore.h"
+#include "timer/TimerButtons.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <cmath>
+
+namespace hourbloom::ui {
+
+TrayIcon::TrayIcon(TimerEngine& timer, SettingsStore& settings, StatisticsStore& statistics,
+                   QWidget& window, MainLayout& layout, std::unique_ptr<TrayPort> port)
+    : QObject(&window), m_timer(timer), m_window(window), m_port(std::move(port))
+{
+    const auto buttons = std::make_shared<TimerButtons>(timer, settings, statistics);
+    const auto breakMinutes = [&settings] {
+        return int(settings.settings().breakDuration().value_or(5));
+    };
+    QAction* work =
+        m_menu.addAction(tr("开始或结束番茄钟"), this, [buttons] { buttons->pressWork(); });
+    work->setShortcut(shortcuts::keys(shortcuts::Action::StartOrSquash));
+    QAction* rest = m_menu.addAction(tr("开始休息"), this, [this, buttons, breakMinutes] {
+        if (!m_timer.isBreaking()) {
+            buttons->pressBreak(breakMinutes());
+        }
+    });
+    rest->setShortcut(shortcuts::keys(shortcuts::Action::Break));
+    QAction* stop = m_menu.addAction(tr("停止计时"), this, [this, buttons, breakMinutes] {
+        if (m_timer.isWorking()) {
+            buttons->pressWork();
+        } else if (m_timer.isBreaking()) {
+            buttons->pressBreak(breakMinutes());
+        }
+    });
+    stop->setShortcut(shortcuts::keys(shortcuts::Action::Stop));
+    m_menu.addSeparator();
+    m_menu.addAction(tr("显示或隐藏窗口"), this, &TrayIcon::toggleWindow);
+    m_menu.addAction(tr("迷你模式"), &layout, [this, &layout] {
+        m_window.show();
+        layout.isMiniMode() ? layout.exitMiniMode() : layout.enterMiniMode();
+    });
+    m_menu.addSeparator();
+    m_menu.addAction(tr("退出"), qApp, &QCoreApplication::quit);
+
+    connect(&m_timer, &TimerEngine::changed, this, &TrayIcon::refresh);
+    m_port->show(m_menu);
+    refresh();
+}
+
+QString TrayIcon::toolTip() const
+{
+    const int minutes = int(std::ceil(m_timer.timeRemaining() / 60.0));
+    switch (m_timer.pomodoroState()) {
+    case TimerEngine::State::Working:
+        return tr("Hourbloom：工作中，还剩 %1 分钟").arg(minutes);
+    case TimerEngine::State::Breaking:
+        return tr("Hourbloom：休息中，还剩 %1 分钟").arg(minutes);
+    case TimerEngine::State::Idle:
+        break;
+    }
+    return tr("Hourbloom：空闲");
+}
+
+void TrayIcon::refresh()
+{
+    // The timer changes every second; the tray only when the minute does.
+    const QString tip = toolTip();
+    if (m_shown && tip == m_shownTip && m_timer.pomodoroState() == m_shownState) {
+        return;
+    }
+    m_shown = true;
+    m_shownTip = tip;
+    m_shownState = m_timer.pomodoroState();
+    m_port->setState(m_shownState, tip);
+}
+
+void TrayIcon::toggleWindow()
+{
+    if (m_window.isVisible() && !m_window.isMinimized()) {
+        m_window.hide();
+        return;
+    }
+    m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+bool TrayIcon::keepRunningOnClose()
+{
+    if (!m_timer.isActive()) {
+        return false;
+    }
+    if (!std::exchange(m_closeExplained, true)) {
+        m_port->showMessage(tr("Hourbloom 仍在运行"),
+                            tr("计时还在继续。从托盘图标的菜单可以打开窗口或退出。"));
+    }
+    return true;
+}
+
+} // namespace hourbloom::ui
