@@ -3,6 +3,7 @@
 # make bench - build and run the benchmarks, printing ratios against their baselines
 # make check - the whole suite again, built with AddressSanitizer and UBSan
 # make fuzz  - the fuzz targets with clang's libFuzzer, each for FUZZ_SECONDS
+# make package - validate the desktop files and build the .deb (in build/)
 BUILD_DIR ?= build
 CHECK_DIR ?= build-check
 FUZZ_DIR ?= build-fuzz
@@ -10,7 +11,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench check fuzz clean
+.PHONY: all deps configure build run test bench check fuzz package clean
 
 all: build
 
@@ -52,6 +53,11 @@ fuzz: deps
 		$(FUZZ_DIR)/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			$(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
 	done
+
+package: build
+	scripts/check-desktop-files
+	cd $(BUILD_DIR) && cpack
+	scripts/check-package $(BUILD_DIR)/hourbloom_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR) $(CHECK_DIR) $(FUZZ_DIR)
