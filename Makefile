@@ -8,6 +8,7 @@ BUILD_DIR ?= build
 CHECK_DIR ?= build-check
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= markdown sequence manifest minisign wav records settings backup
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -47,8 +48,8 @@ check: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DHOURBLOOM_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_markdown fuzz_sequence fuzz_manifest fuzz_minisign
-	for target in markdown sequence manifest minisign; do \
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	for target in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_DIR)/corpus/$$target && \
 		$(FUZZ_DIR)/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			$(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \

@@ -16,6 +16,7 @@
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
+#include "store/AutoBackup.h"
 #include "store/DataBackup.h"
 #include "store/KeyValueStore.h"
 #include "store/SettingsStore.h"
@@ -57,6 +58,15 @@ int runDataCommand(AppContext& context, const StartupOptions& options)
     }
     const QString backups =
         QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
+    // A whole copy of the store first, with the automatic ones.
+    if (const StoreResult copied =
+            autobackup::backupNow(KeyValueStore::defaultPath(), backups, context.clock());
+        !copied) {
+        printError(QStringLiteral("hourbloom: import refused, nothing was changed: the store "
+                                  "could not be copied first: %1")
+                       .arg(copied.error));
+        return 1;
+    }
     const backup::ImportOutcome imported =
         backup::importData(context.store(), options.importPath, backups, context.clock());
     if (!imported.result) {
@@ -216,6 +226,38 @@ int Application::run(int argc, char** argv)
         [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg"))); },
         Qt::SingleShotConnection);
     mainWindow.show();
+
+    // Once a day, after the first frame and on a thread of its own: a copy of
+    // the store beside it, read through its own connection.
+    std::thread dailyCopy;
+    const auto joinDailyCopy = qScopeGuard([&dailyCopy] {
+        if (dailyCopy.joinable()) {
+            dailyCopy.join();
+        }
+    });
+    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame) {
+        QObject::connect(
+            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+            [&dailyCopy, &clock = context->clock()] {
+                try {
+                    dailyCopy = std::thread([&clock] {
+                        const QString backups = QDir(KeyValueStore::defaultDirectory())
+                                                    .filePath(QStringLiteral("backups"));
+                        if (const StoreResult made = autobackup::dailyBackup(
+                                KeyValueStore::defaultPath(), backups, clock);
+                            !made) {
+                            printError(QStringLiteral("hourbloom: the daily copy of the data "
+                                                      "was not made: %1")
+                                           .arg(made.error));
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    printError(QStringLiteral("hourbloom: the daily copy of the data was not "
+                                              "made: no thread"));
+                }
+            },
+            Qt::SingleShotConnection);
+    }
 
     int screenshotResult = 0;
     if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {

@@ -46,7 +46,7 @@ struct Service
         NetworkUpdateHost host(config);
         std::optional<ReleaseAnswer> got;
         host.fetchLatestRelease(&context, [&](const ReleaseAnswer& a) { got = a; });
-        QTest::qWaitFor([&] { return got.has_value(); }, 5000);
+        (void)QTest::qWaitFor([&] { return got.has_value(); }, 5000);
         return got;
     }
 
@@ -55,7 +55,7 @@ struct Service
         NetworkUpdateHost host(config);
         std::optional<UpdateCheckAnswer> got;
         host.checkForUpdate(&context, [&](const UpdateCheckAnswer& a) { got = a; });
-        QTest::qWaitFor([&] { return got.has_value(); }, 5000);
+        (void)QTest::qWaitFor([&] { return got.has_value(); }, 5000);
         return got;
     }
 
@@ -72,7 +72,7 @@ struct Service
         NetworkUpdateHost host(config);
         std::optional<InstallOutcome> got;
         host.downloadAndInstall(update, &context, [&](const InstallOutcome& o) { got = o; });
-        QTest::qWaitFor([&] { return got.has_value(); }, 5000);
+        (void)QTest::qWaitFor([&] { return got.has_value(); }, 5000);
         return got;
     }
 

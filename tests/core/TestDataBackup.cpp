@@ -64,6 +64,26 @@ private Q_SLOTS:
         QCOMPARE(before.value(QStringLiteral("onlyHere")).toString(), QStringLiteral("1"));
     }
 
+    // Imports one after another keep only the newest copies of what was there.
+    void copiesBeforeImportsAreRotated()
+    {
+        StoreFixture f;
+        const QString file = f.dir.filePath(QStringLiteral("backup.json"));
+        writeFile(file, R"({"globalPomoCount":"1"})");
+        const QString backups = f.dir.filePath(QStringLiteral("backups"));
+        QString newest;
+        for (int i = 0; i < backup::keptImportCopies + 5; ++i) {
+            const backup::ImportOutcome outcome =
+                backup::importData(*f.store, file, backups, f.clock);
+            QVERIFY(outcome.result.ok());
+            newest = outcome.previousContentsPath;
+            f.clock.advanceMs(1000);
+        }
+        const QStringList kept = QDir(backups).entryList(QDir::Files);
+        QCOMPARE(kept.size(), backup::keptImportCopies);
+        QVERIFY(kept.contains(QFileInfo(newest).fileName()));
+    }
+
     void filesThatAreNotExportsChangeNothing_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zero.keyId = signature->keyId;
     std::array<unsigned char, 64> hash{};
     const QByteArray package("package");
-    if (hourbloom::minisign::verify(zero, *signature, hash,
-                                    [&] { return std::optional<QByteArray>(package); }, &error)) {
+    if (hourbloom::minisign::verify(
+            zero, *signature, hash, [&] { return std::optional<QByteArray>(package); }, &error)) {
         __builtin_trap();
     }
     (void)key;

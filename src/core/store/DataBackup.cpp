@@ -110,6 +110,13 @@ ImportOutcome importData(KeyValueStore& store, const QString& filePath,
         outcome.result = std::move(kept);
         return outcome;
     }
+    // The copies before imports are kept like the daily ones: the newest few.
+    const QStringList copies = QDir(backupDirectory)
+                                   .entryList({QStringLiteral("before-import-*.json")}, QDir::Files,
+                                              QDir::Name | QDir::Reversed);
+    for (qsizetype i = keptImportCopies; i < copies.size(); ++i) {
+        QFile::remove(QDir(backupDirectory).filePath(copies[i]));
+    }
     outcome.result = store.setAll(*entries);
     outcome.keyCount = entries->size();
     return outcome;

@@ -22,8 +22,12 @@ struct ImportOutcome
     qsizetype keyCount = 0;
 };
 
+// The copies made before imports that are kept, the newest.
+inline constexpr int keptImportCopies = 7;
+
 // Loads the keys of an export into the store after keeping the current contents
-// in `backupDirectory`. A file that is not an export changes nothing.
+// in `backupDirectory` (with the newest `keptImportCopies` of such copies). A
+// file that is not an export changes nothing.
 ImportOutcome importData(KeyValueStore& store, const QString& filePath,
                          const QString& backupDirectory, const Clock& clock);
 

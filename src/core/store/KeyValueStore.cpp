@@ -72,10 +72,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Cl
         const int stored = version->columnText(0).toInt();
         if (stored > schemaVersion) {
             // A newer build wrote this file; touching it could lose what that build keeps.
+            // Older copies of it, from before, are in the automatic backups.
             return fail(
-                QStringLiteral("written by a newer version (schema %1, this build reads %2)")
+                QStringLiteral("written by a newer version (schema %1, this build reads %2); "
+                               "use that version, or start from a copy in %3")
                     .arg(stored)
-                    .arg(schemaVersion));
+                    .arg(schemaVersion)
+                    .arg(QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("backups"))));
         }
     } else if (!db->exec("INSERT INTO meta (name, value) VALUES ('schema_version', '1')",
                          &reason)) {

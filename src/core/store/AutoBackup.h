@@ -1,0 +1,33 @@
+#pragma once
+
+#include "KeyValueStore.h"
+
+#include <QStringList>
+
+namespace hourbloom {
+
+class Clock;
+
+// Compressed copies of the whole store in a folder beside it: one a day at
+// the first start (and one before each import), the newest seven kept, and one
+// a week, the newest four kept. Each is made with SQLite's online backup, so it
+// is consistent while the program runs, and is a gzip of an SQLite file.
+namespace autobackup {
+
+inline constexpr int keptDaily = 7;
+inline constexpr int keptWeekly = 4;
+
+// The day's copy (and the week's) of the store file at `storePath`, unless
+// made already; old ones go. Safe on any thread: it reads through a
+// connection of its own.
+StoreResult dailyBackup(const QString& storePath, const QString& folder, const Clock& clock);
+// A copy now, counted with the daily ones.
+StoreResult backupNow(const QString& storePath, const QString& folder, const Clock& clock,
+                      QString* written = nullptr);
+// The copies in `folder`, newest first: "daily-…" and "weekly-…" names.
+QStringList copies(const QString& folder, const QString& kind);
+// Writes the store's contents at `source` (a gzip from above) into a new SQLite file.
+StoreResult restore(const QString& source, const QString& target);
+
+} // namespace autobackup
+} // namespace hourbloom

@@ -1,0 +1,75 @@
+#include "TestMain.h"
+#include "common/Clock.h"
+#include "store/AutoBackup.h"
+#include "store/KeyValueStore.h"
+
+#include <QTemporaryDir>
+
+using namespace hourbloom;
+
+namespace {
+
+constexpr qint64 dayMs = 24 * 3600 * 1000;
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+} // namespace
+
+class TestAutoBackup final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oneADayAndOneAWeekWithTheNewestKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hourbloom.sqlite3"));
+        const QString folder = dir.filePath(QStringLiteral("backups"));
+        ManualClock clock(at("2026-12-01T09:00:00"));
+        QString error;
+        auto store = KeyValueStore::open(path, clock, &error);
+        QVERIFY2(store, qPrintable(error));
+        for (int day = 0; day < 40; ++day) {
+            QVERIFY(store->set(QStringLiteral("day"), QString::number(day)));
+            QVERIFY(autobackup::dailyBackup(path, folder, clock));
+            // A second start the same day makes nothing new.
+            clock.advanceMs(3600 * 1000);
+            QVERIFY(autobackup::dailyBackup(path, folder, clock));
+            clock.advanceMs(dayMs - 3600 * 1000);
+        }
+        const QStringList daily = autobackup::copies(folder, QStringLiteral("daily"));
+        QCOMPARE(daily.size(), autobackup::keptDaily);
+        QVERIFY(daily.first().startsWith(QStringLiteral("daily-2027-01-09T09-00-00")));
+        QCOMPARE(autobackup::copies(folder, QStringLiteral("weekly")).size(),
+                 autobackup::keptWeekly);
+        // No half-written copy or work file is left beside them.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
+                 autobackup::keptDaily + autobackup::keptWeekly);
+
+        // The newest copy holds the store as it was then.
+        const QString restored = dir.filePath(QStringLiteral("restored.sqlite3"));
+        QVERIFY(autobackup::restore(QDir(folder).filePath(daily.first()), restored));
+        auto copy = KeyValueStore::open(restored, clock, &error);
+        QVERIFY2(copy, qPrintable(error));
+        QCOMPARE(copy->read(QStringLiteral("day")).text(), QStringLiteral("39"));
+    }
+
+    void aDamagedCopyIsNotRestored()
+    {
+        QTemporaryDir dir;
+        const QString broken = dir.filePath(QStringLiteral("daily-x.sqlite3.gz"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x1f\x8b\x08\x00 not really gzip");
+        file.close();
+        const QString target = dir.filePath(QStringLiteral("target.sqlite3"));
+        QVERIFY(!autobackup::restore(broken, target));
+        QVERIFY(!QFile::exists(target));
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestAutoBackup)
+#include "TestAutoBackup.moc"
