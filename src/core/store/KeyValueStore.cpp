@@ -60,7 +60,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Cl
         return nullptr;
     };
     QString reason;
-    if (!db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &reason) ||
+    // FULL: each commit reaches the disk, so a diary survives a power cut, not
+    // only a crash; an edit stays well inside its frame (measured by bench_home).
+    if (!db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &reason) ||
         !db->exec(schemaSql, &reason)) {
         return fail(reason);
     }
