@@ -10,6 +10,7 @@
 #include "store/StoreHealth.h"
 #include "store/StoreTransaction.h"
 
+#include <QTemporaryDir>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -194,7 +195,8 @@ private Q_SLOTS:
     }
 
     // An appointment writes the sheet and its schedule row: a failure of the
-    // second write leaves neither, in the store and on screen.
+    // second write stores neither. The change stays on screen and lands whole
+    // with the next change once writing works again.
     void oneActionLandsWhole()
     {
         StoreFixture f;
@@ -208,8 +210,14 @@ private Q_SLOTS:
         home.addActivity(std::move(a));
         QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
         QVERIFY(!storedText(context->store(), StorageKeys::SCHEDULE));
-        QCOMPARE(home.activities().size(), 1);
-        QVERIFY(home.schedules().isEmpty());
+        QCOMPARE(home.activities().size(), 2);
+        QCOMPARE(home.schedules().size(), 1);
+
+        QVERIFY(context->store().database().exec(
+            "DROP TRIGGER fail_insert; DROP TRIGGER fail_update;"));
+        home.addActivity(home.operations().newTodoActivity());
+        QVERIFY(storedText(context->store(), StorageKeys::ACTIVITY)->contains(u"牙医"));
+        QVERIFY(storedText(context->store(), StorageKeys::SCHEDULE)->contains(u"牙医"));
     }
 
     // The process is killed in the middle of an action's writes, between the
@@ -244,6 +252,60 @@ private Q_SLOTS:
         QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
         QVERIFY(!storedText(context->store(), StorageKeys::SCHEDULE));
         QVERIFY(context->store().database().exec("PRAGMA integrity_check"));
+    }
+
+    // A full disk: the change stays, the window is told, nothing stored is
+    // lost, and the next change saves both.
+    void aFullDiskKeepsTheChangeAndSavesItWithTheNext()
+    {
+        QTemporaryDir dir;
+        QString error;
+        auto context = AppContext::open(dir.filePath(QStringLiteral("store.sqlite3")),
+                                        std::make_unique<ManualClock>(1'765'800'000'000), &error);
+        QVERIFY2(context, qPrintable(error));
+        HomeController home(*context);
+        Activity first = home.operations().newTodoActivity();
+        first.title.set(QStringLiteral("before the disk filled"));
+        const qint64 firstId = *first.id;
+        home.addActivity(std::move(first));
+        const QString storedBefore =
+            storedText(context->store(), StorageKeys::ACTIVITY).value_or(QString());
+
+        sqlite3* db = context->store().database().handle();
+        sqlite3_stmt* pages = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &pages, nullptr);
+        sqlite3_step(pages);
+        const qint64 used = sqlite3_column_int64(pages, 0);
+        sqlite3_finalize(pages);
+        QVERIFY(context->store().database().exec(
+            QStringLiteral("PRAGMA max_page_count = %1").arg(used).toUtf8().constData()));
+
+        StoreHealth& health = context->storeHealth();
+        QSignalSpy failed(&health, &StoreHealth::writeFailed);
+        QSignalSpy recovered(&health, &StoreHealth::writeRecovered);
+        Activity big = home.operations().newTodoActivity();
+        big.title.set(QString(200'000, u'满'));
+        const qint64 bigId = *big.id;
+        home.addActivity(std::move(big));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(health.isFailingToWrite());
+        QVERIFY(health.writeError().contains(QStringLiteral("full")));
+        // On show still, and what was stored is as it was.
+        QCOMPARE(home.activities().size(), 2);
+        QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), storedBefore);
+
+        QVERIFY(context->store().database().exec("PRAGMA max_page_count = 1073741823"));
+        Activity renamed = *std::find_if(home.activities().begin(), home.activities().end(),
+                                         [&](const Activity& a) { return *a.id == firstId; });
+        renamed.title.set(QStringLiteral("room again"));
+        home.updateActivity(renamed);
+        home.saveNow();
+        QCOMPARE(recovered.size(), 1);
+        QVERIFY(!health.isFailingToWrite());
+        const QString stored =
+            storedText(context->store(), StorageKeys::ACTIVITY).value_or(QString());
+        QVERIFY(stored.contains(QStringLiteral("room again")));
+        QVERIFY(stored.contains(QString::number(bigId)));
     }
 };
 

@@ -154,6 +154,21 @@ private Q_SLOTS:
         QVERIFY(alert->text().contains(QLatin1String("disk I/O error")));
         QVERIFY(!alert->accessibleName().isEmpty());
     }
+
+    // Saving that fails (a full disk) is said at the top until saving works again.
+    void aFailedSaveIsShownUntilItWorksAgain()
+    {
+        ContextFixture f;
+        ui::MainWindow window(*f.context, realOperations);
+        window.show();
+        auto* alert = window.findChild<QLabel*>(QStringLiteral("storeAlert"));
+        QVERIFY(!alert->isVisible());
+        f.context->storeHealth().reportWrite(false, QStringLiteral("database or disk is full"));
+        QVERIFY(alert->isVisible());
+        QVERIFY(alert->text().contains(QStringLiteral("无法保存更改（database or disk is full）")));
+        f.context->storeHealth().reportWrite(true, {});
+        QVERIFY(!alert->isVisible());
+    }
 };
 
 HOURBLOOM_TEST_MAIN(TestMainWindow, QApplication)

@@ -37,6 +37,9 @@ AppContext::AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueSto
     m_store->setReadFailureHandler([this](const QString& key, const QString& error) {
         storeHealth().reportReadFailure(key, error);
     });
+    m_store->setWriteOutcomeHandler([this](const StoreResult& result) {
+        storeHealth().reportWrite(result.ok(), result.error);
+    });
 }
 
 StoreHealth& AppContext::storeHealth()
@@ -63,6 +66,7 @@ AppContext::~AppContext()
     m_settings.reset();
     m_audioOutput.reset();
     m_store->setReadFailureHandler({});
+    m_store->setWriteOutcomeHandler({});
 }
 
 void AppContext::setAudioOutput(std::unique_ptr<AudioOutput> output)

@@ -296,15 +296,18 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
                    "the schedules:");
     }
     if (const StoreResult committed = transaction.commit(); !committed) {
+        // A full disk: the change stays on show and in the lists, and every
+        // list goes with the next change; the window says saving fails. What
+        // was stored before is untouched (the transaction rolled back).
         qCCritical(lcHome).noquote()
-            << "The change could not be saved and is undone:" << committed.error;
-        // What is shown is what is stored.
-        load();
+            << "The change could not be saved; it is kept and saved with the next one:"
+            << committed.error;
+        m_unsaved |= dirty & All;
+        // The tally and the tags were rolled back with it: they show what is stored.
         m_context.pomo().reload();
         m_context.tags().reload();
         handViewedTodosToTally();
         editedOnly.reset();
-        m_unsaved = None; // what was not written is gone with the rest
     }
     m_editedOnly = editedOnly;
     Q_EMIT listsChanged();

@@ -164,11 +164,38 @@ StoreResult KeyValueStore::set(const QString& key, const QString& text)
     return setUtf8(key, text.toUtf8());
 }
 
-StoreResult KeyValueStore::written(StoreResult result)
+StoreResult KeyValueStore::written(const QString& key, StoreResult result)
 {
     ++m_revision;
-    if (!result && m_depth > 0 && m_transactionError.isNull()) {
-        m_transactionError = result.error;
+    if (m_depth > 0) {
+        if (!result && m_transactionError.isNull()) {
+            m_transactionError = result.error;
+        }
+        m_pendingKeys.insert(key);
+        return result;
+    }
+    m_pendingKeys = {key};
+    return told(std::move(result));
+}
+
+StoreResult KeyValueStore::told(StoreResult result)
+{
+    // A key that could not be written stays unsaved until a write of it lands.
+    for (const QString& key : std::as_const(m_pendingKeys)) {
+        if (result) {
+            m_unsavedKeys.remove(key);
+        } else {
+            m_unsavedKeys.insert(key);
+        }
+    }
+    m_pendingKeys.clear();
+    if (m_onWriteOutcome) {
+        m_onWriteOutcome(m_unsavedKeys.isEmpty() ? StoreResult{}
+                         : result                ? StoreResult::failure(m_lastWriteError)
+                                                 : result);
+    }
+    if (!result) {
+        m_lastWriteError = result.error;
     }
     return result;
 }
@@ -180,7 +207,7 @@ StoreResult KeyValueStore::setUtf8(const QString& key, const QByteArray& textUtf
         return StoreResult::failure(m_transactionError);
     }
     if (StoreResult refused = refuseUnread(key); !refused) {
-        return written(std::move(refused));
+        return written(key, std::move(refused));
     }
     const QByteArray keyUtf8 = key.toUtf8();
     m_set->reset();
@@ -189,7 +216,7 @@ StoreResult KeyValueStore::setUtf8(const QString& key, const QByteArray& textUtf
     const bool ok = m_set->run();
     const QString error = ok ? QString() : m_db->lastError();
     m_set->reset();
-    return written(ok ? StoreResult{} : StoreResult::failure(error));
+    return written(key, ok ? StoreResult{} : StoreResult::failure(error));
 }
 
 StoreResult KeyValueStore::remove(const QString& key)
@@ -198,7 +225,7 @@ StoreResult KeyValueStore::remove(const QString& key)
         return StoreResult::failure(m_transactionError);
     }
     if (StoreResult refused = refuseUnread(key); !refused) {
-        return written(std::move(refused));
+        return written(key, std::move(refused));
     }
     const QByteArray keyUtf8 = key.toUtf8();
     m_remove->reset();
@@ -206,7 +233,7 @@ StoreResult KeyValueStore::remove(const QString& key)
     const bool ok = m_remove->run();
     const QString error = ok ? QString() : m_db->lastError();
     m_remove->reset();
-    return written(ok ? StoreResult{} : StoreResult::failure(error));
+    return written(key, ok ? StoreResult{} : StoreResult::failure(error));
 }
 
 StoreResult KeyValueStore::begin()
@@ -235,15 +262,15 @@ StoreResult KeyValueStore::commit()
     if (!failure.isNull()) {
         m_db->exec("ROLLBACK");
         ++m_revision;
-        return StoreResult::failure(failure);
+        return told(StoreResult::failure(failure));
     }
     QString error;
     if (!m_db->exec("COMMIT", &error)) {
         m_db->exec("ROLLBACK");
         ++m_revision;
-        return StoreResult::failure(error.isNull() ? QStringLiteral("commit failed") : error);
+        return told(StoreResult::failure(error.isNull() ? QStringLiteral("commit failed") : error));
     }
-    return {};
+    return told({});
 }
 
 void KeyValueStore::rollback()

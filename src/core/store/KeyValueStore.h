@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -93,6 +94,15 @@ public:
     // the data could not be read instead of showing an empty plan.
     using ReadFailureHandler = std::function<void(const QString& key, const QString& error)>;
     void setReadFailureHandler(ReadFailureHandler handler) { m_onReadFailure = std::move(handler); }
+    // Told after every write that stands on its own (a write outside a
+    // transaction, or an outermost commit): a failure while any key's last
+    // write did not land (a full disk), success once all have, so the window
+    // can say that changes are not saved, and when they are again.
+    using WriteOutcomeHandler = std::function<void(const StoreResult& result)>;
+    void setWriteOutcomeHandler(WriteOutcomeHandler handler)
+    {
+        m_onWriteOutcome = std::move(handler);
+    }
 
     // Grows with every write in this process (and every rollback), so a reader
     // can tell that nothing changed since it last read.
@@ -112,13 +122,18 @@ private:
     std::unique_ptr<SqliteStatement> m_get;
     std::unique_ptr<SqliteStatement> m_set;
     std::unique_ptr<SqliteStatement> m_remove;
-    StoreResult written(StoreResult result);
+    StoreResult written(const QString& key, StoreResult result);
 
     mutable QHash<QString, QString> m_unread; // key → why it could not be read
     int m_depth = 0;
     quint64 m_revision = 0;
     QString m_transactionError; // the first failure inside the open transaction
     ReadFailureHandler m_onReadFailure;
+    WriteOutcomeHandler m_onWriteOutcome;
+    QSet<QString> m_pendingKeys; // written in the open transaction
+    QSet<QString> m_unsavedKeys; // whose last write did not land
+    QString m_lastWriteError;
+    StoreResult told(StoreResult result);
 };
 
 } // namespace hourbloom

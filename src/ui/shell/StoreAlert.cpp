@@ -22,6 +22,20 @@ StoreAlert::StoreAlert(StoreHealth& health, QWidget* parent) : QLabel(parent)
     if (health.hasFailed()) {
         showFailure(health.firstError());
     }
+    connect(&health, &StoreHealth::writeFailed, this, [this, &health](const QString& error) {
+        if (health.hasFailed()) {
+            return; // the read failure says more
+        }
+        setText(tr("无法保存更改（%1）。更改仍在窗口中，下次修改时会再次保存；请腾出磁盘空间。")
+                    .arg(error));
+        setAccessibleName(text());
+        show();
+    });
+    connect(&health, &StoreHealth::writeRecovered, this, [this, &health] {
+        if (!health.hasFailed()) {
+            hide();
+        }
+    });
 }
 
 void StoreAlert::showFailure(const QString& error)
