@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ContextBuilder.h"
+#include "DamagedStoreDialog.h"
 #include "DbusNotifier.h"
 #include "EmbeddedResources.h"
 #include "LazyAudioOutput.h"
@@ -85,54 +86,6 @@ int runDataCommand(AppContext& context, const StartupOptions& options)
     return 0;
 }
 
-QString trText(const char* text)
-{
-    return QCoreApplication::translate("hourbloom::Application", text);
-}
-
-// The store file cannot be used: it is never written over. The user chooses
-// the newest automatic copy, what of the file still reads (saved key by key
-// into a new store first), or to quit. True when a store is in place to open.
-bool recoverDamagedStore(const QString& path, const QString& error)
-{
-    const SystemClock clock;
-    const QString folder =
-        QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
-    const QString salvaged = path + QStringLiteral(".salvaged");
-    const std::optional<int> saved = recovery::salvage(path, salvaged, clock);
-    const std::optional<QString> copy = recovery::newestCopy(folder);
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(identity::displayName),
-                    trText("无法打开保存的数据：%1").arg(error));
-    box.setInformativeText(
-        trText("文件：%1\n这个文件不会被覆盖：无论怎样选择，它都会以带时间的名字留在原处。")
-            .arg(QDir::toNativeSeparators(path)));
-    QPushButton* fromCopy =
-        copy ? box.addButton(trText("从最新的自动备份开始（%1）").arg(QFileInfo(*copy).fileName()),
-                             QMessageBox::AcceptRole)
-             : nullptr;
-    QPushButton* fromSalvage = saved ? box.addButton(trText("使用仍能读出的 %1 项数据").arg(*saved),
-                                                     QMessageBox::AcceptRole)
-                                     : nullptr;
-    QPushButton* quit = box.addButton(trText("退出"), QMessageBox::RejectRole);
-    box.setDefaultButton(quit);
-    box.exec();
-    const auto give = [&](const std::function<bool()>& putInPlace) {
-        if (!recovery::moveAside(path, clock)) {
-            printError(QStringLiteral("hourbloom: the damaged file could not be moved aside"));
-            return false;
-        }
-        return putInPlace();
-    };
-    bool placed = false;
-    if (fromCopy && box.clickedButton() == fromCopy) {
-        placed = give([&] { return bool(autobackup::restore(*copy, path)); });
-    } else if (fromSalvage && box.clickedButton() == fromSalvage) {
-        placed = give([&] { return QFile::rename(salvaged, path); });
-    }
-    QFile::remove(salvaged);
-    return placed;
-}
-
 // Takes the data for this process. When another process has it, says why
 // and gives the exit code; -1 when this process may go on.
 int claimTheData(SingleInstance& instance, const StartupOptions& options)
@@ -214,7 +167,8 @@ int Application::run(int argc, char** argv)
     // what can be done, rather than end without a word.
     if (built == ContextBuilder::Outcome::BuildFailed && window &&
         options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame &&
-        recovery::looksDamaged(error) && recoverDamagedStore(KeyValueStore::defaultPath(), error)) {
+        recovery::looksDamaged(error) &&
+        DamagedStoreDialog::recover(KeyValueStore::defaultPath(), error)) {
         built = ContextBuilder::build(KeyValueStore::defaultPath(), &context, &error);
     }
     switch (built) {
