@@ -35,6 +35,22 @@ void TimerButtons::pressBreak(int minutes)
     m_statistics.recordClick(QStringLiteral("Break"));
 }
 
+void TimerButtons::startBreak()
+{
+    if (!m_timer.isBreaking()) {
+        pressBreak(int(m_settings.settings().breakDuration().value_or(5)));
+    }
+}
+
+void TimerButtons::stop()
+{
+    if (m_timer.isWorking()) {
+        pressWork();
+    } else if (m_timer.isBreaking()) {
+        pressBreak(0);
+    }
+}
+
 QString TimerButtons::workText() const
 {
     return m_timer.isWorking() ? QStringLiteral("Squash") : QStringLiteral("Wind up");

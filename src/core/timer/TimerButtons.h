@@ -19,6 +19,10 @@ public:
     void pressWork();
     // "Break" starts a break of `minutes`; "Stop" ends it.
     void pressBreak(int minutes);
+    // The keys and the tray: a break of the settings' length unless one runs,
+    // and a stop of whatever runs, each logged as its button's click.
+    void startBreak();
+    void stop();
 
     QString workText() const;
     QString breakText() const;

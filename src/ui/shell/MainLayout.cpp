@@ -308,25 +308,17 @@ void MainLayout::onViewButton(const QString& key)
 void MainLayout::runShortcut(shortcuts::Action action)
 {
     using shortcuts::Action;
-    TimerEngine& timer = m_context.timer();
-    TimerButtons buttons(timer, m_context.settings(), m_context.statistics());
-    const int breakMinutes = int(m_context.settings().settings().breakDuration().value_or(5));
+    TimerButtons buttons(m_context.timer(), m_context.settings(), m_context.statistics());
     auto* home = qobject_cast<HomeView*>(currentPage());
     switch (action) {
     case Action::StartOrSquash:
         buttons.pressWork();
         return;
     case Action::Break:
-        if (!timer.isBreaking()) {
-            buttons.pressBreak(breakMinutes);
-        }
+        buttons.startBreak();
         return;
     case Action::Stop:
-        if (timer.isWorking()) {
-            buttons.pressWork();
-        } else if (timer.isBreaking()) {
-            buttons.pressBreak(breakMinutes);
-        }
+        buttons.stop();
         return;
     case Action::PreviousDay:
     case Action::NextDay:

@@ -16,25 +16,12 @@ TrayIcon::TrayIcon(TimerEngine& timer, SettingsStore& settings, StatisticsStore&
     : QObject(&window), m_timer(timer), m_window(window), m_port(std::move(port))
 {
     const auto buttons = std::make_shared<TimerButtons>(timer, settings, statistics);
-    const auto breakMinutes = [&settings] {
-        return int(settings.settings().breakDuration().value_or(5));
-    };
     QAction* work =
         m_menu.addAction(tr("开始或结束番茄钟"), this, [buttons] { buttons->pressWork(); });
     work->setShortcut(shortcuts::keys(shortcuts::Action::StartOrSquash));
-    QAction* rest = m_menu.addAction(tr("开始休息"), this, [this, buttons, breakMinutes] {
-        if (!m_timer.isBreaking()) {
-            buttons->pressBreak(breakMinutes());
-        }
-    });
+    QAction* rest = m_menu.addAction(tr("开始休息"), this, [buttons] { buttons->startBreak(); });
     rest->setShortcut(shortcuts::keys(shortcuts::Action::Break));
-    QAction* stop = m_menu.addAction(tr("停止计时"), this, [this, buttons, breakMinutes] {
-        if (m_timer.isWorking()) {
-            buttons->pressWork();
-        } else if (m_timer.isBreaking()) {
-            buttons->pressBreak(breakMinutes());
-        }
-    });
+    QAction* stop = m_menu.addAction(tr("停止计时"), this, [buttons] { buttons->stop(); });
     stop->setShortcut(shortcuts::keys(shortcuts::Action::Stop));
     m_menu.addSeparator();
     m_menu.addAction(tr("显示或隐藏窗口"), this, &TrayIcon::toggleWindow);
