@@ -115,10 +115,10 @@ bool PulseLoopPlayer::connect(int rate, QString* error)
         return false;
     }
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(rate), uint8_t(outputChannels)};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, uint32_t(rate), uint8_t(outputChannels)};
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
-    m_stream = pa_stream_new(m_context, "White noise", &spec, &map);
+    m_stream = pa_stream_new(m_context, "White noise", &format, &map);
     if (!m_stream) {
         *error = lastError();
         pa_threaded_mainloop_unlock(m_mainloop);
@@ -128,9 +128,9 @@ bool PulseLoopPlayer::connect(int rate, QString* error)
     pa_stream_set_write_callback(m_stream, &PulseLoopPlayer::onWritable, this);
     pa_buffer_attr attributes;
     attributes.maxlength = uint32_t(-1);
-    attributes.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &spec));
+    attributes.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &format));
     attributes.prebuf = uint32_t(-1);
-    attributes.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMs) * 1000, &spec));
+    attributes.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMs) * 1000, &format));
     attributes.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_NOFLAGS, nullptr,
                                    nullptr) < 0) {
