@@ -24,6 +24,9 @@ if(HOURBLOOM_SANITIZE)
   set(HOURBLOOM_SANITIZER_FLAGS
     -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
-  target_compile_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS} -O1)
+  # GCC's uninitialised-use analysis misreads the sanitizers' instrumented
+  # code (std::optional moves in particular); keep the warning, not the error.
+  target_compile_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS} -O1
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
   target_link_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS})
 endif()

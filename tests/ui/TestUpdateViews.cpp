@@ -159,7 +159,7 @@ private Q_SLOTS:
         ContextFixture fixture;
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
         FakeUpdateHost host;
-        host.release = {QStringLiteral("v0.4.0"), {}};
+        host.release.tag = QStringLiteral("v0.4.0");
         host.check.update = FakeUpdateHost::update(QStringLiteral("0.4.0"), QStringLiteral("Calm"));
         QWidget window;
         window.resize(900, 600);
