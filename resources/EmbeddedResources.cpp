@@ -9,6 +9,7 @@ static void registerAll()
     Q_INIT_RESOURCE(sounds);
     Q_INIT_RESOURCE(assets);
     Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(translations);
 }
 
 namespace hourbloom {

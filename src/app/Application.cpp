@@ -4,6 +4,7 @@
 #include "DamagedStoreDialog.h"
 #include "DbusNotifier.h"
 #include "EmbeddedResources.h"
+#include "LanguageSetup.h"
 #include "LazyAudioOutput.h"
 #include "LinkOpener.h"
 #include "NetworkUpdateHost.h"
@@ -132,6 +133,12 @@ int Application::run(int argc, char** argv)
     }
     const StartupOptions options = StartupOptions::parse(*app);
     initEmbeddedResources();
+    // The system's language until the settings are read: a damaged store is
+    // reported before they can be.
+    LanguageSetup languages;
+    if (window) {
+        languages.apply(QString(language::followSystem));
+    }
     // Listing the system's fonts is the longest single step of a start; it
     // runs beside the opening of the data and the building of the window,
     // which wait for it only when they first measure text.
@@ -189,6 +196,7 @@ int Application::run(int argc, char** argv)
     }
 
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
+    languages.apply(context->settings().settings().language());
     context->setAudioOutput(std::make_unique<LazyAudioOutput>());
     context->setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
     DbusNotifier desktop;

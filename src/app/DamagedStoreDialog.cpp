@@ -17,15 +17,6 @@
 
 namespace hourbloom {
 
-namespace {
-
-QString trText(const char* text)
-{
-    return QCoreApplication::translate("hourbloom::Application", text);
-}
-
-} // namespace
-
 bool DamagedStoreDialog::recover(const QString& path, const QString& error)
 {
     const SystemClock clock;
@@ -33,19 +24,30 @@ bool DamagedStoreDialog::recover(const QString& path, const QString& error)
     const QString salvaged = path + QStringLiteral(".salvaged");
     const std::optional<int> saved = recovery::salvage(path, salvaged, clock);
     const std::optional<QString> copy = recovery::newestCopy(folder);
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(identity::displayName),
-                    trText("无法打开保存的数据：%1").arg(error));
+    QMessageBox box(
+        QMessageBox::Critical, QString::fromLatin1(identity::displayName),
+        QCoreApplication::translate("hourbloom::DamagedStoreDialog", "无法打开保存的数据：%1")
+            .arg(error));
     box.setInformativeText(
-        trText("文件：%1\n这个文件不会被覆盖；选择恢复时，它会改用带时间的名字留在原处。")
+        QCoreApplication::translate(
+            "hourbloom::DamagedStoreDialog",
+            "文件：%1\n这个文件不会被覆盖；选择恢复时，它会改用带时间的名字留在原处。")
             .arg(QDir::toNativeSeparators(path)));
     QPushButton* fromCopy =
-        copy ? box.addButton(trText("从最新的自动备份开始（%1）").arg(QFileInfo(*copy).fileName()),
+        copy ? box.addButton(QCoreApplication::translate("hourbloom::DamagedStoreDialog",
+                                                         "从最新的自动备份开始（%1）")
+                                 .arg(QFileInfo(*copy).fileName()),
                              QMessageBox::AcceptRole)
              : nullptr;
-    QPushButton* fromSalvage = saved ? box.addButton(trText("使用仍能读出的 %1 项数据").arg(*saved),
-                                                     QMessageBox::AcceptRole)
-                                     : nullptr;
-    QPushButton* quit = box.addButton(trText("退出"), QMessageBox::RejectRole);
+    QPushButton* fromSalvage =
+        saved ? box.addButton(QCoreApplication::translate("hourbloom::DamagedStoreDialog",
+                                                          "使用仍能读出的 %1 项数据")
+                                  .arg(*saved),
+                              QMessageBox::AcceptRole)
+              : nullptr;
+    QPushButton* quit =
+        box.addButton(QCoreApplication::translate("hourbloom::DamagedStoreDialog", "退出"),
+                      QMessageBox::RejectRole);
     box.setDefaultButton(quit);
     box.exec();
     const auto give = [&](const std::function<bool()>& putInPlace) {

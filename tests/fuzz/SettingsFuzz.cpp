@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     (void)read.checkForUpdate();
     (void)read.desktopNotifications();
+    (void)read.language();
     return 0;
 }

@@ -105,6 +105,21 @@ private Q_SLOTS:
         QVERIFY(page.desktopNoticesSwitch().isChecked());
     }
 
+    void languageChoice()
+    {
+        ContextFixture f;
+        SettingsStore& settings = f.context->settings();
+        SettingView page(settings);
+        QComboBox& languages = page.languageField();
+        QCOMPARE(languages.currentData().toString(), QStringLiteral("system"));
+        languages.setCurrentIndex(2);
+        Q_EMIT languages.activated(2);
+        QCOMPARE(settings.settings().language(), QStringLiteral("en"));
+        // A value this build does not know shows as following the system.
+        settings.setValue({QStringLiteral("language")}, QStringLiteral("tlh"));
+        QCOMPARE(languages.currentData().toString(), QStringLiteral("system"));
+    }
+
     void styleEdits()
     {
         ContextFixture f;

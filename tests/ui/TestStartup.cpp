@@ -121,7 +121,7 @@ private Q_SLOTS:
                      .toObject()
                      .value(QStringLiteral("workDuration")),
                  QJsonValue(25));
-        QCOMPARE(record.size(), 17); // the 16 members of the record and "desktopNotifications"
+        QCOMPARE(record.size(), 18); // the 16 members of the record, "desktopNotifications" and "language"
         // The tag catalogue starts with its six defaults.
         QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(),
                  6);

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "common/CheckedNumber.h"
+#include "common/LanguageChoice.h"
 
 namespace hourbloom {
 
@@ -28,6 +29,7 @@ QJsonObject Settings::defaults()
     return QJsonObject{
         {QLatin1String("checkForUpdate"), true},
         {QLatin1String("desktopNotifications"), true},
+        {QLatin1String("language"), QStringLiteral("system")},
         {QLatin1String("durations"), defaultDurations()},
         {QLatin1String("style"), defaultStyle()},
         {QLatin1String("miniModeRefactor"), 1},
@@ -86,6 +88,11 @@ bool Settings::checkForUpdate() const
 bool Settings::desktopNotifications() const
 {
     return flag(QLatin1String("desktopNotifications"));
+}
+
+QString Settings::language() const
+{
+    return language::normalized(m_record.value(QLatin1String("language")).toString());
 }
 
 std::optional<double> Settings::workDuration() const

@@ -32,6 +32,8 @@ public:
     bool checkForUpdate() const;
     // A notification of the desktop when a period ends (an addition to the record).
     bool desktopNotifications() const;
+    // "system", "zh" or "en" (an addition to the record); anything else reads "system".
+    QString language() const;
     // Minutes; no value when the field is empty (null), not a number or out of range.
     std::optional<double> workDuration() const;
     std::optional<double> breakDuration() const;

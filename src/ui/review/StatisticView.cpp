@@ -21,7 +21,7 @@ namespace {
 
 QString localDateTime(qint64 timestamp)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale locale; // the chosen language's
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(timestamp);
     return locale.toString(at.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(at.time(), QStringLiteral("HH:mm:ss"));

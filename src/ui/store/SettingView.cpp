@@ -1,5 +1,6 @@
 #include "SettingView.h"
 
+#include "common/LanguageChoice.h"
 #include "common/Theme.h"
 #include "kit/Card.h"
 #include "kit/KitStyle.h"
@@ -119,6 +120,20 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     noticeCard->body().addLayout(noticeRow);
     column->addWidget(noticeCard);
 
+    auto* lookCard = new Card(tr("界面"), page);
+    lookCard->setFixedWidth(300);
+    auto* lookForm = new QFormLayout;
+    lookForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    m_language = new QComboBox(lookCard);
+    m_language->addItem(tr("跟随系统"), QString(language::followSystem));
+    // Each language is named in itself, so it can be found without reading the other.
+    m_language->addItem(QStringLiteral("中文"), QString(language::chinese));
+    m_language->addItem(QStringLiteral("English"), QString(language::english));
+    m_language->setFixedWidth(250);
+    lookForm->addRow(tr("语言（重新启动后生效）"), m_language);
+    lookCard->body().addLayout(lookForm);
+    column->addWidget(lookCard);
+
     auto* styleCard = new Card(tr("设置样式"), page);
     styleCard->setFixedWidth(300);
     auto* styleForm = new QFormLayout;
@@ -178,6 +193,9 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
             m_settings.setValue({QStringLiteral("desktopNotifications")}, on);
         }
     });
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        m_settings.setValue({QStringLiteral("language")}, m_language->itemData(index).toString());
+    });
     connect(&m_settings, &SettingsStore::changed, this, &SettingView::refresh);
     refresh();
 }
@@ -223,6 +241,7 @@ void SettingView::refresh()
         const QSignalBlocker quiet(m_desktopNotices);
         m_desktopNotices->setChecked(m_settings.settings().desktopNotifications());
     }
+    m_language->setCurrentIndex(m_language->findData(m_settings.settings().language()));
     const QString barLength = styleValues.value(QLatin1String("barLength")).toString();
     if (m_barLength->text() != barLength) {
         m_barLength->setText(barLength);

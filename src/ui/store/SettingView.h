@@ -32,6 +32,7 @@ public:
     RoundButton& resetStyleButton() const { return *m_resetStyle; }
     QLabel& debugInfo() const { return *m_debug; }
     KitSwitch& desktopNoticesSwitch() const { return *m_desktopNotices; }
+    QComboBox& languageField() const { return *m_language; }
     // What the colour pickers would store for a picked colour.
     void pickRedBarColor(const QColor& color);
     void pickBlueBarColor(const QColor& color);
@@ -51,6 +52,7 @@ private:
     RoundButton* m_resetStyle;
     QLabel* m_debug;
     KitSwitch* m_desktopNotices;
+    QComboBox* m_language;
 };
 
 } // namespace hourbloom::ui
