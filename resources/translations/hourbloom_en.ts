@@ -497,6 +497,10 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>删除本列</source>
         <translation>Remove this column</translation>
     </message>
+    <message>
+        <source>活动</source>
+        <translation>Activities</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::ActivityView</name>
@@ -511,6 +515,10 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>已转换为任务</source>
         <translation>Already made a task</translation>
+    </message>
+    <message>
+        <source>活动清单</source>
+        <translation>Activity sheet</translation>
     </message>
 </context>
 <context>
@@ -719,6 +727,13 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
 </context>
 <context>
+    <name>hourbloom::ui::HomeView</name>
+    <message>
+        <source>今日</source>
+        <translation>Today</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::ui::InterruptionDialog</name>
     <message>
         <source>记录打扰</source>
@@ -923,6 +938,18 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>开始或停止休息</source>
         <translation>Start or stop a break</translation>
     </message>
+    <message>
+        <source>工作中，还剩 %1 分钟</source>
+        <translation>Working, %1 min left</translation>
+    </message>
+    <message>
+        <source>休息中，还剩 %1 分钟</source>
+        <translation>On a break, %1 min left</translation>
+    </message>
+    <message>
+        <source>计时器空闲</source>
+        <translation>Timer idle</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::PomodoroView</name>
@@ -1024,6 +1051,26 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>%1 条记录</source>
         <translation>%1 notes</translation>
     </message>
+    <message>
+        <source>外部打扰</source>
+        <translation>External interruption</translation>
+    </message>
+    <message>
+        <source>精力值</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>愉悦值</source>
+        <translation>Reward</translation>
+    </message>
+    <message>
+        <source>内部打扰</source>
+        <translation>Internal interruption</translation>
+    </message>
+    <message>
+        <source>%1 %2，%3</source>
+        <translation>%1 %2, %3</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::ScheduleDelegate</name>
@@ -1092,6 +1139,10 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>无</source>
         <translation>None</translation>
+    </message>
+    <message>
+        <source>搜索结果</source>
+        <translation>Search results</translation>
     </message>
 </context>
 <context>
@@ -1187,6 +1238,17 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>当前Style对象（JSON）:</source>
         <translation>Current style object (JSON):</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::SheetModel</name>
+    <message>
+        <source>无标题</source>
+        <translation>Untitled</translation>
     </message>
 </context>
 <context>
@@ -1313,6 +1375,17 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source> 点击此处编辑任务描述... </source>
         <translation> Click here to describe the task... </translation>
     </message>
+    <message>
+        <source>任务描述</source>
+        <translation>Task description</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::TaskView</name>
+    <message>
+        <source>任务记录</source>
+        <translation>Task notes</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TemplateDialog</name>
@@ -1395,6 +1468,22 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source> - 实际执行时间</source>
         <translation> - actual working time</translation>
     </message>
+    <message>
+        <source>工作</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>休息</source>
+        <translation>Break</translation>
+    </message>
+    <message>
+        <source>预约</source>
+        <translation>Appointment</translation>
+    </message>
+    <message>
+        <source>无所事事</source>
+        <translation>Idle</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TimeTableEditor</name>
@@ -1456,6 +1545,17 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>切换到工作时间表</source>
         <translation>Switch to the work timetable</translation>
+    </message>
+    <message>
+        <source>时间表</source>
+        <translation>Timetable</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::TimerProgressBar</name>
+    <message>
+        <source>番茄进度</source>
+        <translation>Pomodoro progress</translation>
     </message>
 </context>
 <context>
@@ -1544,6 +1644,30 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>双击编辑</source>
         <translation>Double-click to edit</translation>
     </message>
+    <message>
+        <source>已完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>Not done</translation>
+    </message>
+    <message>
+        <source>无操作</source>
+        <translation>No actions</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>Empty</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TodoDelegate</name>
@@ -1593,6 +1717,18 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>优先级已更新</source>
         <translation>Priority updated</translation>
+    </message>
+    <message>
+        <source>优先级 %1</source>
+        <translation>Priority %1</translation>
+    </message>
+    <message>
+        <source>无优先级</source>
+        <translation>No priority</translation>
+    </message>
+    <message>
+        <source>%1 估计 %2 个番茄，已完成 %3 个</source>
+        <translation>%1 estimated %2 pomodoros, %3 done</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "store/SettingsStore.h"
+#include "timer/CountdownSpeech.h"
 #include "timer/DesktopNotifier.h"
 #include "timer/PeriodNotices.h"
 #include "timer/TimerEngine.h"
@@ -341,6 +342,48 @@ private Q_SLOTS:
             {QStringLiteral("durations"), QStringLiteral("workDuration")}, QJsonValue::Null);
         f.context->timer().startWorking();
         QCOMPARE(f.context->timer().totalTime(), 1500);
+    }
+
+    // A screen reader hears the countdown once a minute, and at once when the
+    // period starts, turns into a break, ends or stops.
+    void countdownSpeech_data()
+    {
+        QTest::addColumn<int>("stopAfterSeconds"); // 0: run to the end
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("run to the end")
+            << 0 << QStringList{u"idle 0"_s,  u"work 3"_s,  u"work 2"_s, u"work 1"_s,
+                                u"break 2"_s, u"break 1"_s, u"idle 0"_s};
+        QTest::newRow("stopped within a minute")
+            << 70 << QStringList{u"idle 0"_s, u"work 3"_s, u"work 2"_s, u"idle 0"_s};
+    }
+    void countdownSpeech()
+    {
+        QFETCH(int, stopAfterSeconds);
+        QFETCH(QStringList, said);
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        CountdownSpeech speech;
+        QStringList heard;
+        const auto listen = [&] {
+            if (const auto line = speech.next(timer.pomodoroState(), timer.timeRemaining())) {
+                const char* state = line->state == TimerEngine::State::Working    ? "work"
+                                    : line->state == TimerEngine::State::Breaking ? "break"
+                                                                                  : "idle";
+                heard << u"%1 %2"_s.arg(QLatin1String(state)).arg(line->minutesLeft);
+            }
+        };
+        listen();
+        timer.startWorking(3, [&] { timer.startBreak(2); });
+        listen();
+        for (int second = 1; second <= 6 * 60; ++second) {
+            f.clock->advanceMs(1000);
+            timer.tick();
+            if (second == stopAfterSeconds) {
+                timer.cancelTimer();
+            }
+            listen();
+        }
+        QCOMPARE(heard, said);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "timer/TimerProgressBar.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -88,6 +89,36 @@ private Q_SLOTS:
         QCOMPARE(lastClick(f), QStringLiteral("Squash"));
         QCOMPARE(panel.workButton().text(), QStringLiteral("Wind up"));
         keepShot(panel, QStringLiteral("timer-grey-after-end"));
+    }
+
+    // The label shows every second; a screen reader hears its name (a label
+    // with a name of its own tells nothing when only its text changes), and
+    // the name changes once a minute and when the period starts and ends.
+    void theCountdownIsSpokenOncePerMinute()
+    {
+        ContextFixture f;
+        PomodoroTimer panel(*f.context);
+        panel.show();
+        QLabel& countdown = panel.countdownLabel();
+        QStringList names{countdown.accessibleName()};
+        const auto listen = [&] {
+            if (countdown.accessibleName() != names.last()) {
+                names << countdown.accessibleName();
+            }
+        };
+        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        listen();
+        for (int second = 0; second < 150; ++second) {
+            advance(f, 1);
+            listen();
+        }
+        QCOMPARE(countdown.text(), QStringLiteral("22:30"));
+        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        listen();
+        QCOMPARE(names, (QStringList{
+                            QStringLiteral("计时器空闲"), QStringLiteral("工作中，还剩 25 分钟"),
+                            QStringLiteral("工作中，还剩 24 分钟"),
+                            QStringLiteral("工作中，还剩 23 分钟"), QStringLiteral("计时器空闲")}));
     }
 
     void theWorkLengthIsReadAtTheClick()

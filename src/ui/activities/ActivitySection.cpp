@@ -28,6 +28,7 @@ ActivitySection::ActivitySection(HomeController& home, const TagStore& tags, con
     m_model = new SheetModel(home, tags, clock, this);
     m_delegate = new ActivityDelegate(*m_model, home.selection(), clock, this);
     m_list = new ActivityList(*m_model, *m_delegate, tags, this);
+    m_list->setAccessibleName(tr("活动"));
     connect(m_delegate, &ActivityDelegate::edited, &home, &HomeController::updateActivity);
 
     m_search = new QLineEdit(this);
@@ -54,7 +55,7 @@ ActivitySection::ActivitySection(HomeController& home, const TagStore& tags, con
     QAction* filter = m_search->addAction(
         fluentIcon(u"document_table_search_24_regular", themeColor(u"--color-text-secondary")),
         QLineEdit::LeadingPosition);
-    filter->setToolTip(tr("筛选活动"));
+    filter->setText(tr("筛选活动")); // the icon's name for a screen reader, and its tooltip
     connect(filter, &QAction::triggered, this,
             [this] { m_filters->popup(m_search->mapToGlobal(QPoint(0, m_search->height()))); });
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -35,6 +35,7 @@ ActivityView::ActivityView(HomeController& home, TagStore& tags, SettingsStore& 
     m_columnsLayout->setContentsMargins(0, 0, 0, 0);
     m_columnsLayout->setSpacing(columnGap);
     m_scroll = new QScrollArea(this);
+    m_scroll->setAccessibleName(tr("活动清单"));
     m_scroll->setWidget(m_columnsArea);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

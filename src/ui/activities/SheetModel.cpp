@@ -56,8 +56,11 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return activityAt(index.row()).title.valueOr(QString());
+    case Qt::AccessibleTextRole: {
+        const QString title = activityAt(index.row()).title.valueOr(QString());
+        return title.isEmpty() ? tr("无标题") : title;
+    }
     default:
         return {};
     }

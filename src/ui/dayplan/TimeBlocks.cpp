@@ -96,6 +96,7 @@ TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent) : QWidget(parent), m
 {
     setObjectName(QStringLiteral("timeBlocks"));
     setAccessibleName(tr("时间线"));
+    enableAccessibleParts();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     m_minute.setObjectName(QStringLiteral("minuteClock"));
@@ -440,6 +441,48 @@ QRectF TimeBlocks::badgeOf(const TodoSegment& entry) const
     QRectF circle(0, 0, 15, 15);
     circle.moveCenter(boxOf(plannedLeft, columnWidth, entry.start, entry.end).center());
     return circle;
+}
+
+QList<PaintedPart> TimeBlocks::accessibleParts() const
+{
+    QList<PaintedPart> parts;
+    const auto span = [](qint64 start, qint64 end) -> QString {
+        return dates::formatHourMinute(start) + u'-' + dates::formatHourMinute(end);
+    };
+    for (const PomodoroSegment& segment : m_segments) {
+        QString kind;
+        switch (segment.type) {
+        case SegmentType::Work:
+            kind = tr("工作");
+            break;
+        case SegmentType::Break:
+            kind = tr("休息");
+            break;
+        case SegmentType::Schedule:
+            kind = tr("预约");
+            break;
+        case SegmentType::Untaetigkeit:
+            kind = tr("无所事事");
+            break;
+        }
+        parts.append({span(segment.start, segment.end) + u' ' + kind, QString(),
+                      segmentBox(segment).toAlignedRect(), QAccessible::ListItem, std::nullopt});
+    }
+    const auto addEntries = [&](const TodoSegments& entries, int left) {
+        for (const TodoSegment& entry : entries) {
+            const QRect box = boxOf(left, columnWidth, entry.start, entry.end).toAlignedRect();
+            parts.append({tipAt(box.center()), span(entry.start, entry.end), box,
+                          QAccessible::ListItem, std::nullopt});
+        }
+    };
+    addEntries(m_planned, plannedLeft);
+    addEntries(m_actual, actualLeft);
+    for (const segments::ActualSpan& actual : m_spans) {
+        const QRect box = boxOf(spanLeft, 8, actual.start, actual.end).toAlignedRect();
+        parts.append({tipAt(box.center()), span(actual.start, actual.end), box,
+                      QAccessible::ListItem, std::nullopt});
+    }
+    return parts;
 }
 
 std::optional<std::pair<QString, qsizetype>> TimeBlocks::workSegmentAt(const QPoint& point) const

@@ -5,6 +5,7 @@
 #include "dayplan/TimelineDrag.h"
 #include "dayplan/TimelineScale.h"
 #include "dayplan/TimetableBlock.h"
+#include "kit/PaintedParts.h"
 #include "store/Schedule.h"
 #include "store/Todo.h"
 
@@ -23,7 +24,7 @@ namespace hourbloom::ui {
 // One day as a vertical time axis: the timetable's bands with hour ticks and
 // the current time, and four narrow columns beside them: the day's segments,
 // the todos' planned pomodoros, the pomodoros run, and finished todos' spans.
-class TimeBlocks final : public QWidget
+class TimeBlocks final : public QWidget, public PaintedParts
 {
     Q_OBJECT
 
@@ -54,6 +55,8 @@ public:
     void tick();
     // The tooltip at a point, as the boxes give them.
     QString tipAt(const QPoint& point) const;
+    // Every box, for a screen reader: the segments, then the pomodoros.
+    QList<PaintedPart> accessibleParts() const override;
 
     // Dragging a planned pomodoro onto another work segment.
     const TimelineDrag& drag() const { return m_drag; }

@@ -100,6 +100,7 @@ void TimeTableView::setEditing(bool editing)
             // Made at the first edit; the panel starts with the timeline.
             // A narrow panel scrolls the table sideways rather than squeezing it.
             auto* scroll = new QScrollArea(this);
+            scroll->setAccessibleName(tr("时间表"));
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
             auto* pane = new QWidget;

@@ -46,6 +46,7 @@ SearchView::SearchView(const KeyValueStore& store, QWidget* parent)
     page->addLayout(bar);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(tr("搜索结果"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     QPalette clear = scroll->palette();

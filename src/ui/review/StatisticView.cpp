@@ -90,7 +90,14 @@ void StatisticView::refresh()
     m_table->clearSpans();
     if (clicks.isEmpty()) {
         m_table->setRowCount(1);
-        m_table->setItem(0, 0, centred(tr("暂无点击记录")));
+        const QString none = tr("暂无点击记录");
+        m_table->setItem(0, 0, centred(none));
+        // The cells under the span are still cells to a screen reader.
+        for (int column = 1; column < 3; ++column) {
+            auto* covered = new QTableWidgetItem;
+            covered->setData(Qt::AccessibleTextRole, none);
+            m_table->setItem(0, column, covered);
+        }
         m_table->setSpan(0, 0, 1, 3);
         return;
     }

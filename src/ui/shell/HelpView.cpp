@@ -82,6 +82,7 @@ HelpView::HelpView(UpdateHost& updates, SettingsStore& settings, const Links& li
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(tr("帮助"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     QPalette white = scroll->palette();

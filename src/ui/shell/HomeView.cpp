@@ -61,6 +61,7 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     m_header = new TodayHeader(m_home->dates(), context.pomo(), m_todayPanel);
     m_today = new TodayView(*m_home);
     m_todayScroll = new QScrollArea(m_todayPanel);
+    m_todayScroll->setAccessibleName(tr("今日"));
     m_todayScroll->setWidget(m_today);
     m_todayScroll->setWidgetResizable(true);
     m_todayScroll->setFrameShape(QFrame::NoFrame);

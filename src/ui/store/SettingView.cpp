@@ -72,6 +72,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
 {
     // The cards keep their natural heights; the page scrolls when the window is short.
     auto* pageScroll = new QScrollArea(this);
+    pageScroll->setAccessibleName(tr("设置"));
     pageScroll->setWidgetResizable(true);
     pageScroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget(pageScroll);
@@ -154,6 +155,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     auto* debugCard = new Card(tr("调试信息"), page);
     debugCard->setFixedWidth(300);
     auto* scroll = new QScrollArea(debugCard);
+    scroll->setAccessibleName(tr("调试信息"));
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(300);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -119,6 +119,19 @@ QString PomodoroTimer::stateText() const
     return m_buttons.stateText();
 }
 
+QString PomodoroTimer::spokenCountdown(const CountdownSpeech::Line& line)
+{
+    switch (line.state) {
+    case TimerEngine::State::Working:
+        return tr("工作中，还剩 %1 分钟").arg(line.minutesLeft);
+    case TimerEngine::State::Breaking:
+        return tr("休息中，还剩 %1 分钟").arg(line.minutesLeft);
+    case TimerEngine::State::Idle:
+        break;
+    }
+    return tr("计时器空闲");
+}
+
 QString PomodoroTimer::countdownText() const
 {
     return m_buttons.countdownText();
@@ -128,6 +141,10 @@ void PomodoroTimer::refresh()
 {
     const TimerEngine& timer = m_context.timer();
     m_state->setText(stateText());
+    // A screen reader hears the label's name, not every second of its text.
+    if (const auto line = m_speech.next(timer.pomodoroState(), timer.timeRemaining())) {
+        m_countdown->setAccessibleName(spokenCountdown(*line));
+    }
     m_countdown->setText(countdownText());
     m_buttonRow->setVisible(!m_showPomoSeq);
     m_work->setVisible(!timer.isBreaking());

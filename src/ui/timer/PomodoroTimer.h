@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timer/CountdownSpeech.h"
 #include "timer/TimerButtons.h"
 
 #include <QWidget>
@@ -42,16 +43,19 @@ public:
     RoundButton& breakButton() const { return *m_break; }
     RoundButton& breakLengthButton() const { return *m_breakLengthButton; }
     TimerProgressBar& progressBar() const { return *m_progress; }
+    QLabel& countdownLabel() const { return *m_countdown; }
     ChoiceMenu& breakLengthMenu() const { return *m_menu; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QString spokenCountdown(const CountdownSpeech::Line& line);
     void refresh();
 
     AppContext& m_context;
     TimerButtons m_buttons;
+    CountdownSpeech m_speech;
     bool m_showPomoSeq = false;
     bool m_miniMode = false;
     int m_breakLength;

@@ -34,6 +34,13 @@ TimerProgressBar::TimerProgressBar(const TimerEngine& timer, const SettingsStore
 {
     setFixedHeight(int(barHeight));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(tr("番茄进度"));
+    enableAccessibleParts();
+}
+
+std::optional<double> TimerProgressBar::partsValue() const
+{
+    return m_timer.progressPercentage();
 }
 
 double TimerProgressBar::barLength() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/PaintedParts.h"
+
 #include <QWidget>
 
 namespace hourbloom {
@@ -12,7 +14,7 @@ namespace hourbloom::ui {
 // The timer's progress: one green bar during a break; otherwise the period's
 // blue bar with the red bar of the two working phases over it, and the
 // r / w / w / r / t sections marked.
-class TimerProgressBar final : public QWidget
+class TimerProgressBar final : public QWidget, public PaintedParts
 {
     Q_OBJECT
 
@@ -28,6 +30,10 @@ public:
     double redFillPercentage() const;
 
     QSize sizeHint() const override;
+    // A screen reader reads it as a progress bar with the period's progress.
+    QList<PaintedPart> accessibleParts() const override { return {}; }
+    QAccessible::Role partsRole() const override { return QAccessible::ProgressBar; }
+    std::optional<double> partsValue() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,6 +19,7 @@ RecordStripView::RecordStripView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("recordStrip"));
     setFixedHeight(tileHeight + 2 * padY);
+    enableAccessibleParts();
 }
 
 void RecordStripView::setTiles(const QList<StripTile>& tiles)
@@ -32,6 +33,25 @@ void RecordStripView::setTiles(const QList<StripTile>& tiles)
 QRect RecordStripView::tileRect(qsizetype index) const
 {
     return {padX + int(index) * (tileWidth + gap), padY, tileWidth, tileHeight};
+}
+
+QList<PaintedPart> RecordStripView::accessibleParts() const
+{
+    QList<PaintedPart> parts;
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        const StripTile& tile = m_tiles[i];
+        QString kind = tr("外部打扰");
+        if (tile.mark == u"🔋") {
+            kind = tr("精力值");
+        } else if (tile.mark == u"😜") {
+            kind = tr("愉悦值");
+        } else if (tile.mark == u"🌚") {
+            kind = tr("内部打扰");
+        }
+        parts.append({tr("%1 %2，%3").arg(kind, tile.value, tile.time), tile.description,
+                      tileRect(i), QAccessible::ListItem, std::nullopt});
+    }
+    return parts;
 }
 
 QSize RecordStripView::sizeHint() const

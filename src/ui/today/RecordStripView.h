@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PaintedParts.h"
 #include "today/RecordStrip.h"
 
 #include <QWidget>
@@ -8,7 +9,7 @@ namespace hourbloom::ui {
 
 // The observations of the shown task record as small painted tiles, oldest
 // first; a tile's tooltip is its note.
-class RecordStripView final : public QWidget
+class RecordStripView final : public QWidget, public PaintedParts
 {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
     const QList<StripTile>& tiles() const { return m_tiles; }
     QRect tileRect(qsizetype index) const;
     QSize sizeHint() const override;
+    QList<PaintedPart> accessibleParts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,23 +15,6 @@ ScheduleDelegate::ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObj
 {
 }
 
-QList<todaycells::RowButton> ScheduleDelegate::rowButtons(int row) const
-{
-    using todaycells::RowButton;
-    const Schedule& s = m_schedules.recordAt(row);
-    QList<RowButton> shown;
-    if (todayrows::canTrack(s)) {
-        shown.append(RowButton::Track);
-    }
-    if (todayrows::canRepeat(s)) {
-        shown.append(RowButton::Repeat);
-    }
-    if (todayrows::canCancel(s)) {
-        shown.append(RowButton::Cancel);
-    }
-    return shown;
-}
-
 void ScheduleDelegate::pressButton(todaycells::RowButton button, int row)
 {
     HomeController& home = m_schedules.home();

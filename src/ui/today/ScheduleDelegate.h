@@ -19,7 +19,6 @@ public:
     void toggleDone(int row) override;
 
 protected:
-    QList<todaycells::RowButton> rowButtons(int row) const override;
     void pressButton(todaycells::RowButton button, int row) override;
     void paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,
                               int row) const override;

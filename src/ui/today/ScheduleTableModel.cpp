@@ -31,6 +31,23 @@ Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const
     return flags;
 }
 
+QList<todaycells::RowButton> ScheduleTableModel::rowButtons(int row) const
+{
+    using todaycells::RowButton;
+    const Schedule& s = recordAt(row);
+    QList<RowButton> shown;
+    if (todayrows::canTrack(s)) {
+        shown.append(RowButton::Track);
+    }
+    if (todayrows::canRepeat(s)) {
+        shown.append(RowButton::Repeat);
+    }
+    if (todayrows::canCancel(s)) {
+        shown.append(RowButton::Cancel);
+    }
+    return shown;
+}
+
 QString ScheduleTableModel::displayText(int row, int column) const
 {
     const Schedule& s = recordAt(row);

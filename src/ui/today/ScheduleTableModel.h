@@ -21,6 +21,7 @@ public:
 
 protected:
     QStringList headers() const override;
+    QList<todaycells::RowButton> rowButtons(int row) const override;
     QString displayText(int row, int column) const override;
     QString editText(int row, int column) const override;
     void load() override;

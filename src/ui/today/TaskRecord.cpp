@@ -24,6 +24,7 @@ TaskRecord::TaskRecord(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("taskRecord"));
     m_display = new MarkdownBrowser(this);
+    m_display->setAccessibleName(tr("任务描述"));
     m_display->setObjectName(QStringLiteral("renderedDescription"));
     m_display->setOpenLinks(false);
     m_display->setOpenExternalLinks(false);

@@ -26,6 +26,7 @@ TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tag
     setObjectName(QStringLiteral("taskView"));
     m_strip = new RecordStripView;
     m_stripScroll = new QScrollArea(this);
+    m_stripScroll->setAccessibleName(tr("任务记录"));
     m_stripScroll->setWidget(m_strip);
     m_stripScroll->setFrameShape(QFrame::NoFrame);
     m_stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

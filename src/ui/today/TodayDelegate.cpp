@@ -91,7 +91,7 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         break;
     case Column::ActionsColumn:
         for (const todaycells::PlacedButton& placed :
-             todaycells::placeRowButtons(cell, rowButtons(row))) {
+             todaycells::placeRowButtons(cell, m_model.rowButtons(row))) {
             QRect icon(0, 0, todaycells::rowButtonIconSize, todaycells::rowButtonIconSize);
             icon.moveCenter(placed.rect.center());
             const bool hovered = placed.rect.contains(pointer);
@@ -159,7 +159,7 @@ bool TodayDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         return clickSixth(option.rect, row, at);
     case Column::ActionsColumn:
         for (const todaycells::PlacedButton& placed :
-             todaycells::placeRowButtons(option.rect, rowButtons(row))) {
+             todaycells::placeRowButtons(option.rect, m_model.rowButtons(row))) {
             if (placed.rect.contains(at)) {
                 pressButton(placed.button, row);
                 return true;
@@ -180,7 +180,7 @@ bool TodayDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     QString tip;
     if (index.column() == Column::ActionsColumn) {
         for (const todaycells::PlacedButton& placed :
-             todaycells::placeRowButtons(option.rect, rowButtons(index.row()))) {
+             todaycells::placeRowButtons(option.rect, m_model.rowButtons(index.row()))) {
             if (placed.rect.contains(event->pos())) {
                 tip = todaycells::rowButtonTip(placed.button);
             }

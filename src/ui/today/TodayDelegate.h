@@ -34,7 +34,6 @@ public:
     virtual bool wheel(const QRect& cell, int row, int column, int delta);
 
 protected:
-    virtual QList<todaycells::RowButton> rowButtons(int row) const = 0;
     virtual void pressButton(todaycells::RowButton button, int row) = 0;
     virtual void paintFourth(QPainter& painter, const QRect& cell, int row) const;
     virtual void paintSixth(QPainter& painter, const QRect& cell, int row,

@@ -73,7 +73,7 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
     QAction* pick =
         m_field->addAction(fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
                            QLineEdit::TrailingPosition);
-    pick->setToolTip(tr("选择日期"));
+    pick->setText(tr("选择日期")); // the icon's name for a screen reader, and its tooltip
     connect(pick, &QAction::triggered, this, &TodayHeader::openCalendar);
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         // Enter goes to today; a typed date goes to that day.

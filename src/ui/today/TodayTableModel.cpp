@@ -39,8 +39,9 @@ QVariant TodayTableModel::data(const QModelIndex& index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return displayText(index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        return spokenText(index.row(), index.column());
     case Qt::EditRole:
         return editText(index.row(), index.column());
     case Qt::ToolTipRole:
@@ -57,6 +58,32 @@ Qt::ItemFlags TodayTableModel::flags(const QModelIndex& index) const
         flags |= Qt::ItemIsEditable;
     }
     return flags;
+}
+
+QString TodayTableModel::spokenText(int row, int column) const
+{
+    switch (column) {
+    case DoneColumn:
+        switch (statusAt(row)) {
+        case ActivityStatus::Done:
+            return tr("已完成");
+        case ActivityStatus::Cancelled:
+            return tr("已取消");
+        default:
+            return tr("未完成");
+        }
+    case ActionsColumn: {
+        QStringList tips;
+        for (const todaycells::RowButton button : rowButtons(row)) {
+            tips << todaycells::rowButtonTip(button);
+        }
+        return tips.isEmpty() ? tr("无操作") : tips.join(tr("，"));
+    }
+    default: {
+        const QString shown = displayText(row, column);
+        return shown.isEmpty() ? tr("空") : shown;
+    }
+    }
 }
 
 int TodayTableModel::rowOf(qint64 id) const

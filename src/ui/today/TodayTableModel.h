@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TodayCells.h"
 #include "store/RecordValues.h"
 
 #include <QAbstractTableModel>
@@ -48,6 +49,8 @@ public:
     int rowOf(qint64 id) const;
     // "双击编辑": the cells a double-click opens.
     virtual bool isEditableText(int column) const = 0;
+    // The buttons at the end of a row, by the record's state.
+    virtual QList<todaycells::RowButton> rowButtons(int row) const = 0;
 
     // Reads the day's rows again: the rows that changed are announced, and
     // the whole table only when rows came, went or moved.
@@ -65,6 +68,9 @@ protected:
     virtual QStringList headers() const = 0;
     virtual QString displayText(int row, int column) const = 0;
     virtual QString editText(int row, int column) const = 0;
+    // What a screen reader says for a cell: the shown text, and words for
+    // what is only drawn (the done box, the row's buttons).
+    virtual QString spokenText(int row, int column) const;
     // Loads the day's records in the table's order; their fingerprints tell a
     // changed row from an unchanged one.
     virtual void load() = 0;

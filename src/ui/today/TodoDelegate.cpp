@@ -25,26 +25,6 @@ TodoDelegate::TodoDelegate(TodoTableModel& model, QWidget* dialogParent)
 {
 }
 
-QList<todaycells::RowButton> TodoDelegate::rowButtons(int row) const
-{
-    using todaycells::RowButton;
-    const Todo& t = m_todos.recordAt(row);
-    QList<RowButton> shown;
-    if (todayrows::canTrack(t)) {
-        shown.append(RowButton::Track);
-    }
-    if (todayrows::canRepeat(t)) {
-        shown.append(RowButton::Repeat);
-    }
-    if (todayrows::canCancel(t)) {
-        shown.append(RowButton::Cancel);
-    }
-    if (todayrows::canSuspend(t)) {
-        shown.append(RowButton::Suspend);
-    }
-    return shown;
-}
-
 void TodoDelegate::pressButton(todaycells::RowButton button, int row)
 {
     HomeController& home = m_todos.home();

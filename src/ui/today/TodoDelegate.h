@@ -44,7 +44,6 @@ public:
     PomodoroCell layOutPomodoros(const Todo& todo, const QRect& cell) const;
 
 protected:
-    QList<todaycells::RowButton> rowButtons(int row) const override;
     void pressButton(todaycells::RowButton button, int row) override;
     void paintFourth(QPainter& painter, const QRect& cell, int row) const override;
     void paintSixth(QPainter& painter, const QRect& cell, int row,

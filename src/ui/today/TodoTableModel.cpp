@@ -22,6 +22,50 @@ bool TodoTableModel::isEditableText(int column) const
     return column == StartColumn || column == EndColumn || column == TitleColumn;
 }
 
+QList<todaycells::RowButton> TodoTableModel::rowButtons(int row) const
+{
+    using todaycells::RowButton;
+    const Todo& t = recordAt(row);
+    QList<RowButton> shown;
+    if (todayrows::canTrack(t)) {
+        shown.append(RowButton::Track);
+    }
+    if (todayrows::canRepeat(t)) {
+        shown.append(RowButton::Repeat);
+    }
+    if (todayrows::canCancel(t)) {
+        shown.append(RowButton::Cancel);
+    }
+    if (todayrows::canSuspend(t)) {
+        shown.append(RowButton::Suspend);
+    }
+    return shown;
+}
+
+QString TodoTableModel::spokenText(int row, int column) const
+{
+    const Todo& t = recordAt(row);
+    const auto groups = [](const QList<qint64>& counts) {
+        QStringList parts;
+        for (const qint64 count : counts) {
+            parts << QString::number(count);
+        }
+        return parts.isEmpty() ? QStringLiteral("0") : parts.join(u'+');
+    };
+    switch (column) {
+    case FourthColumn: {
+        const qint64 priority = t.priority.valueOr(0);
+        return priority > 0 ? tr("优先级 %1").arg(priority) : tr("无优先级");
+    }
+    case SixthColumn:
+        return tr("%1 估计 %2 个番茄，已完成 %3 个")
+            .arg(displayText(row, column), groups(t.estPomo.valueOr({})),
+                 groups(t.realPomo.valueOr({})));
+    default:
+        return TodayTableModel::spokenText(row, column);
+    }
+}
+
 QString TodoTableModel::displayText(int row, int column) const
 {
     const Todo& t = recordAt(row);

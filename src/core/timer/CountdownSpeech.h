@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TimerEngine.h"
+
+#include <optional>
+
+namespace hourbloom {
+
+// When a screen reader is told the countdown: at once when the timer's state
+// changes (a period starts, turns into another, ends or stops), and while a
+// period runs only when its whole minutes left change, so once a minute
+// rather than with every second of the display.
+class CountdownSpeech final
+{
+public:
+    struct Line
+    {
+        TimerEngine::State state = TimerEngine::State::Idle;
+        int minutesLeft = 0; // rounded up, as the countdown reads
+
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+
+    // The line to say for the timer now, or nothing while the last one holds.
+    std::optional<Line> next(TimerEngine::State state, int secondsRemaining);
+
+private:
+    std::optional<Line> m_said;
+};
+
+} // namespace hourbloom

@@ -1,0 +1,201 @@
+#include "ContextFixture.h"
+#include "QtWindowOperations.h"
+#include "TestMain.h"
+#include "dayplan/TimeBlocks.h"
+#include "kit/PaintedParts.h"
+#include "shell/MainLayout.h"
+#include "shell/MainWindow.h"
+#include "store/KeyValueStore.h"
+#include "timer/TimerEngine.h"
+#include "timer/TimerProgressBar.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace hourbloom;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<ui::WindowOperations> realOperations(QWidget& window)
+{
+    return std::make_unique<QtWindowOperations>(window);
+}
+
+bool operable(const QAccessibleInterface& node)
+{
+    const QAccessible::State state = node.state();
+    if (state.invisible || state.offscreen) {
+        return false;
+    }
+    switch (node.role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return state.focusable;
+    }
+}
+
+QString describe(const QAccessibleInterface& node)
+{
+    QString path;
+    for (const QAccessibleInterface* at = &node; at; at = at->parent()) {
+        const QObject* object = at->object();
+        path.prepend(u'/' + (object ? QString::fromLatin1(object->metaObject()->className())
+                                    : u"role %1"_s.arg(int(at->role()))));
+        if (object && object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow()) {
+            break;
+        }
+    }
+    return path;
+}
+
+void collectNameless(QAccessibleInterface* node, QStringList* nameless, int depth = 0)
+{
+    if (!node || depth > 60) {
+        return;
+    }
+    if (operable(*node) && node->text(QAccessible::Name).trimmed().isEmpty()) {
+        *nameless << describe(*node);
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        collectNameless(node->child(i), nameless, depth + 1);
+    }
+}
+
+// A sheet, today's tables and task records, so rows and cells are there to be read.
+void loadRecords(ContextFixture& fixture)
+{
+    QFile file(QFINDTESTDATA("../core/fixtures/records.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject lists = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = lists.begin(); it != lists.end(); ++it) {
+        QVERIFY(fixture.context->store().setUtf8(
+            it.key(), QJsonDocument(it.value().toArray()).toJson(QJsonDocument::Compact)));
+    }
+}
+
+} // namespace
+
+// What a screen reader finds: every control it can reach has a name.
+class TestAccessibility final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* path : {"/", "/help", "/search", "/statistics", "/settings"}) {
+            QTest::newRow(path) << QString::fromLatin1(path);
+        }
+    }
+    void everyControlHasAName()
+    {
+        QFETCH(QString, path);
+        ContextFixture fixture;
+        loadRecords(fixture);
+        ui::MainWindow window(*fixture.context, realOperations);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.mainLayout().openPath(path));
+        QStringList nameless;
+        collectNameless(QAccessible::queryAccessibleInterface(&window), &nameless);
+        nameless.removeDuplicates();
+        if (!nameless.isEmpty()) {
+            QFAIL(qPrintable(u"Controls without a name:\n"_s + nameless.join(u'\n')));
+        }
+    }
+
+    // What is only painted (the timeline's boxes, the timer's bar) is read
+    // part by part, with names, places and values.
+    void paintedWidgetsShowTheirParts()
+    {
+        ContextFixture fixture;
+        loadRecords(fixture);
+        ui::MainWindow window(*fixture.context, realOperations);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* timeline = window.findChild<ui::TimeBlocks*>();
+        QVERIFY(timeline);
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(timeline);
+        const QList<ui::PaintedPart> parts = timeline->accessibleParts();
+        QVERIFY(parts.size() > 10); // the day's segments at least
+        QCOMPARE(line->childCount(), int(parts.size()));
+        const QRect whole(timeline->mapToGlobal(QPoint(0, 0)), timeline->size());
+        for (int i = 0; i < line->childCount(); ++i) {
+            QAccessibleInterface* part = line->child(i);
+            QVERIFY(!part->text(QAccessible::Name).isEmpty());
+            QCOMPARE(part->role(), QAccessible::ListItem);
+            QCOMPARE(part->parent(), line);
+            QCOMPARE(line->indexOfChild(part), i);
+            QVERIFY(whole.intersects(part->rect()));
+        }
+        QVERIFY(line->child(0)->text(QAccessible::Name).contains(u"工作"_s) ||
+                line->child(0)->text(QAccessible::Name).contains(u"休息"_s));
+
+        auto* bar = window.findChild<ui::TimerProgressBar*>();
+        QVERIFY(bar);
+        QAccessibleInterface* barNode = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(barNode->role(), QAccessible::ProgressBar);
+        QCOMPARE(barNode->text(QAccessible::Name), u"番茄进度"_s);
+        fixture.context->timer().startWorking(25);
+        fixture.clock->advanceMs(150'000);
+        fixture.context->timer().tick();
+        QCOMPARE(barNode->valueInterface()->currentValue().toDouble(), 10.0);
+    }
+
+    // Tab goes round every control of the home page, none left out.
+    void tabReachesTheWholeHomePage()
+    {
+        ContextFixture fixture;
+        loadRecords(fixture);
+        ui::MainWindow window(*fixture.context, realOperations);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.mainLayout().openPath(u"/"_s));
+        QSet<QWidget*> tabbable;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (widget->isVisibleTo(&window) && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy()) {
+                tabbable.insert(widget);
+            }
+        }
+        QVERIFY(!tabbable.isEmpty());
+        window.setFocus();
+        QSet<QWidget*> reached;
+        for (int press = 0; press < 4 * int(tabbable.size()) && reached != tabbable; ++press) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+            if (QWidget* now = QApplication::focusWidget(); tabbable.contains(now)) {
+                reached.insert(now);
+            }
+        }
+        QStringList missed;
+        for (QWidget* widget : tabbable - reached) {
+            missed << describe(*QAccessible::queryAccessibleInterface(widget));
+        }
+        if (!missed.isEmpty()) {
+            QFAIL(qPrintable(u"Not reached with Tab:\n"_s + missed.join(u'\n')));
+        }
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestAccessibility, QApplication)
+#include "TestAccessibility.moc"
