@@ -1243,6 +1243,18 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>设置</source>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>主题（重新启动后生效）</source>
+        <translation>Theme (after a restart)</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::SheetModel</name>

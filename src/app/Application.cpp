@@ -3,6 +3,7 @@
 #include "ContextBuilder.h"
 #include "DamagedStoreDialog.h"
 #include "DbusNotifier.h"
+#include "DesktopSchemeProbe.h"
 #include "EmbeddedResources.h"
 #include "LanguageSetup.h"
 #include "LazyAudioOutput.h"
@@ -14,6 +15,7 @@
 #include "activities/TagStore.h"
 #include "common/AppIdentity.h"
 #include "common/Clock.h"
+#include "common/SchemeChoice.h"
 #include "kit/KitStyle.h"
 #include "shell/AppContext.h"
 #include "shell/MainLayout.h"
@@ -136,8 +138,10 @@ int Application::run(int argc, char** argv)
     // The system's language until the settings are read: a damaged store is
     // reported before they can be.
     LanguageSetup languages;
+    DesktopSchemeProbe desktopScheme;
     if (window) {
         languages.apply(QString(language::followSystem));
+        desktopScheme.start();
     }
     // Listing the system's fonts is the longest single step of a start; it
     // runs beside the opening of the data and the building of the window,
@@ -206,6 +210,16 @@ int Application::run(int argc, char** argv)
     context->settings();
     context->tags();
 
+    // The look is chosen once, before the first widget.
+    const QString schemeChoice = context->settings().settings().theme();
+    std::optional<bool> desktopDark;
+    if (schemeChoice == theme::followSystem) {
+        desktopDark = desktopScheme.prefersDark();
+        if (!desktopDark) {
+            desktopDark = ui::platformPrefersDark();
+        }
+    }
+    theme::setScheme(theme::resolveScheme(schemeChoice, desktopDark));
     ui::applyKitStyle(static_cast<QApplication&>(*app));
     ui::MainWindow mainWindow(
         *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });

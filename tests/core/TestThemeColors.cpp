@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "common/SchemeChoice.h"
 #include "common/ThemeColors.h"
 
 #include <QSet>
@@ -45,6 +46,110 @@ private Q_SLOTS:
                 QCOMPARE((Rgba{clear->red, clear->green, clear->blue, 1.0}), *opaque);
             }
         }
+    }
+
+    // The dark scheme names every colour the light one does, and the views
+    // read whichever scheme was chosen.
+    void theDarkSchemeCoversEveryName()
+    {
+        const auto light = theme::colors(theme::Scheme::Light);
+        const auto dark = theme::colors(theme::Scheme::Dark);
+        QCOMPARE(dark.size(), light.size());
+        for (std::size_t i = 0; i < light.size(); ++i) {
+            QCOMPARE(dark[i].name, light[i].name);
+        }
+        QCOMPARE(theme::scheme(), theme::Scheme::Light);
+        theme::setScheme(theme::Scheme::Dark);
+        const auto darkBackground = theme::color(u"--color-background");
+        const Rgba darkText = theme::kit().text;
+        theme::setScheme(theme::Scheme::Light);
+        QCOMPARE(darkBackground, theme::colors(theme::Scheme::Dark)[light.size() - 5].rgba);
+        QCOMPARE(darkText, theme::kit(theme::Scheme::Dark).text);
+        QVERIFY(theme::color(u"--color-background") != darkBackground);
+    }
+
+    // In the dark every text colour reads at 4.5:1 or better on every
+    // background it is drawn on.
+    void darkTextHasContrast_data()
+    {
+        QTest::addColumn<Rgba>("text");
+        QTest::addColumn<Rgba>("background");
+        const auto named = [](QStringView name) {
+            for (const ThemeColor& entry : theme::colors(theme::Scheme::Dark)) {
+                if (entry.name == name) {
+                    return entry.rgba;
+                }
+            }
+            return Rgba{};
+        };
+        const theme::KitColors& kit = theme::kit(theme::Scheme::Dark);
+        const QList<std::pair<const char*, Rgba>> texts{
+            {"text-primary", named(u"--color-text-primary")},
+            {"text-secondary", named(u"--color-text-secondary")},
+            {"kit text", kit.text},
+        };
+        const QList<std::pair<const char*, Rgba>> backgrounds{
+            {"background", named(u"--color-background")},
+            {"background-light", named(u"--color-background-light")},
+            {"background-light-light", named(u"--color-background-light-light")},
+            {"page", kit.pageBackground},
+        };
+        for (const auto& [textName, text] : texts) {
+            for (const auto& [backgroundName, background] : backgrounds) {
+                QTest::addRow("%s on %s", textName, backgroundName) << text << background;
+            }
+        }
+        QTest::newRow("picker highlight") << kit.pickerHighlightText << kit.pickerHighlight;
+        QTest::newRow("hint bubble")
+            << kit.hintBubbleText
+            << Rgba{kit.hintBubble.red, kit.hintBubble.green, kit.hintBubble.blue, 1.0};
+        // A pill: its colour on its light tint.
+        for (const char* family :
+             {"primary", "red", "orange", "yellow", "green", "cyan", "blue", "purple"}) {
+            const QString base = QStringLiteral("--color-") + QLatin1String(family);
+            QTest::addRow("%s on its light tint", family)
+                << named(base) << named(QString(base + QStringLiteral("-light")));
+        }
+    }
+    void darkTextHasContrast()
+    {
+        QFETCH(Rgba, text);
+        QFETCH(Rgba, background);
+        const double ratio = theme::contrastRatio(text, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    }
+
+    void contrastRatios()
+    {
+        QCOMPARE(theme::contrastRatio({0, 0, 0, 1}, {255, 255, 255, 1}), 21.0);
+        QCOMPARE(theme::contrastRatio({255, 255, 255, 1}, {255, 255, 255, 1}), 1.0);
+        // #999 on white, the light scheme's secondary text: about 2.85.
+        QVERIFY(qAbs(theme::contrastRatio({0x99, 0x99, 0x99, 1}, {255, 255, 255, 1}) - 2.85) <
+                0.01);
+    }
+
+    void choosingTheScheme_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("portal"); // -1: no answer
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("system, prefers dark") << "system" << 1 << true;
+        QTest::newRow("system, prefers light") << "system" << 2 << false;
+        QTest::newRow("system, no preference") << "system" << 0 << false;
+        QTest::newRow("system, no portal") << "system" << -1 << false;
+        QTest::newRow("dark over a light desktop") << "dark" << 2 << true;
+        QTest::newRow("light over a dark desktop") << "light" << 1 << false;
+        QTest::newRow("unknown follows the desktop") << "sepia" << 1 << true;
+        QTest::newRow("unknown portal value") << "system" << 7 << false;
+    }
+    void choosingTheScheme()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, portal);
+        QFETCH(bool, dark);
+        const auto answer = theme::prefersDarkFromPortal(
+            portal < 0 ? std::nullopt : std::optional<uint>(uint(portal)));
+        QCOMPARE(theme::resolveScheme(stored, answer) == theme::Scheme::Dark, dark);
     }
 
     void resolve_data()

@@ -31,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)read.checkForUpdate();
     (void)read.desktopNotifications();
     (void)read.language();
+    (void)read.theme();
     return 0;
 }

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(page.desktopNoticesSwitch().isChecked());
     }
 
-    void languageChoice()
+    void languageAndSchemeChoices()
     {
         ContextFixture f;
         SettingsStore& settings = f.context->settings();
@@ -118,6 +118,12 @@ private Q_SLOTS:
         // A value this build does not know shows as following the system.
         settings.setValue({QStringLiteral("language")}, QStringLiteral("tlh"));
         QCOMPARE(languages.currentData().toString(), QStringLiteral("system"));
+
+        QComboBox& schemes = page.schemeField();
+        QCOMPARE(schemes.currentData().toString(), QStringLiteral("system"));
+        schemes.setCurrentIndex(2);
+        Q_EMIT schemes.activated(2);
+        QCOMPARE(settings.settings().theme(), QStringLiteral("dark"));
     }
 
     void styleEdits()

@@ -121,7 +121,8 @@ private Q_SLOTS:
                      .toObject()
                      .value(QStringLiteral("workDuration")),
                  QJsonValue(25));
-        QCOMPARE(record.size(), 18); // the 16 members of the record, "desktopNotifications" and "language"
+        QCOMPARE(record.size(),
+                 19); // the 16 members, "desktopNotifications", "language" and "theme"
         // The tag catalogue starts with its six defaults.
         QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(),
                  6);

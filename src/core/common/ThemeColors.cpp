@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <array>
+#include <atomic>
+#include <cmath>
 
 namespace hourbloom::theme {
 
@@ -41,6 +43,19 @@ constexpr std::array families{
     Family{u"purple", hex(0xa020f0), hex(0xe8cefc), hex(0x8040f0)},
 };
 
+// In the dark the plain colours brighten a little, and the light ones (the
+// backgrounds of pills and marked rows) become deep tints of their colour.
+constexpr std::array darkFamilies{
+    Family{u"primary", hex(0x5aa7ff), hex(0x1f3a5c), hex(0x3d8ff5)},
+    Family{u"red", hex(0xec7a90), hex(0x3e1f28), hex(0xe8788a)},
+    Family{u"orange", hex(0xf3b04a), hex(0x4a3a1e), hex(0xfcbf5e)},
+    Family{u"yellow", hex(0xffeb3b), hex(0x4a4620), hex(0xfbc02d)},
+    Family{u"green", hex(0x3cc07d), hex(0x1d3d2c), hex(0x4cc27f)},
+    Family{u"cyan", hex(0x3fb0f5), hex(0x1c3a4f), hex(0x4aa0f5)},
+    Family{u"blue", hex(0x5aa7ff), hex(0x1f3a5c), hex(0x3d8ff5)},
+    Family{u"purple", hex(0xc88afa), hex(0x32203f), hex(0xa878f5)},
+};
+
 struct Named
 {
     const char16_t* name;
@@ -59,21 +74,90 @@ constexpr std::array textAndBackground{
     Named{u"--color-background-light-transparent", Rgba{226, 226, 226, 0.2}},
 };
 
+// "-dark" stays the stronger contrast to the background: lighter here.
+constexpr std::array darkTextAndBackground{
+    Named{u"--color-text-primary", hex(0xe3e5e8)},
+    Named{u"--color-text-secondary", hex(0xa4a7ab)},
+    Named{u"--color-text-primary-transparent", Rgba{227, 229, 232, 0.3}},
+    Named{u"--color-text-secondary-transparent", Rgba{164, 167, 171, 0.3}},
+    Named{u"--color-background", hex(0x1e1f22)},
+    Named{u"--color-background-dark", hex(0x474a4f)},
+    Named{u"--color-background-light", hex(0x2b2d31)},
+    Named{u"--color-background-light-light", hex(0x25272a)},
+    Named{u"--color-background-light-transparent", Rgba{80, 82, 86, 0.2}},
+};
+
+constexpr KitColors lightKit{
+    .primary = hex(0x000000),
+    .primaryHover = hex(0xff6347),
+    .text = hex(0x333333),
+    .pageBackground = hex(0xf5f5f5),
+    .progressRail = hex(0xebebeb),
+    .resizerBar = hex(0xf0f0f0),
+    .resizerBarHover = hex(0xe0e0e0),
+    .resizerGrip = hex(0xcccccc),
+    .fieldBorder = hex(0xd9d9d9),
+    .fieldFocus = hex(0x40a9ff),
+    .idleSkyFrom = hex(0xffffff, 0x7b / 255.0),
+    .idleSkyMiddle = hex(0xb2d3f5, 0x85 / 255.0),
+    .idleSkyTo = hex(0xdff6ff, 0x24 / 255.0),
+    .idleTextBacking = hex(0xffffff, 0x1a / 255.0),
+    .unknownBlock = hex(0xcccccc),
+    .pickerHighlight = hex(0xd5e8ff),
+    .pickerHighlightText = hex(0x222222),
+    .pickerHighlightBorder = hex(0x409eff),
+    .hintBubble = hex(0x000000, 0.8),
+    .hintBubbleText = hex(0xffffff),
+    .updateProgress = hex(0x1890ff),
+    .cardShadow = hex(0x000000, 0x1a / 255.0),
+    .searchScrollThumb = hex(0xa9a9a9),
+    .searchScrollTrack = hex(0xf1f1f1),
+};
+
+constexpr KitColors darkKit{
+    .primary = hex(0xe3e5e8),
+    .primaryHover = hex(0xff6347),
+    .text = hex(0xdcdee1),
+    .pageBackground = hex(0x17181a),
+    .progressRail = hex(0x3a3c40),
+    .resizerBar = hex(0x26282b),
+    .resizerBarHover = hex(0x35373b),
+    .resizerGrip = hex(0x5c5f64),
+    .fieldBorder = hex(0x4a4d52),
+    .fieldFocus = hex(0x40a9ff),
+    .idleSkyFrom = hex(0x5a7fa8, 0x30 / 255.0),
+    .idleSkyMiddle = hex(0x2f5a86, 0x85 / 255.0),
+    .idleSkyTo = hex(0x1c3a4f, 0x40 / 255.0),
+    .idleTextBacking = hex(0x000000, 0x1a / 255.0),
+    .unknownBlock = hex(0x55585d),
+    .pickerHighlight = hex(0x23364d),
+    .pickerHighlightText = hex(0xe3e5e8),
+    .pickerHighlightBorder = hex(0x409eff),
+    .hintBubble = hex(0x3a3c40, 0.95),
+    .hintBubbleText = hex(0xe3e5e8),
+    .updateProgress = hex(0x1890ff),
+    .cardShadow = hex(0x000000, 0x80 / 255.0),
+    .searchScrollThumb = hex(0x5c5f64),
+    .searchScrollTrack = hex(0x25272a),
+};
+
 struct Table
 {
     // Names are kept in owned strings so the views stay valid for the program's life.
     std::array<QString, families.size() * 6 + textAndBackground.size()> names;
     std::array<ThemeColor, families.size() * 6 + textAndBackground.size()> colors;
 
-    Table()
+    template <std::size_t F, std::size_t N>
+    Table(const std::array<Family, F>& familyColors, const std::array<Named, N>& named)
     {
+        static_assert(F * 6 + N == std::tuple_size_v<decltype(names)>);
         std::size_t i = 0;
         auto add = [&](QString name, Rgba rgba) {
             names[i] = std::move(name);
             colors[i] = ThemeColor{names[i], rgba};
             ++i;
         };
-        for (const Family& family : families) {
+        for (const Family& family : familyColors) {
             const QString base = QStringLiteral("--color-") + QString::fromUtf16(family.name);
             add(base, family.plain);
             add(base + QStringLiteral("-light"), family.light);
@@ -84,16 +168,29 @@ struct Table
             add(base + QStringLiteral("-dark-transparent"),
                 withAlpha(family.dark, transparentAlpha));
         }
-        for (const Named& named : textAndBackground) {
-            add(QString::fromUtf16(named.name), named.rgba);
+        for (const Named& entry : named) {
+            add(QString::fromUtf16(entry.name), entry.rgba);
         }
     }
 };
 
-const Table& table()
+std::atomic<Scheme> chosenScheme{Scheme::Light};
+
+const Table& table(Scheme scheme)
 {
-    static const Table instance;
-    return instance;
+    static const Table light(families, textAndBackground);
+    static const Table dark(darkFamilies, darkTextAndBackground);
+    return scheme == Scheme::Dark ? dark : light;
+}
+
+double luminance(const Rgba& color)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red) + 0.7152 * channel(color.green) +
+           0.0722 * channel(color.blue);
 }
 
 // "var(--name)", spaces allowed inside and around; colours are resolved on
@@ -166,14 +263,46 @@ std::optional<Rgba> parseFunction(QStringView text)
 
 } // namespace
 
+Scheme scheme()
+{
+    return chosenScheme.load();
+}
+
+void setScheme(Scheme scheme)
+{
+    chosenScheme.store(scheme);
+}
+
+std::span<const ThemeColor> colors(Scheme scheme)
+{
+    return table(scheme).colors;
+}
+
 std::span<const ThemeColor> colors()
 {
-    return table().colors;
+    return colors(scheme());
+}
+
+const KitColors& kit(Scheme scheme)
+{
+    return scheme == Scheme::Dark ? darkKit : lightKit;
+}
+
+const KitColors& kit()
+{
+    return kit(scheme());
+}
+
+double contrastRatio(const Rgba& first, const Rgba& second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 std::optional<Rgba> color(QStringView name)
 {
-    for (const ThemeColor& entry : table().colors) {
+    for (const ThemeColor& entry : colors()) {
         if (entry.name == name) {
             return entry.rgba;
         }

@@ -2,6 +2,7 @@
 
 #include "common/CheckedNumber.h"
 #include "common/LanguageChoice.h"
+#include "common/SchemeChoice.h"
 
 namespace hourbloom {
 
@@ -30,6 +31,7 @@ QJsonObject Settings::defaults()
         {QLatin1String("checkForUpdate"), true},
         {QLatin1String("desktopNotifications"), true},
         {QLatin1String("language"), QStringLiteral("system")},
+        {QLatin1String("theme"), QStringLiteral("system")},
         {QLatin1String("durations"), defaultDurations()},
         {QLatin1String("style"), defaultStyle()},
         {QLatin1String("miniModeRefactor"), 1},
@@ -93,6 +95,11 @@ bool Settings::desktopNotifications() const
 QString Settings::language() const
 {
     return language::normalized(m_record.value(QLatin1String("language")).toString());
+}
+
+QString Settings::theme() const
+{
+    return theme::normalizedChoice(m_record.value(QLatin1String("theme")).toString());
 }
 
 std::optional<double> Settings::workDuration() const

@@ -34,6 +34,8 @@ public:
     bool desktopNotifications() const;
     // "system", "zh" or "en" (an addition to the record); anything else reads "system".
     QString language() const;
+    // "system", "light" or "dark" (an addition to the record); anything else reads "system".
+    QString theme() const;
     // Minutes; no value when the field is empty (null), not a number or out of range.
     std::optional<double> workDuration() const;
     std::optional<double> breakDuration() const;

@@ -80,7 +80,7 @@ void paintField(QPainter& painter, const QRect& rect, const QColor& fill, bool f
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toQColor(focused ? theme::fieldFocus : theme::fieldBorder), 1));
+    painter.setPen(QPen(toQColor(focused ? theme::kit().fieldFocus : theme::kit().fieldBorder), 1));
     painter.setBrush(themeColor(u"--color-background"));
     const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(box, 3, 3);

@@ -128,9 +128,9 @@ void TagSelector::paintEvent(QPaintEvent*)
         const QRect entry = entryRect(i);
         const bool lit = i == m_picker.highlighted();
         if (lit) {
-            painter.fillRect(entry, toQColor(theme::pickerHighlight));
+            painter.fillRect(entry, toQColor(theme::kit().pickerHighlight));
             painter.fillRect(QRect(entry.left(), entry.top(), 3, entry.height()),
-                             toQColor(theme::pickerHighlightBorder));
+                             toQColor(theme::kit().pickerHighlightBorder));
         }
         QFont name = font();
         name.setBold(lit);
@@ -154,11 +154,11 @@ void TagSelector::paintEvent(QPaintEvent*)
         const QString count = u'[' + QString::number(tag.count) + u']';
         painter.setFont(counts);
         const int countWidth = painter.fontMetrics().horizontalAdvance(count);
-        painter.setPen(lit ? toQColor(theme::pickerHighlightText)
+        painter.setPen(lit ? toQColor(theme::kit().pickerHighlightText)
                            : themeColor(u"--color-text-secondary"));
         painter.drawText(entry.adjusted(0, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, count);
         painter.setFont(name);
-        painter.setPen(lit ? toQColor(theme::pickerHighlightText)
+        painter.setPen(lit ? toQColor(theme::kit().pickerHighlightText)
                            : themeColor(u"--color-text-primary"));
         const QRect text = entry.adjusted(24, 0, -countWidth - 10, 0);
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,

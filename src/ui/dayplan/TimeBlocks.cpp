@@ -28,7 +28,7 @@ QColor blockColor(const QString& category)
             return themeColor(look.colorVariable);
         }
     }
-    return toQColor(theme::unknownBlock);
+    return toQColor(theme::kit().unknownBlock);
 }
 
 QString blockLabel(const QString& category)

@@ -23,5 +23,8 @@ QFont preferredFont(const QString& family, int pixelSize);
 // The kit's look for the whole application: text and page colours, thin scroll
 // bars, dark tooltips.
 void applyKitStyle(QApplication& app);
+// Whether the platform's own palette is a dark one (a desktop theme that
+// colours Qt programs); read before applyKitStyle replaces it.
+bool platformPrefersDark();
 
 } // namespace hourbloom::ui

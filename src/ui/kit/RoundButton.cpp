@@ -33,11 +33,11 @@ Look lookFor(RoundButton::Kind kind, bool tertiary, bool hovered, bool pressed)
         break;
     case RoundButton::Kind::Secondary:
         return {themeColor(lit ? u"--color-background-dark" : u"--color-background-light"),
-                Qt::transparent, toQColor(theme::kitText)};
+                Qt::transparent, toQColor(theme::kit().text)};
     case RoundButton::Kind::Default:
         return {themeColor(u"--color-background"),
-                lit ? toQColor(theme::kitPrimaryHover) : themeColor(u"--color-background-dark"),
-                lit ? toQColor(theme::kitPrimaryHover) : toQColor(theme::kitText)};
+                lit ? toQColor(theme::kit().primaryHover) : themeColor(u"--color-background-dark"),
+                lit ? toQColor(theme::kit().primaryHover) : toQColor(theme::kit().text)};
     }
     if (tertiary) {
         return {lit ? themeColor(u"--color-background-light") : Qt::transparent, Qt::transparent,

@@ -92,8 +92,8 @@ void Toast::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(shadow, shadow, -shadow, -shadow);
-    paintSoftShadow(painter, card, radius, toQColor(theme::cardShadow), shadow, 2,
-                    theme::cardShadow.alpha / 2);
+    paintSoftShadow(painter, card, radius, toQColor(theme::kit().cardShadow), shadow, 2,
+                    theme::kit().cardShadow.alpha / 2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor(u"--color-background"));
     painter.drawRoundedRect(card, radius, radius);

@@ -38,8 +38,8 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
                        "QScrollBar::handle:vertical { background: %2; border-radius: 4px; "
                        "min-height: 20px; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
-            .arg(toQColor(theme::searchScrollTrack).name(),
-                 toQColor(theme::searchScrollThumb).name()));
+            .arg(toQColor(theme::kit().searchScrollTrack).name(),
+                 toQColor(theme::kit().searchScrollThumb).name()));
     m_browser->addTaskBoxes();
     m_browser->document()->setDocumentMargin(0);
     m_browser->setHtml(html);

@@ -48,8 +48,8 @@ protected:
         painter.setPen(Qt::NoPen);
         const QRectF card = QRectF(rect()).adjusted(12, 8, -12, -16);
         // "0 4px 12px #0000001a"
-        paintSoftShadow(painter, card, cardRadius, toQColor(theme::cardShadow), 12, 4,
-                        theme::cardShadow.alpha);
+        paintSoftShadow(painter, card, cardRadius, toQColor(theme::kit().cardShadow), 12, 4,
+                        theme::kit().cardShadow.alpha);
         painter.setBrush(themeColor(u"--color-background"));
         painter.drawRoundedRect(card, cardRadius, cardRadius);
     }

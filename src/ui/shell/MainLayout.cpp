@@ -165,8 +165,9 @@ void MainLayout::buildHeader()
                        "#header QPushButton:hover { color: %4; }"
                        "#header QPushButton:checked { color: %5; border-bottom: 2px solid %5; }")
             .arg(cssColor(u"--color-background"), cssColor(u"--color-background-light"),
-                 cssColor(u"--color-text-primary"), QColor(toQColor(theme::kitPrimaryHover)).name(),
-                 QColor(toQColor(theme::kitPrimary)).name()));
+                 cssColor(u"--color-text-primary"),
+                 QColor(toQColor(theme::kit().primaryHover)).name(),
+                 QColor(toQColor(theme::kit().primary)).name()));
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(0);

@@ -61,7 +61,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(theme::kitPageBackground));
+    painter.fillRect(rect(), toQColor(theme::kit().pageBackground));
     QWidget::paintEvent(event);
     if (!m_painted) {
         m_painted = true;

@@ -48,12 +48,13 @@ void PanelResizer::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool lit = m_hovered || m_dragging || hasFocus();
-    painter.fillRect(rect(), toQColor(lit ? theme::resizerBarHover : theme::resizerBar));
+    painter.fillRect(rect(),
+                     toQColor(lit ? theme::kit().resizerBarHover : theme::kit().resizerBar));
     const QSizeF grip = m_direction == Direction::Vertical ? QSizeF(30, 4) : QSizeF(4, 30);
     QRectF gripRect(QPointF(0, 0), grip);
     gripRect.moveCenter(QRectF(rect()).center());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(theme::resizerGrip));
+    painter.setBrush(toQColor(theme::kit().resizerGrip));
     painter.drawRoundedRect(gripRect, 2, 2);
 }
 

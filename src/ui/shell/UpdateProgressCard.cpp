@@ -29,7 +29,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const QRectF bar = rect();
-        const QColor color = toQColor(theme::updateProgress);
+        const QColor color = toQColor(theme::kit().updateProgress);
         painter.setBrush(color);
         painter.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
         const double at = m_run.currentValue().toDouble();

@@ -9,7 +9,7 @@ namespace hourbloom::ui {
 
 ViewButton::ViewButton(const QString& key, QStringView iconName, const QString& tooltip,
                        QWidget* parent)
-    : QToolButton(parent), m_key(key), m_icon(fluentIcon(iconName, toQColor(theme::kitText))),
+    : QToolButton(parent), m_key(key), m_icon(fluentIcon(iconName, toQColor(theme::kit().text))),
       m_greyIcon(fluentIcon(iconName, themeColor(u"--color-text-secondary")))
 {
     setObjectName(key);

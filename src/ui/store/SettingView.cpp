@@ -1,6 +1,7 @@
 #include "SettingView.h"
 
 #include "common/LanguageChoice.h"
+#include "common/SchemeChoice.h"
 #include "common/Theme.h"
 #include "kit/Card.h"
 #include "kit/KitStyle.h"
@@ -132,6 +133,12 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     m_language->addItem(QStringLiteral("English"), QString(language::english));
     m_language->setFixedWidth(250);
     lookForm->addRow(tr("语言（重新启动后生效）"), m_language);
+    m_scheme = new QComboBox(lookCard);
+    m_scheme->addItem(tr("跟随系统"), QString(theme::followSystem));
+    m_scheme->addItem(tr("浅色"), QString(theme::lightChoice));
+    m_scheme->addItem(tr("深色"), QString(theme::darkChoice));
+    m_scheme->setFixedWidth(250);
+    lookForm->addRow(tr("主题（重新启动后生效）"), m_scheme);
     lookCard->body().addLayout(lookForm);
     column->addWidget(lookCard);
 
@@ -198,6 +205,9 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         m_settings.setValue({QStringLiteral("language")}, m_language->itemData(index).toString());
     });
+    connect(m_scheme, &QComboBox::activated, this, [this](int index) {
+        m_settings.setValue({QStringLiteral("theme")}, m_scheme->itemData(index).toString());
+    });
     connect(&m_settings, &SettingsStore::changed, this, &SettingView::refresh);
     refresh();
 }
@@ -244,6 +254,7 @@ void SettingView::refresh()
         m_desktopNotices->setChecked(m_settings.settings().desktopNotifications());
     }
     m_language->setCurrentIndex(m_language->findData(m_settings.settings().language()));
+    m_scheme->setCurrentIndex(m_scheme->findData(m_settings.settings().theme()));
     const QString barLength = styleValues.value(QLatin1String("barLength")).toString();
     if (m_barLength->text() != barLength) {
         m_barLength->setText(barLength);

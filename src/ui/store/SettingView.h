@@ -33,6 +33,7 @@ public:
     QLabel& debugInfo() const { return *m_debug; }
     KitSwitch& desktopNoticesSwitch() const { return *m_desktopNotices; }
     QComboBox& languageField() const { return *m_language; }
+    QComboBox& schemeField() const { return *m_scheme; }
     // What the colour pickers would store for a picked colour.
     void pickRedBarColor(const QColor& color);
     void pickBlueBarColor(const QColor& color);
@@ -53,6 +54,7 @@ private:
     QLabel* m_debug;
     KitSwitch* m_desktopNotices;
     QComboBox* m_language;
+    QComboBox* m_scheme;
 };
 
 } // namespace hourbloom::ui

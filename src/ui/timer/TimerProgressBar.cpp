@@ -16,7 +16,7 @@ constexpr double radius = 2.0;
 void drawBar(QPainter& painter, const QRectF& box, double percent, const QColor& fill, double r)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(theme::kitProgressRail));
+    painter.setBrush(toQColor(theme::kit().progressRail));
     painter.drawRoundedRect(box, r, r);
     if (percent > 0) {
         QRectF filled = box;
@@ -98,7 +98,7 @@ void TimerProgressBar::paintEvent(QPaintEvent*)
 
     const Settings settings = m_settings.settings();
     const bool gray = m_timer.isGray();
-    const QColor rail = toQColor(theme::kitProgressRail);
+    const QColor rail = toQColor(theme::kit().progressRail);
     const QRectF box = containerRect(barLength());
     drawBar(painter, box, elapsed,
             gray ? rail : cssTextColor(settings.blueBarColor(), u"--color-blue"), radius);

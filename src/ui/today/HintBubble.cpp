@@ -28,9 +28,9 @@ void HintBubble::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(theme::hintBubble));
+    painter.setBrush(toQColor(theme::kit().hintBubble));
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    painter.setPen(themeColor(u"--color-background"));
+    painter.setPen(toQColor(theme::kit().hintBubbleText));
     painter.drawText(rect(), Qt::AlignCenter, m_text);
 }
 

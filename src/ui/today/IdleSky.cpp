@@ -91,9 +91,9 @@ void IdleSky::paint(QPainter& painter, const QRect& cell, int windowWidth)
     // The sky replaces whatever the row's background would be.
     painter.fillRect(cell, themeColor(u"--color-background"));
     QLinearGradient sky(cell.topLeft(), cell.bottomRight()); // 135°
-    sky.setColorAt(0, toQColor(theme::idleSkyFrom));
-    sky.setColorAt(0.5, toQColor(theme::idleSkyMiddle));
-    sky.setColorAt(1, toQColor(theme::idleSkyTo));
+    sky.setColorAt(0, toQColor(theme::kit().idleSkyFrom));
+    sky.setColorAt(0.5, toQColor(theme::kit().idleSkyMiddle));
+    sky.setColorAt(1, toQColor(theme::kit().idleSkyTo));
     painter.fillRect(cell, sky);
 
     const double seconds = double(m_age.elapsed()) / 1000.0;

@@ -60,7 +60,7 @@ void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QStyleOptio
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(theme::idleTextBacking));
+    painter.setBrush(toQColor(theme::kit().idleTextBacking));
     painter.drawRoundedRect(QRect(text.left() - 4, cell.center().y() - 8, width, 18), 3, 3);
     painter.restore();
 }

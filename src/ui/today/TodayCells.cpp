@@ -148,7 +148,9 @@ void paintPriorityBadge(QPainter& painter, const QRect& cell, qint64 priority)
     font.setBold(true);
     font.setPixelSize(priority == 10 ? 11 : 14);
     painter.setFont(font);
-    painter.setPen(themeColor(priority == 3 ? u"--color-text-primary" : u"--color-background"));
+    // Dark on the yellow of rank 3, in either scheme.
+    painter.setPen(priority == 3 ? toQColor(theme::timelineBadgeDarkText)
+                                 : themeColor(u"--color-background"));
     painter.drawText(badge, Qt::AlignCenter,
                      priority > 0 ? QString::number(priority) : QStringLiteral("—"));
     painter.restore();

@@ -24,8 +24,8 @@ QString fieldStyle(const char* type, const QString& padding)
     return QStringLiteral("%1 { border: 1px solid %2; border-radius: 4px; padding: %3; "
                           "background: %4; }"
                           "%1:focus { border: 1px solid %5; }")
-        .arg(QLatin1String(type), cssColor(toQColor(theme::fieldBorder)), padding,
-             cssColor(u"--color-background"), cssColor(toQColor(theme::fieldFocus)));
+        .arg(QLatin1String(type), cssColor(toQColor(theme::kit().fieldBorder)), padding,
+             cssColor(u"--color-background"), cssColor(toQColor(theme::kit().fieldFocus)));
 }
 
 } // namespace

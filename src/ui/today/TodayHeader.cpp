@@ -44,7 +44,7 @@ QToolButton* dayButton(QStringView icon, const QString& tip, QWidget* parent)
                                          "QToolButton:hover { border-color: %3; }")
                               .arg(cssColor(u"--color-background-dark"),
                                    cssColor(u"--color-background"),
-                                   cssColor(toQColor(theme::kitPrimaryHover))));
+                                   cssColor(toQColor(theme::kit().primaryHover))));
     return button;
 }
 
