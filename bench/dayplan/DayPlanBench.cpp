@@ -4,6 +4,7 @@
 // those inputs once (the floor). Medians of many runs.
 
 #include "common/DateHelpers.h"
+#include "dayplan/FinishForecast.h"
 #include "dayplan/SegmentPlanner.h"
 #include "dayplan/TimetableTemplates.h"
 
@@ -121,6 +122,20 @@ int main()
     std::printf("day plan recomputation (12 blocks, 30 appointments, 200 todos): %.3f ms\n",
                 workUs / 1000);
     std::printf("  floor (copying the inputs once): %.3f ms, ratio %.1fx; target under 1 ms: %s\n",
-                floorUs / 1000, workUs / floorUs, workUs < 1000 ? "met" : "NOT met");
+                floorUs / 1000, workUs / floorUs, workUs < 1000 ? "met" : "MISSED");
+
+    // When today's plan ends, as the header works it out each minute: the
+    // segments, then what is left of every open todo laid on them from noon.
+    const qint64 noon = in.day + 12 * 3600'000LL;
+    const auto forecast = [&] {
+        const PomodoroSegments segments =
+            segments::buildPomodoroSegments(in.day, in.blocks, in.schedules);
+        const segments::FinishForecast f =
+            segments::forecastFinish(in.day, noon, in.todos, segments);
+        sink += f.notFitting + (f.endsAt ? 1 : 0);
+    };
+    const double forecastUs = medianUs(501, forecast);
+    std::printf("projected finish (200 todos, from noon): %.3f ms; target under 1 ms: %s\n",
+                forecastUs / 1000, forecastUs < 1000 ? "met" : "MISSED");
     return sink > 0 ? 0 : 1;
 }

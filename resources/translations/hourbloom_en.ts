@@ -1610,6 +1610,18 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>今日番茄 %1，累计 %2</source>
         <translation>%1 pomodoros today, %2 in all</translation>
     </message>
+    <message>
+        <source>预计完成 %1</source>
+        <translation>Ends about %1</translation>
+    </message>
+    <message>
+        <source>预计完成 %1，%2 个番茄排不下</source>
+        <translation>Ends about %1, %2 pomodoros do not fit</translation>
+    </message>
+    <message>
+        <source>%1 个番茄今天排不下</source>
+        <translation>%1 pomodoros do not fit today</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TodayTable</name>

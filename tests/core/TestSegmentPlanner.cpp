@@ -1,5 +1,6 @@
 #include "DayPlanFixture.h"
 #include "TestMain.h"
+#include "dayplan/FinishForecast.h"
 #include "dayplan/SegmentPlanner.h"
 #include "dayplan/TimetableTemplates.h"
 
@@ -193,6 +194,51 @@ private Q_SLOTS:
         QCOMPARE(plan[4].segment, plan[3].segment + 1);
         QCOMPARE(plan.last().category, living);
         QCOMPARE(plan.last().pomoType, PomoType::Grape);
+    }
+
+    // When today's plan ends: what is left of each open todo laid on the
+    // segments from now on; the last pomodoro's work, not its break, ends it.
+    void finishForecast_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<TodoList>("todos");
+        QTest::addColumn<QString>("endsAt"); // empty: nothing fits
+        QTest::addColumn<int>("notFitting");
+        QTest::addColumn<double>("open");
+        Todo started = todo(1, "A", "🍅", {3, 1});
+        started.realPomo.set({2, 0});
+        started.status.set(ActivityStatus::Ongoing);
+        Todo done = todo(2, "B", "🍅", {4});
+        done.status.set(ActivityStatus::Done);
+        Todo cancelled = todo(3, "C", "🍅", {4});
+        cancelled.status.set(ActivityStatus::Cancelled);
+        Todo pinned = todo(4, "D", "🍅", {1});
+        pinned.positionIndex.set(12); // where it was dropped no longer holds
+        QTest::newRow("nothing planned") << "08:00" << TodoList{} << "" << 0 << 0.0;
+        QTest::newRow("what is left of a started todo")
+            << "08:00" << TodoList{started} << "09:55" << 0 << 2.0;
+        QTest::newRow("finished and cancelled todos are over")
+            << "08:00" << TodoList{done, cancelled} << "" << 0 << 0.0;
+        QTest::newRow("from now on") << "09:10" << TodoList{started} << "10:25" << 0 << 2.0;
+        QTest::newRow("a cherry ends with its second half's work")
+            << "08:00" << TodoList{todo(5, "E", "🍒", {4})} << "09:55" << 0 << 2.0;
+        QTest::newRow("a dropped todo is planned afresh")
+            << "08:00" << TodoList{pinned} << "09:25" << 0 << 1.0;
+        QTest::newRow("more than the day holds")
+            << "22:00" << TodoList{todo(6, "F", "🍅", {3})} << "" << 3 << 3.0;
+    }
+    void finishForecast()
+    {
+        QFETCH(QString, now);
+        QFETCH(TodoList, todos);
+        QFETCH(QString, endsAt);
+        QFETCH(int, notFitting);
+        QFETCH(double, open);
+        const segments::FinishForecast forecast = segments::forecastFinish(
+            m_day, clockOn(m_day, now.toLatin1().constData()), todos, m_workDay);
+        QCOMPARE(forecast.endsAt ? hm(*forecast.endsAt) : QString(), endsAt);
+        QCOMPARE(forecast.notFitting, notFitting);
+        QCOMPARE(forecast.open, open);
     }
 
     void overflowWithoutWorkingTime()

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "common/Theme.h"
+#include "kit/KitStyle.h"
 #include "shell/HomeController.h"
 #include "shell/HomeView.h"
 #include "shell/MidnightWatch.h"
@@ -184,6 +185,34 @@ private Q_SLOTS:
     }
 
     // Ranks typed into the badge's editor, as a user would.
+    // The header says when today's plan ends, while today is shown; what
+    // does not fit before the timetable ends turns it red.
+    void theHeaderForecastsTheEnd()
+    {
+        Home h;
+        QLabel& finish = h.view->header().finishLabel();
+        QVERIFY(!finish.isVisible()); // nothing planned yet
+        const qint64 todo = h.pick(QStringLiteral("写周报"), QStringLiteral("3"));
+        QVERIFY(finish.isVisible());
+        // At 10:00 the next segments begin at 10:30: three pomodoros end at 11:55.
+        QCOMPARE(finish.text(), QStringLiteral("预计完成 11:55"));
+
+        // Ticking a pomodoro leaves one less to lay out.
+        h.home().updateTodoPomo(todo, {1});
+        QCOMPARE(finish.text(), QStringLiteral("预计完成 11:25"));
+
+        h.home().navigateDate(QStringLiteral("next"));
+        QVERIFY(!finish.isVisible());
+        h.home().navigateDate(QStringLiteral("today"));
+        QVERIFY(finish.isVisible());
+
+        // Late in the evening nothing fits any more; the minute's look notices.
+        h.fixture.clock->advanceMs(12 * 3600'000);
+        h.view->finishWatch().refresh();
+        QCOMPARE(finish.text(), QStringLiteral("2 个番茄今天排不下"));
+        QVERIFY(finish.styleSheet().contains(cssColor(u"--color-red")));
+    }
+
     void prioritiesAreTypedAndPacked()
     {
         Home h;

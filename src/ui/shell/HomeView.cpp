@@ -97,6 +97,10 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     row->addWidget(m_right);
 
     connect(m_header, &TodayHeader::navigate, m_home.get(), &HomeController::navigateDate);
+    m_finish = std::make_unique<FinishWatch>(*m_home, context.clock());
+    connect(m_finish.get(), &FinishWatch::changed, this,
+            [this] { m_header->setForecast(m_finish->forecast()); });
+    m_header->setForecast(m_finish->forecast());
     connect(m_leftHandle, &PanelResizer::moved, this, &HomeView::setLeftWidth);
     connect(m_rightHandle, &PanelResizer::moved, this, &HomeView::setRightWidth);
     connect(m_topHandle, &PanelResizer::moved, this, &HomeView::setTopHeight);
@@ -185,11 +189,13 @@ void HomeView::showEvent(QShowEvent* event)
     }
     m_home->checkDayRollOver();
     m_midnight.start();
+    m_finish->setActive(true);
 }
 
 void HomeView::hideEvent(QHideEvent* event)
 {
     m_midnight.stop();
+    m_finish->setActive(false);
     QWidget::hideEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/FinishWatch.h"
 #include "shell/MidnightWatch.h"
 
 #include <QWidget>
@@ -52,6 +53,7 @@ public:
     PanelResizer& topResizer() const { return *m_topHandle; }
     PanelResizer& rightResizer() const { return *m_rightHandle; }
     MidnightWatch& midnightWatch() { return m_midnight; }
+    FinishWatch& finishWatch() { return *m_finish; }
 
 Q_SIGNALS:
     // A link of the task record was clicked.
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<HomeController> m_home;
     // A day that begins while the page is shown, the window focused all along.
     MidnightWatch m_midnight;
+    std::unique_ptr<FinishWatch> m_finish;
     QWidget* m_left;
     TimeTableView* m_timetable;
     PanelResizer* m_leftHandle;

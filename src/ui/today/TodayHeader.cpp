@@ -2,6 +2,7 @@
 
 #include "PillLabel.h"
 #include "PomoBadge.h"
+#include "common/DateHelpers.h"
 #include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/Icons.h"
@@ -60,6 +61,10 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
     m_badge->setObjectName(QStringLiteral("pomodoroBadge"));
     m_badge->setFont(monospace(16));
 
+    m_finish = new QLabel(this);
+    m_finish->setObjectName(QStringLiteral("finishForecast"));
+    m_finish->hide();
+
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("dateField"));
     m_field->setPlaceholderText(tr("回车到今天"));
@@ -98,6 +103,8 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
     row->addWidget(m_date);
     row->addSpacing(6);
     row->addWidget(m_badge);
+    row->addSpacing(8);
+    row->addWidget(m_finish);
     row->addStretch();
     row->addWidget(m_field);
     row->addWidget(m_previous);
@@ -107,6 +114,29 @@ TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* paren
     connect(&dates, &AppDateService::systemDayChanged, this, &TodayHeader::refresh);
     connect(&tally, &PomoTally::changed, this, &TodayHeader::refresh);
     refresh();
+}
+
+void TodayHeader::setForecast(const std::optional<segments::FinishForecast>& forecast)
+{
+    if (!forecast || forecast->open <= 0) {
+        m_finish->hide();
+        return;
+    }
+    const QString at = dates::formatHourMinute(forecast->endsAt);
+    QString text;
+    if (forecast->notFitting == 0) {
+        text = tr("预计完成 %1").arg(at);
+    } else if (forecast->endsAt) {
+        text = tr("预计完成 %1，%2 个番茄排不下").arg(at).arg(forecast->notFitting);
+    } else {
+        text = tr("%1 个番茄今天排不下").arg(forecast->notFitting);
+    }
+    m_finish->setText(text);
+    m_finish->setAccessibleName(text);
+    const QColor color =
+        themeColor(forecast->notFitting > 0 ? u"--color-red" : u"--color-text-secondary");
+    m_finish->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(color)));
+    m_finish->show();
 }
 
 void TodayHeader::refresh()

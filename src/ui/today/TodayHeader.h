@@ -1,6 +1,9 @@
 #pragma once
 
+#include "dayplan/FinishForecast.h"
+
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +37,9 @@ public:
     // The calendar of the date field, made when first opened.
     QCalendarWidget* calendar() const { return m_calendar; }
     void openCalendar();
+    // "预计完成 HH:MM" while today is shown and something is left to do.
+    void setForecast(const std::optional<segments::FinishForecast>& forecast);
+    QLabel& finishLabel() const { return *m_finish; }
 
 Q_SIGNALS:
     // "prev", "next", "today" or a date ("2026-12-01").
@@ -47,6 +53,7 @@ private:
     PomoTally& m_tally;
     PillLabel* m_date;
     PomoBadge* m_badge;
+    QLabel* m_finish;
     QLineEdit* m_field;
     QToolButton* m_previous;
     QToolButton* m_next;
