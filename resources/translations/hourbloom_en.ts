@@ -29,6 +29,97 @@
     </message>
 </context>
 <context>
+    <name>ReviewTable</name>
+    <message>
+        <source>计划</source>
+        <translation>Planned</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>首次估计</source>
+        <translation>First estimate</translation>
+    </message>
+    <message>
+        <source>追加估计</source>
+        <translation>Added estimates</translation>
+    </message>
+    <message>
+        <source>实际番茄</source>
+        <translation>Real pomodoros</translation>
+    </message>
+    <message>
+        <source>准确度（实际÷首次估计）</source>
+        <translation>Accuracy (real ÷ first estimate)</translation>
+    </message>
+    <message>
+        <source>需再估计的待办</source>
+        <translation>To-dos estimated again</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>内部打扰</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>外部打扰</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>每个番茄的内部打扰</source>
+        <translation>Internal per pomodoro</translation>
+    </message>
+    <message>
+        <source>每个番茄的外部打扰</source>
+        <translation>External per pomodoro</translation>
+    </message>
+    <message>
+        <source>平均精力值</source>
+        <translation>Average energy</translation>
+    </message>
+    <message>
+        <source>精力记录</source>
+        <translation>Energy notes</translation>
+    </message>
+    <message>
+        <source>平均愉悦值</source>
+        <translation>Average reward</translation>
+    </message>
+    <message>
+        <source>愉悦记录</source>
+        <translation>Reward notes</translation>
+    </message>
+    <message>
+        <source>精力值</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>愉悦值</source>
+        <translation>Reward</translation>
+    </message>
+    <message>
+        <source>无标签</source>
+        <translation>No tag</translation>
+    </message>
+    <message>
+        <source>已删除的标签 %1</source>
+        <translation>Deleted tag %1</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>时段</source>
+        <translation>Hour</translation>
+    </message>
+</context>
+<context>
     <name>SearchView</name>
     <message>
         <source>无</source>
@@ -822,6 +913,10 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>搜索</source>
         <translation>Search</translation>
     </message>
+    <message>
+        <source>回顾</source>
+        <translation>Review</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::ManagedTagChip</name>
@@ -1070,6 +1165,101 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>%1 %2，%3</source>
         <translation>%1 %2, %3</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::ReviewView</name>
+    <message>
+        <source>时间范围</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>最近 %1 天</source>
+        <translation>Last %1 days</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group by</translation>
+    </message>
+    <message>
+        <source>按日</source>
+        <translation>By day</translation>
+    </message>
+    <message>
+        <source>按周</source>
+        <translation>By week</translation>
+    </message>
+    <message>
+        <source>按月</source>
+        <translation>By month</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>计划与估计</source>
+        <translation>Plans and estimates</translation>
+    </message>
+    <message>
+        <source>按标签</source>
+        <translation>By tag</translation>
+    </message>
+    <message>
+        <source>打扰</source>
+        <translation>Interruptions</translation>
+    </message>
+    <message>
+        <source>精力与愉悦</source>
+        <translation>Energy and reward</translation>
+    </message>
+    <message>
+        <source>一天中的精力与愉悦</source>
+        <translation>Energy and reward by hour</translation>
+    </message>
+    <message>
+        <source>番茄类型</source>
+        <translation>Pomodoro types</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>回顾表格</source>
+        <translation>Review table</translation>
+    </message>
+    <message>
+        <source>回顾图表</source>
+        <translation>Review chart</translation>
+    </message>
+    <message>
+        <source>图表无法显示：图表模块没有加载。表格仍然完整。</source>
+        <translation>The chart cannot be shown: the chart module did not load. The table is complete.</translation>
+    </message>
+    <message>
+        <source>部分数据无法读取（%1），没有计入。</source>
+        <translation>Some data could not be read (%1) and is not counted.</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
 </context>
 <context>

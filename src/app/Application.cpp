@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ChartModule.h"
 #include "ContextBuilder.h"
 #include "DamagedStoreDialog.h"
 #include "DbusNotifier.h"
@@ -221,8 +222,10 @@ int Application::run(int argc, char** argv)
     }
     theme::setScheme(theme::resolveScheme(schemeChoice, desktopDark));
     ui::applyKitStyle(static_cast<QApplication&>(*app));
+    ChartModule charts; // outlives the window and the charts it makes
     ui::MainWindow mainWindow(
         *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
+    mainWindow.mainLayout().setReviewChartFactory(charts.factory());
     if (!options.route.isEmpty() && !mainWindow.mainLayout().openPath(options.route)) {
         printError(QStringLiteral("hourbloom: there is no page at %1").arg(options.route));
         return 2;

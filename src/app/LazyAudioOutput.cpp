@@ -1,5 +1,7 @@
 #include "LazyAudioOutput.h"
 
+#include "ModuleFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,15 +12,10 @@ namespace {
 
 using Factory = AudioOutput* (*)();
 
-// Beside the executable in a build, in lib/hourbloom when installed.
 QStringList candidates(const QString& override)
 {
-    if (!override.isEmpty()) {
-        return {override};
-    }
-    const QString name = QString::fromLatin1(LazyAudioOutput::moduleName);
-    const QDir here(QCoreApplication::applicationDirPath());
-    return {here.filePath(name), here.filePath(QStringLiteral("../lib/hourbloom/") + name)};
+    return override.isEmpty() ? moduleCandidates(LazyAudioOutput::moduleName)
+                              : QStringList{override};
 }
 
 } // namespace

@@ -99,7 +99,7 @@ private Q_SLOTS:
     void everyControlHasAName_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* path : {"/", "/help", "/search", "/statistics", "/settings"}) {
+        for (const char* path : {"/", "/help", "/search", "/review", "/statistics", "/settings"}) {
             QTest::newRow(path) << QString::fromLatin1(path);
         }
     }

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRegularExpression han(QStringLiteral("\\p{Han}"));
         for (const QString& path :
-             {u"/"_s, u"/help"_s, u"/search"_s, u"/statistics"_s, u"/settings"_s}) {
+             {u"/"_s, u"/help"_s, u"/search"_s, u"/review"_s, u"/statistics"_s, u"/settings"_s}) {
             QVERIFY(window.mainLayout().openPath(path));
             QStringList chinese;
             const QList<QWidget*> widgets = window.findChildren<QWidget*>();

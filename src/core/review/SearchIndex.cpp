@@ -1,8 +1,8 @@
 #include "SearchIndex.h"
 
 #include "store/KeyValueStore.h"
-#include "store/RecordListReader.h"
 #include "store/StorageKeys.h"
+#include "store/StoredList.h"
 #include "today/Markdown.h"
 
 #include <QCoreApplication>
@@ -16,34 +16,6 @@ namespace hourbloom {
 Q_LOGGING_CATEGORY(lcSearch, "hourbloom.search")
 
 namespace {
-
-// A stored list the general way, for a text the direct reader declines;
-// nothing is kept aside or written here, the list's owner does that.
-template <typename Record>
-QList<Record> readList(const QString& key, const StoreRead& read, QString* error)
-{
-    if (read.failed()) {
-        *error = read.error;
-        return {};
-    }
-    if (!read.hasText()) {
-        return {};
-    }
-    if (std::optional<QList<Record>> records = readRecordList<Record>(*read.utf8)) {
-        return std::move(*records);
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(*read.utf8);
-    if (!document.isArray()) {
-        *error = QStringLiteral("\"%1\" is not a list").arg(key);
-    }
-    QList<Record> records;
-    for (const QJsonValue& value : document.array()) {
-        if (value.isObject()) {
-            records.append(Record::fromJson(value.toObject()));
-        }
-    }
-    return records;
-}
 
 QString folded(const RecordField<QString>& title)
 {
@@ -77,9 +49,10 @@ SearchIndex::Texts SearchIndex::readTexts() const
 SearchIndex::Lists SearchIndex::build(const Texts& texts)
 {
     Lists lists;
-    lists.todos = readList<Todo>(StorageKeys::TODO, texts.todos, &lists.readError);
-    lists.schedules = readList<Schedule>(StorageKeys::SCHEDULE, texts.schedules, &lists.readError);
-    lists.notes = readList<SearchNote>(StorageKeys::TASK, texts.notes, &lists.readError);
+    lists.todos = readStoredList<Todo>(StorageKeys::TODO, texts.todos, &lists.readError);
+    lists.schedules =
+        readStoredList<Schedule>(StorageKeys::SCHEDULE, texts.schedules, &lists.readError);
+    lists.notes = readStoredList<SearchNote>(StorageKeys::TASK, texts.notes, &lists.readError);
     for (const Todo& todo : std::as_const(lists.todos)) {
         lists.todoTitles.append(folded(todo.activityTitle));
     }

@@ -11,6 +11,7 @@
 #include "common/Shortcuts.h"
 #include "common/Theme.h"
 #include "kit/KitStyle.h"
+#include "review/ReviewView.h"
 #include "review/SearchView.h"
 #include "review/StatisticView.h"
 #include "shell/AppContext.h"
@@ -120,6 +121,10 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
         connect(search, &SearchView::linkRequested, this, &MainLayout::linkRequested);
         return search;
     });
+    m_pageFactories.insert(QStringLiteral("/review"), [this] {
+        return new ReviewView(m_context.store(), m_context.tags(), m_context.clock(),
+                              m_reviewCharts, this);
+    });
     m_pageFactories.insert(QStringLiteral("/statistics"),
                            [this] { return new StatisticView(m_context.statistics(), this); });
     m_pageFactories.insert(QStringLiteral("/settings"),
@@ -177,7 +182,8 @@ void MainLayout::buildHeader()
         QString path;
     } entries[] = {{tr("首页"), QStringLiteral("/")},
                    {tr("帮助"), QStringLiteral("/help")},
-                   {tr("搜索"), QStringLiteral("/search")}};
+                   {tr("搜索"), QStringLiteral("/search")},
+                   {tr("回顾"), QStringLiteral("/review")}};
     for (const auto& entry : entries) {
         auto* button = new QPushButton(entry.label, m_header);
         button->setCheckable(true);

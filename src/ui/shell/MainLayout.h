@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Shortcuts.h"
+#include "review/ReviewChart.h"
 
 #include <QHash>
 #include <QSize>
@@ -37,9 +38,11 @@ public:
     MainLayout(AppContext& context, WindowOperations& window, QWidget* parent = nullptr);
     ~MainLayout() override;
 
-    // "/", "/help", "/search", "/statistics", "/settings"; "help" works too.
+    // "/", "/help", "/search", "/review", "/statistics", "/settings"; "help" works too.
     static QString normalizedPath(const QString& path);
     bool openPath(const QString& path);
+    // How the review page draws its charts; set before that page first opens.
+    void setReviewChartFactory(ReviewChartFactory charts) { m_reviewCharts = std::move(charts); }
     const QString& currentPath() const { return m_currentPath; }
     QWidget* currentPage() const;
 
@@ -93,6 +96,7 @@ private:
     PomodoroView* m_floatingView = nullptr;
     PomodoroView* m_miniView = nullptr;
     QHash<QString, std::function<QWidget*()>> m_pageFactories;
+    ReviewChartFactory m_reviewCharts;
     QHash<QString, QWidget*> m_pagesByPath;
     QHash<QString, QPushButton*> m_menuEntries;
     QHash<QString, ViewButton*> m_viewButtons;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ReviewData.h"
+#include "ReviewStats.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
+
+namespace hourbloom::review {
+
+// What the review page can show.
+enum class Aspect
+{
+    Plan,          // planned and done, estimates, accuracy over time
+    Tags,          // the same by tag
+    Interruptions, // per real pomodoro, over time
+    Ratings,       // energy and reward over time
+    Hours,         // energy and reward by the hour of the day
+    Types,         // real pomodoros by type over time
+};
+
+// A line or row of bars of the chart, coloured by a theme colour's name.
+struct ChartLine
+{
+    QString name;
+    QString colorName;
+    QList<std::optional<double>> values;
+};
+
+// The table the page shows (and exports), and the chart drawn from it.
+struct ReviewTable
+{
+    enum class Chart
+    {
+        Bars,
+        StackedBars,
+        Lines,
+    };
+    QStringList header;
+    QList<QStringList> rows;
+    Chart chart = Chart::Lines;
+    QStringList categories; // the chart's labels, short; unique
+    QList<ChartLine> lines;
+};
+
+struct ReviewQuery
+{
+    Aspect aspect = Aspect::Plan;
+    QDate from;
+    QDate to;
+    Period period = Period::Day;
+};
+
+// Texts in the table follow `locale` for numbers; dates are ISO (a day, or
+// the first day of a week) or "yyyy-MM" for a month, the same in any language.
+ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QString>& tagNames,
+                             const ReviewQuery& query, const QLocale& locale = QLocale());
+
+} // namespace hourbloom::review

@@ -1,0 +1,171 @@
+#include "ContextFixture.h"
+#include "TestMain.h"
+#include "TimeZone.h"
+#include "activities/TagStore.h"
+#include "kit/RoundButton.h"
+#include "review/ReviewView.h"
+#include "store/KeyValueStore.h"
+#include "store/StorageKeys.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace hourbloom;
+using namespace hourbloom::ui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Keeps what the page asked the chart to draw.
+class RecordingChart final : public ReviewChart
+{
+public:
+    explicit RecordingChart(QWidget* parent) : m_widget(new QWidget(parent)) {}
+    QWidget* widget() override { return m_widget; }
+    void show(const ReviewChartData& data) override { shown.append(data); }
+
+    QList<ReviewChartData> shown;
+
+private:
+    QWidget* m_widget;
+};
+
+qint64 at(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+struct Review
+{
+    const ScopedTimeZone zone{"Europe/Berlin"};
+    ContextFixture fixture{at("2026-12-16T10:00:00")};
+    RecordingChart* chart = nullptr;
+    std::unique_ptr<ReviewView> page;
+
+    Review()
+    {
+        // Two todos three days ago, one of them finished over its estimate.
+        const QString todos =
+            u"[{\"id\":%1,\"activityId\":1,\"estPomo\":[2,1],\"realPomo\":[2,2],"
+            u"\"status\":\"done\",\"pomoType\":\"🍅\"},"
+            u"{\"id\":%2,\"activityId\":2,\"estPomo\":[1],\"realPomo\":[0],"
+            u"\"status\":\"ongoing\",\"pomoType\":\"🍅\"}]"_s.arg(at("2026-12-13T09:00:00"))
+                .arg(at("2026-12-13T09:01:00"));
+        const QString activities = u"[{\"id\":1,\"class\":\"T\",\"title\":\"A\",\"tagIds\":[1]},"
+                                   u"{\"id\":2,\"class\":\"T\",\"title\":\"B\"}]"_s;
+        QVERIFY(fixture.context->store().set(StorageKeys::TODO, todos));
+        QVERIFY(fixture.context->store().set(StorageKeys::ACTIVITY, activities));
+        page = std::make_unique<ReviewView>(fixture.context->store(), fixture.context->tags(),
+                                            *fixture.clock, [this](QWidget* parent) {
+                                                auto made =
+                                                    std::make_unique<RecordingChart>(parent);
+                                                chart = made.get();
+                                                return made;
+                                            });
+        page->resize(1000, 600);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+    QString cell(int row, int column) const
+    {
+        return page->table().model()->index(row, column).data().toString();
+    }
+    void choose(QComboBox& box, int index) const
+    {
+        box.setCurrentIndex(index);
+        Q_EMIT box.activated(index);
+    }
+};
+
+} // namespace
+
+class TestReviewView final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The last 30 days, one row a day, read when the page is first shown.
+    void theLastThirtyDays()
+    {
+        Review r;
+        QCOMPARE(r.page->table().model()->rowCount(), 30);
+        QCOMPARE(r.cell(29, 0), u"2026-12-16"_s);
+        QCOMPARE(r.cell(26, 0), u"2026-12-13"_s);
+        QCOMPARE(r.cell(26, 1), u"2"_s);    // planned
+        QCOMPARE(r.cell(26, 2), u"1"_s);    // done
+        QCOMPARE(r.cell(26, 3), u"3"_s);    // first estimates
+        QCOMPARE(r.cell(26, 4), u"1"_s);    // added later
+        QCOMPARE(r.cell(26, 5), u"4"_s);    // real
+        QCOMPARE(r.cell(26, 6), u"2.00"_s); // 4 real for 2 estimated, finished
+        QCOMPARE(r.cell(26, 7), u"50%"_s);
+        QVERIFY(r.chart);
+        const ReviewChartData& drawn = r.chart->shown.last();
+        QCOMPARE(drawn.kind, ReviewChartData::Kind::Bars);
+        QCOMPARE(drawn.categories.size(), 30);
+        QCOMPARE(drawn.series.size(), 2);
+        QCOMPARE(drawn.series[1].values[26], std::optional<double>(4));
+    }
+
+    void rangesPeriodsAndAspects()
+    {
+        Review r;
+        r.choose(r.page->rangeField(), 0); // the last 7 days
+        QCOMPARE(r.page->table().model()->rowCount(), 7);
+        QVERIFY(!r.page->fromField().isEnabled());
+
+        r.choose(r.page->rangeField(), 3); // chosen by hand
+        QVERIFY(r.page->fromField().isEnabled());
+        r.page->fromField().setDate(QDate(2026, 12, 1));
+        r.page->toField().setDate(QDate(2026, 12, 31));
+        QCOMPARE(r.page->table().model()->rowCount(), 31);
+        r.choose(r.page->periodField(), 2); // by month
+        QCOMPARE(r.page->table().model()->rowCount(), 1);
+        QCOMPARE(r.cell(0, 0), u"2026-12"_s);
+
+        r.choose(r.page->aspectField(), 1); // by tag
+        QVERIFY(!r.page->periodField().isEnabled());
+        QCOMPARE(r.page->table().model()->rowCount(), 2);
+        QCOMPARE(r.cell(0, 0), u"无标签"_s);
+        QCOMPARE(r.cell(1, 0), r.fixture.context->tags().tags().constFirst().name);
+
+        r.choose(r.page->aspectField(), 5); // pomodoro types, week by week
+        QCOMPARE(r.chart->shown.last().kind, ReviewChartData::Kind::StackedBars);
+        QCOMPARE(r.page->table().model()->headerData(1, Qt::Horizontal).toString(), u"🍅"_s);
+    }
+
+    // The shown table as CSV: a byte-order mark, then the table as it reads.
+    void exportsTheShownTable()
+    {
+        Review r;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"review.csv"_s);
+        QString error;
+        QVERIFY(r.page->exportTo(path, &error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(text.mid(3)).split(u"\r\n"_s);
+        QCOMPARE(lines.size(), 32); // the header, 30 days, and the end of the last line
+        QVERIFY(lines[0].startsWith(u"日期,计划,完成"_s));
+        QVERIFY(lines[27].startsWith(u"2026-12-13,2,1,3,1,4,2.00,50%"_s));
+        // A folder that cannot be written is said, not hidden.
+        QVERIFY(!r.page->exportTo(folder.filePath(u"missing/review.csv"_s), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // A store changed elsewhere is read again when the page comes back.
+    void readsAgainWhenTheStoreChanged()
+    {
+        Review r;
+        r.page->hide();
+        QVERIFY(r.fixture.context->store().set(StorageKeys::TODO, u"[]"_s));
+        r.page->show();
+        QCOMPARE(r.cell(26, 1), u"0"_s);
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestReviewView, QApplication)
+#include "TestReviewView.moc"
