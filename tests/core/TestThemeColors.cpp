@@ -119,6 +119,44 @@ private Q_SLOTS:
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     }
 
+    // Tags keep the colours they were stored with; in the dark they still read.
+    void tagChipsReadInTheDark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("background");
+        // The six tags every new store starts with, and a pale one made by hand.
+        QTest::newRow("Urgent") << "#de576d"
+                                << "rgba(245, 210, 217, 0.4)";
+        QTest::newRow("Important") << "#fcb040"
+                                   << "rgba(252, 234, 206, 0.5)";
+        QTest::newRow("Work") << "#2080f0"
+                              << "rgba(206, 227, 252, 0.5)";
+        QTest::newRow("Study") << "#36ad6a"
+                               << "rgba(204, 234, 218, 0.5)";
+        QTest::newRow("Personal") << "#8040f0"
+                                  << "rgba(232, 206, 252, 0.4)";
+        QTest::newRow("Idea") << "#fbc02d"
+                              << "rgba(255, 249, 196, 0.6)";
+        QTest::newRow("new tag") << QString::fromLatin1(theme::newTagColor)
+                                 << QString::fromLatin1(theme::newTagBackground);
+        QTest::newRow("white on black") << "#fff"
+                                        << "#000";
+    }
+    void tagChipsReadInTheDark()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, background);
+        const Rgba ink = *theme::resolveColor(text);
+        const Rgba paper = *theme::resolveColor(background);
+        const Rgba page = *theme::resolveColor(u"#1e1f22");
+        const theme::ChipColors dark = theme::readableChip(ink, paper, page, theme::Scheme::Dark);
+        QVERIFY(theme::contrastRatio(dark.text, dark.background) >= 4.5);
+        QCOMPARE(dark.background.alpha, 1.0);
+        const theme::ChipColors light = theme::readableChip(ink, paper, page, theme::Scheme::Light);
+        QCOMPARE(light.text, ink);
+        QCOMPARE(light.background, paper);
+    }
+
     void contrastRatios()
     {
         QCOMPARE(theme::contrastRatio({0, 0, 0, 1}, {255, 255, 255, 1}), 21.0);

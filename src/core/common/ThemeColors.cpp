@@ -300,6 +300,38 @@ double contrastRatio(const Rgba& first, const Rgba& second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+namespace {
+
+// `top` at `amount` over an opaque `bottom`.
+Rgba mixed(const Rgba& top, const Rgba& bottom, double amount)
+{
+    const auto channel = [amount](int a, int b) {
+        return int(std::lround(a * amount + b * (1 - amount)));
+    };
+    return {channel(top.red, bottom.red), channel(top.green, bottom.green),
+            channel(top.blue, bottom.blue), 1.0};
+}
+
+} // namespace
+
+ChipColors readableChip(const Rgba& text, const Rgba& background, const Rgba& page, Scheme scheme)
+{
+    if (scheme == Scheme::Light) {
+        return {text, background}; // as designed, see-through where stored so
+    }
+    const Rgba base = mixed(background, page, background.alpha);
+    const Rgba ink = mixed(text, base, text.alpha);
+    if (contrastRatio(ink, base) >= 4.5) {
+        return {ink, base};
+    }
+    ChipColors chip{mixed(text, page, 1.0), mixed(text, page, 0.2)};
+    const Rgba white{255, 255, 255, 1.0};
+    for (int step = 1; step <= 10 && contrastRatio(chip.text, chip.background) < 4.5; ++step) {
+        chip.text = mixed(white, mixed(text, page, 1.0), step / 10.0);
+    }
+    return chip;
+}
+
 std::optional<Rgba> color(QStringView name)
 {
     for (const ThemeColor& entry : colors()) {

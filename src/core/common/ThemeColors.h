@@ -94,6 +94,18 @@ const KitColors& kit(Scheme scheme);
 // The contrast ratio of two opaque colours, 1 to 21, as WCAG defines it.
 double contrastRatio(const Rgba& first, const Rgba& second);
 
+// A chip's colours as the user stored them (a tag's text and background, often
+// see-through and chosen on white): as they are in the light scheme; in the
+// dark made opaque over `page`, and a pairing that no longer reads at 4.5:1
+// gets a dark tint of its text colour as background, the text lightened until
+// it reads. The stored colours are not changed.
+struct ChipColors
+{
+    Rgba text;
+    Rgba background;
+};
+ChipColors readableChip(const Rgba& text, const Rgba& background, const Rgba& page, Scheme scheme);
+
 // Length of the timer's progress bar, in pixels.
 inline constexpr int barLengthPx = 175;
 // A typed length beyond any screen is not a usable length.

@@ -39,7 +39,7 @@ ManagedTagChip::ManagedTagChip(const Tag& tag, bool selected, QWidget* parent)
     setFixedHeight(chipHeight + shadowDepth);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(tag.name);
-    const QColor text = cssTextColor(tag.color, u"--color-text-primary");
+    const QColor text = tagChipColors(tag.color, tag.backgroundColor).text;
 
     m_name = new QLabel(this);
     QFont nameFont = font();
@@ -147,7 +147,7 @@ void ManagedTagChip::paintEvent(QPaintEvent*)
         painter.setBrush(themeColor(u"--color-text-secondary-transparent"));
         painter.drawRoundedRect(chip.translated(0, lift + 0.5), 16, 16);
     }
-    const QColor background = cssTextColor(m_tag.backgroundColor, u"--color-background-light");
+    const QColor background = tagChipColors(m_tag.color, m_tag.backgroundColor).background;
     // The tag colours may be see-through: a white base keeps them as stored.
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeColor(u"--color-background"));

@@ -80,12 +80,12 @@ void TagChips::paint(QPainter& painter, std::optional<qint64> hoveredTag) const
             box.setSize(box.size() * 1.05);
             box.moveCenter(centre);
         }
-        const QColor background =
-            cssTextColor(chip.tag.backgroundColor, u"--color-background-light");
+        const TagChipColors colors = tagChipColors(chip.tag.color, chip.tag.backgroundColor);
+        const QColor& background = colors.background;
         painter.setPen(QPen(background, 1));
         painter.setBrush(background);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        const QColor color = cssTextColor(chip.tag.color, u"--color-text-primary");
+        const QColor& color = colors.text;
         painter.setPen(color);
         QRect label = chip.rect.adjusted(padding, 0, -padding, 0);
         if (!chip.close.isEmpty()) {

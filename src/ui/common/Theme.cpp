@@ -21,4 +21,15 @@ QColor cssTextColor(const QString& text, QStringView fallbackName)
     return rgba ? toQColor(*rgba) : themeColor(fallbackName);
 }
 
+TagChipColors tagChipColors(const QString& text, const QString& background)
+{
+    const auto rgbaOf = [](const QString& css, QStringView fallback) {
+        return theme::resolveColor(css).value_or(theme::color(fallback).value_or(Rgba{}));
+    };
+    const theme::ChipColors chip = theme::readableChip(
+        rgbaOf(text, u"--color-text-primary"), rgbaOf(background, u"--color-background-light"),
+        theme::color(u"--color-background").value_or(Rgba{}), theme::scheme());
+    return {toQColor(chip.text), toQColor(chip.background)};
+}
+
 } // namespace hourbloom::ui

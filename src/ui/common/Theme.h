@@ -13,4 +13,13 @@ QColor themeColor(QStringView name);
 // colour when the text is not one.
 QColor cssTextColor(const QString& text, QStringView fallbackName);
 
+// The colours a tag chip is drawn in: its stored text and background (or the
+// named fallbacks), opaque on the page and readable in either scheme.
+struct TagChipColors
+{
+    QColor text;
+    QColor background;
+};
+TagChipColors tagChipColors(const QString& text, const QString& background);
+
 } // namespace hourbloom::ui
