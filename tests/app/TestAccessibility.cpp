@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "QtWindowOperations.h"
+#include "RealWindowOperations.h"
 #include "TestMain.h"
 #include "dayplan/TimeBlocks.h"
 #include "kit/PaintedParts.h"
@@ -19,11 +20,6 @@ using namespace hourbloom;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::unique_ptr<ui::WindowOperations> realOperations(QWidget& window)
-{
-    return std::make_unique<QtWindowOperations>(window);
-}
 
 bool operable(const QAccessibleInterface& node)
 {

@@ -2,6 +2,7 @@
 #include "EmbeddedResources.h"
 #include "LanguageSetup.h"
 #include "QtWindowOperations.h"
+#include "RealWindowOperations.h"
 #include "TestMain.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
@@ -16,11 +17,6 @@ using namespace hourbloom;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::unique_ptr<ui::WindowOperations> realOperations(QWidget& window)
-{
-    return std::make_unique<QtWindowOperations>(window);
-}
 
 // The interface texts a person sees or hears on a widget.
 QStringList textsOf(const QWidget& widget)

@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "QtWindowOperations.h"
+#include "RealWindowOperations.h"
 #include "TestMain.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindow.h"
@@ -9,15 +10,6 @@
 #include <QLabel>
 
 using namespace hourbloom;
-
-namespace {
-
-std::unique_ptr<ui::WindowOperations> realOperations(QWidget& window)
-{
-    return std::make_unique<QtWindowOperations>(window);
-}
-
-} // namespace
 
 class TestMainWindow final : public QObject
 {

@@ -96,27 +96,22 @@ QDate nextStart(QDate start, Period period)
 template <typename Add>
 void forEachRecord(const QList<TrackedTask>& tasks, QDate from, QDate to, Add add)
 {
+    const auto ratings = [&](const RecordField<QList<RatingRecord>>& records, double Figures::*sum,
+                             int Figures::*count) {
+        for (const RatingRecord& r : records.valueOr({})) {
+            if (r.id.has() && r.value.has()) {
+                if (const QDate day = localDate(*r.id); day >= from && day <= to) {
+                    add(*r.id, [&](Figures& f) {
+                        f.*sum += double(*r.value);
+                        ++(f.*count);
+                    });
+                }
+            }
+        }
+    };
     for (const TrackedTask& task : tasks) {
-        for (const RatingRecord& r : task.energyRecords.valueOr({})) {
-            if (r.id.has() && r.value.has()) {
-                if (const QDate day = localDate(*r.id); day >= from && day <= to) {
-                    add(*r.id, [&](Figures& f) {
-                        f.energySum += double(*r.value);
-                        ++f.energyCount;
-                    });
-                }
-            }
-        }
-        for (const RatingRecord& r : task.rewardRecords.valueOr({})) {
-            if (r.id.has() && r.value.has()) {
-                if (const QDate day = localDate(*r.id); day >= from && day <= to) {
-                    add(*r.id, [&](Figures& f) {
-                        f.rewardSum += double(*r.value);
-                        ++f.rewardCount;
-                    });
-                }
-            }
-        }
+        ratings(task.energyRecords, &Figures::energySum, &Figures::energyCount);
+        ratings(task.rewardRecords, &Figures::rewardSum, &Figures::rewardCount);
         for (const InterruptionRecord& r : task.interruptionRecords.valueOr({})) {
             if (r.id.has() && r.interruptionClass.has()) {
                 if (const QDate day = localDate(*r.id); day >= from && day <= to) {
