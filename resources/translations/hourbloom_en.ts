@@ -1771,14 +1771,14 @@ This file is never written over; when you choose a recovery, it stays where it i
     <name>hourbloom::ui::TodayDelegate</name>
     <message>
         <source>优先</source>
-        <translation>Rank</translation>
+        <translation>Pri</translation>
     </message>
 </context>
 <context>
     <name>hourbloom::ui::TodayHeader</name>
     <message>
         <source>回车到今天</source>
-        <translation>Enter: today</translation>
+        <translation>↵ today</translation>
     </message>
     <message>
         <source>跳转日期</source>
@@ -1910,7 +1910,7 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
     <message>
         <source>优先</source>
-        <translation>Rank</translation>
+        <translation>Pri</translation>
     </message>
     <message>
         <source>描述</source>
