@@ -1452,6 +1452,14 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>无标题</source>
         <translation>Untitled</translation>
     </message>
+    <message>
+        <source>，标签：%1</source>
+        <translation>, tags: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::StatisticView</name>

@@ -2,6 +2,8 @@
 #include "QtWindowOperations.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
+#include "activities/ActivityList.h"
+#include "activities/TagStore.h"
 #include "dayplan/TimeBlocks.h"
 #include "kit/PaintedParts.h"
 #include "shell/MainLayout.h"
@@ -9,6 +11,7 @@
 #include "store/KeyValueStore.h"
 #include "timer/TimerEngine.h"
 #include "timer/TimerProgressBar.h"
+#include "today/TaskTagBox.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -152,6 +155,33 @@ private Q_SLOTS:
         fixture.clock->advanceMs(150'000);
         fixture.context->timer().tick();
         QCOMPARE(barNode->valueInterface()->currentValue().toDouble(), 10.0);
+    }
+
+    // Tag chips are only painted: their names come with the activity's row,
+    // and the task panel's box has a part for each.
+    void tagChipsAreNamed()
+    {
+        ContextFixture fixture;
+        loadRecords(fixture);
+        ui::MainWindow window(*fixture.context, realOperations);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<ui::ActivityList*>();
+        QVERIFY(list);
+        QStringList spoken;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            spoken << list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+        }
+        const QString urgent = fixture.context->tags().tags().constFirst().name;
+        QVERIFY2(spoken.filter(u"标签："_s + urgent).size() == 1, qPrintable(spoken.join(u'|')));
+
+        ui::TaskTagBox box;
+        box.resize(300, 40);
+        box.setTags(fixture.context->tags().tags().mid(0, 2));
+        box.show();
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&box);
+        QCOMPARE(node->childCount(), 2);
+        QCOMPARE(node->child(0)->text(QAccessible::Name), urgent);
     }
 
     // Tab goes round every control of the home page, none left out.

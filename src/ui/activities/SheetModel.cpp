@@ -59,7 +59,16 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return activityAt(index.row()).title.valueOr(QString());
     case Qt::AccessibleTextRole: {
         const QString title = activityAt(index.row()).title.valueOr(QString());
-        return title.isEmpty() ? tr("无标题") : title;
+        QString spoken = title.isEmpty() ? tr("无标题") : title;
+        // The chips are only painted: their names are said with the row.
+        QStringList names;
+        for (const Tag& tag : chipTags(index.row())) {
+            names.append(tag.name);
+        }
+        if (!names.isEmpty()) {
+            spoken += tr("，标签：%1").arg(names.join(tr("、")));
+        }
+        return spoken;
     }
     default:
         return {};

@@ -19,6 +19,22 @@ TaskTagBox::TaskTagBox(QWidget* parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    enableAccessibleParts();
+}
+
+TagChips TaskTagBox::chips() const
+{
+    return TagChips::lay(m_tags, QPoint(padding + 1, padding + 1), width() - 2 * padding - 2, false,
+                         font());
+}
+
+QList<PaintedPart> TaskTagBox::accessibleParts() const
+{
+    QList<PaintedPart> parts;
+    for (const TagChips::Chip& chip : chips().chips()) {
+        parts.append({chip.tag.name, QString(), chip.rect, QAccessible::ListItem, std::nullopt});
+    }
+    return parts;
 }
 
 void TaskTagBox::setTags(const QList<Tag>& tags)
@@ -52,9 +68,7 @@ void TaskTagBox::paintEvent(QPaintEvent*)
     painter.setPen(QPen(themeColor(u"--color-background-dark"), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    TagChips::lay(m_tags, QPoint(padding + 1, padding + 1), width() - 2 * padding - 2, false,
-                  font())
-        .paint(painter);
+    chips().paint(painter);
 }
 
 } // namespace hourbloom::ui

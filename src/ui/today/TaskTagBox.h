@@ -1,13 +1,15 @@
 #pragma once
 
 #include "activities/Tag.h"
+#include "activities/TagChips.h"
+#include "kit/PaintedParts.h"
 
 #include <QWidget>
 
 namespace hourbloom::ui {
 
 // The tags of the task's activity in a thin box, as chips without close marks.
-class TaskTagBox final : public QWidget
+class TaskTagBox final : public QWidget, public PaintedParts
 {
     Q_OBJECT
 
@@ -19,11 +21,15 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // Each chip, for a screen reader.
+    QList<PaintedPart> accessibleParts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    TagChips chips() const;
+
     QList<Tag> m_tags;
 };
 
