@@ -20,6 +20,9 @@ QtReviewChart::QtReviewChart(QWidget* parent) : m_view(new QChartView(parent))
     m_view->chart()->legend()->setAlignment(Qt::AlignTop);
     m_view->chart()->setAnimationOptions(QChart::NoAnimation);
     m_view->setMinimumHeight(220);
+    // Nothing to operate: the keyboard goes on to the table, which holds the figures.
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->viewport()->setFocusPolicy(Qt::NoFocus);
 }
 
 QtReviewChart::~QtReviewChart() = default;
