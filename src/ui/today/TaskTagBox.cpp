@@ -31,7 +31,8 @@ TagChips TaskTagBox::chips() const
 QList<PaintedPart> TaskTagBox::accessibleParts() const
 {
     QList<PaintedPart> parts;
-    for (const TagChips::Chip& chip : chips().chips()) {
+    const TagChips laid = chips();
+    for (const TagChips::Chip& chip : laid.chips()) {
         parts.append({chip.tag.name, QString(), chip.rect, QAccessible::ListItem, std::nullopt});
     }
     return parts;
