@@ -1,8 +1,8 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "store/SettingsStore.h"
-#include "timer/CountdownSpeech.h"
 #include "timer/DesktopNotifier.h"
+#include "timer/MinuteCountdown.h"
 #include "timer/PeriodNotices.h"
 #include "timer/TimerEngine.h"
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QFETCH(QStringList, said);
         ContextFixture f;
         TimerEngine& timer = f.context->timer();
-        CountdownSpeech speech;
+        MinuteCountdown speech;
         QStringList heard;
         const auto listen = [&] {
             if (const auto line = speech.next(timer.pomodoroState(), timer.timeRemaining())) {

@@ -54,14 +54,9 @@ QString TrayIcon::toolTip() const
 void TrayIcon::refresh()
 {
     // The timer changes every second; the tray only when the minute does.
-    const QString tip = toolTip();
-    if (m_shown && tip == m_shownTip && m_timer.pomodoroState() == m_shownState) {
-        return;
+    if (const auto line = m_minutes.next(m_timer.pomodoroState(), m_timer.timeRemaining())) {
+        m_port->setState(line->state, toolTip());
     }
-    m_shown = true;
-    m_shownTip = tip;
-    m_shownState = m_timer.pomodoroState();
-    m_port->setState(m_shownState, tip);
 }
 
 void TrayIcon::toggleWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TrayPort.h"
+#include "timer/MinuteCountdown.h"
 
 #include <QMenu>
 #include <QObject>
@@ -40,9 +41,7 @@ private:
     QWidget& m_window;
     std::unique_ptr<TrayPort> m_port;
     QMenu m_menu;
-    QString m_shownTip;
-    TimerEngine::State m_shownState = TimerEngine::State::Idle;
-    bool m_shown = false;
+    MinuteCountdown m_minutes;
     bool m_closeExplained = false;
 };
 

@@ -119,7 +119,7 @@ QString PomodoroTimer::stateText() const
     return m_buttons.stateText();
 }
 
-QString PomodoroTimer::spokenCountdown(const CountdownSpeech::Line& line)
+QString PomodoroTimer::spokenCountdown(const MinuteCountdown::Line& line)
 {
     switch (line.state) {
     case TimerEngine::State::Working:
@@ -142,7 +142,7 @@ void PomodoroTimer::refresh()
     const TimerEngine& timer = m_context.timer();
     m_state->setText(stateText());
     // A screen reader hears the label's name, not every second of its text.
-    if (const auto line = m_speech.next(timer.pomodoroState(), timer.timeRemaining())) {
+    if (const auto line = m_minutes.next(timer.pomodoroState(), timer.timeRemaining())) {
         m_countdown->setAccessibleName(spokenCountdown(*line));
     }
     m_countdown->setText(countdownText());

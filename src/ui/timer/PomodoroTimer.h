@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timer/CountdownSpeech.h"
+#include "timer/MinuteCountdown.h"
 #include "timer/TimerButtons.h"
 
 #include <QWidget>
@@ -50,12 +50,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QString spokenCountdown(const CountdownSpeech::Line& line);
+    static QString spokenCountdown(const MinuteCountdown::Line& line);
     void refresh();
 
     AppContext& m_context;
     TimerButtons m_buttons;
-    CountdownSpeech m_speech;
+    MinuteCountdown m_minutes;
     bool m_showPomoSeq = false;
     bool m_miniMode = false;
     int m_breakLength;

@@ -6,11 +6,11 @@
 
 namespace hourbloom {
 
-// When a screen reader is told the countdown: at once when the timer's state
-// changes (a period starts, turns into another, ends or stops), and while a
-// period runs only when its whole minutes left change, so once a minute
-// rather than with every second of the display.
-class CountdownSpeech final
+// The countdown read by the minute, for what should not follow every second
+// of the display (a screen reader, the tray): a new line at once when the
+// timer's state changes (a period starts, turns into another, ends or stops),
+// and while a period runs only when its whole minutes left change.
+class MinuteCountdown final
 {
 public:
     struct Line
@@ -21,7 +21,7 @@ public:
         friend bool operator==(const Line&, const Line&) = default;
     };
 
-    // The line to say for the timer now, or nothing while the last one holds.
+    // The line for the timer now, or nothing while the last one holds.
     std::optional<Line> next(TimerEngine::State state, int secondsRemaining);
 
 private:

@@ -1,8 +1,8 @@
-#include "CountdownSpeech.h"
+#include "MinuteCountdown.h"
 
 namespace hourbloom {
 
-std::optional<CountdownSpeech::Line> CountdownSpeech::next(TimerEngine::State state,
+std::optional<MinuteCountdown::Line> MinuteCountdown::next(TimerEngine::State state,
                                                            int secondsRemaining)
 {
     Line now{state, 0};
