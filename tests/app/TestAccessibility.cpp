@@ -87,6 +87,16 @@ void loadRecords(ContextFixture& fixture)
     }
 }
 
+// The real main window, shown, over a filled store.
+struct FilledWindow
+{
+    ContextFixture fixture;
+    const bool loaded = (loadRecords(fixture), true);
+    ui::MainWindow window{*fixture.context, realOperations};
+
+    FilledWindow() { window.show(); }
+};
+
 } // namespace
 
 // What a screen reader finds: every control it can reach has a name.
@@ -105,11 +115,9 @@ private Q_SLOTS:
     void everyControlHasAName()
     {
         QFETCH(QString, path);
-        ContextFixture fixture;
-        loadRecords(fixture);
-        ui::MainWindow window(*fixture.context, realOperations);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilledWindow filled;
+        QVERIFY(QTest::qWaitForWindowExposed(&filled.window));
+        ui::MainWindow& window = filled.window;
         QVERIFY(window.mainLayout().openPath(path));
         QStringList nameless;
         collectNameless(QAccessible::queryAccessibleInterface(&window), &nameless);
@@ -123,11 +131,10 @@ private Q_SLOTS:
     // part by part, with names, places and values.
     void paintedWidgetsShowTheirParts()
     {
-        ContextFixture fixture;
-        loadRecords(fixture);
-        ui::MainWindow window(*fixture.context, realOperations);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilledWindow filled;
+        QVERIFY(QTest::qWaitForWindowExposed(&filled.window));
+        ui::MainWindow& window = filled.window;
+        ContextFixture& fixture = filled.fixture;
         auto* timeline = window.findChild<ui::TimeBlocks*>();
         QVERIFY(timeline);
         QAccessibleInterface* line = QAccessible::queryAccessibleInterface(timeline);
@@ -161,11 +168,10 @@ private Q_SLOTS:
     // and the task panel's box has a part for each.
     void tagChipsAreNamed()
     {
-        ContextFixture fixture;
-        loadRecords(fixture);
-        ui::MainWindow window(*fixture.context, realOperations);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilledWindow filled;
+        QVERIFY(QTest::qWaitForWindowExposed(&filled.window));
+        ui::MainWindow& window = filled.window;
+        ContextFixture& fixture = filled.fixture;
         auto* list = window.findChild<ui::ActivityList*>();
         QVERIFY(list);
         QStringList spoken;
@@ -187,11 +193,9 @@ private Q_SLOTS:
     // Tab goes round every control of the home page, none left out.
     void tabReachesTheWholeHomePage()
     {
-        ContextFixture fixture;
-        loadRecords(fixture);
-        ui::MainWindow window(*fixture.context, realOperations);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilledWindow filled;
+        QVERIFY(QTest::qWaitForWindowExposed(&filled.window));
+        ui::MainWindow& window = filled.window;
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.mainLayout().openPath(u"/"_s));
