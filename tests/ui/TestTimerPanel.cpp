@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace hourbloom;
@@ -262,6 +264,15 @@ private Q_SLOTS:
         QVERIFY(panel);
         QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05+🍅+05+🍅+05+🍅+15"));
         QCOMPARE(panel->durationField().text(), QStringLiteral("15"));
+        // The shorter box of sequence mode still holds the countdown clear of the bars.
+        auto* timerBox = view.findChild<PomodoroTimer*>();
+        QVERIFY(timerBox);
+        QCoreApplication::processEvents();
+        const QRect countdown = timerBox->countdownLabel().geometry();
+        const QRect bars = timerBox->progressBar().geometry();
+        QVERIFY2(countdown.bottom() < bars.top(), "the countdown runs into the bars");
+        QVERIFY(timerBox->rect().contains(bars));
+        keepShot(view, QStringLiteral("sequence-idle"));
 
         // Refused texts say why and leave the panel idle.
         panel->textField().setPlainText(QStringLiteral("🍅+10"));
@@ -296,8 +307,10 @@ private Q_SLOTS:
         QVERIFY(!panel->startButton().isEnabled() && !panel->durationField().isEnabled());
         // The work box is 15 of 17 parts of the strip.
         QVERIFY(qAbs(panel->progress().boxOf(0).width() + 1 - 196.0 * 15 / 17) < 0.01);
+        advance(f, 5 * 60);
+        keepShot(view, QStringLiteral("sequence-running"));
 
-        advance(f, 15 * 60);
+        advance(f, 10 * 60);
         QCOMPARE(panel->progress().current(), 1);
         QTest::mouseClick(&panel->stopButton(), Qt::LeftButton);
         QVERIFY(!f.context->sequenceRunner().isRunning());
@@ -314,6 +327,79 @@ private Q_SLOTS:
         panel->durationField().setText(QStringLiteral("70"));
         panel->startButton().setFocus();
         QCOMPARE(panel->durationField().text(), QStringLiteral("40"));
+    }
+
+    // Enter asks before it changes the work length; only a whole 15 to 59 gets that far.
+    void enterInTheWorkLengthField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("14 is refused") << "14"
+                                       << "确定"
+                                       << "输入无效" << 25 << "25";
+        QTest::newRow("60 is refused") << "60"
+                                       << "确定"
+                                       << "输入无效" << 25 << "25";
+        QTest::newRow("not a whole number") << "30.5"
+                                            << "确定"
+                                            << "输入无效" << 25 << "25";
+        QTest::newRow("30, cancelled") << "30"
+                                       << "取消"
+                                       << "确认修改番茄时长" << 25 << "25";
+        QTest::newRow("30, confirmed") << "30"
+                                       << "确认修改"
+                                       << "确认修改番茄时长" << 30 << "30";
+    }
+
+    void enterInTheWorkLengthField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(QString, title);
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        ContextFixture f;
+        PomodoroView view(*f.context, false);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setShowPomoSeq(true);
+        auto* panel = view.findChild<PomodoroSequence*>();
+        QVERIFY(panel);
+        QLineEdit& field = panel->durationField();
+        field.setFocus();
+        field.setText(typed);
+
+        QString seenTitle;
+        QString seenText;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer) {
+                    button->click();
+                    return;
+                }
+            }
+            QFAIL("the dialog has no such button");
+        });
+        QTest::keyClick(&field, Qt::Key_Return);
+
+        QCOMPARE(seenTitle, title);
+        if (title == QStringLiteral("确认修改番茄时长")) {
+            QCOMPARE(seenText, QStringLiteral("确定要将番茄工作时长修改为 30 分钟吗？"));
+        }
+        QCOMPARE(f.context->settings().settings().workDuration(), std::optional<double>(stored));
+        QCOMPARE(field.text(), shown);
+        QVERIFY(!field.hasFocus());
+        // Leaving the field after Enter applies nothing more.
+        panel->startButton().setFocus();
+        QCOMPARE(f.context->settings().settings().workDuration(), std::optional<double>(stored));
     }
 
     void aRebuiltPanelGoesOnWithTheRun()

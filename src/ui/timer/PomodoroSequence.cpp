@@ -79,6 +79,9 @@ PomodoroSequence::PomodoroSequence(AppContext& context, QWidget* parent)
     m_text->setFont(mono);
     m_text->setFixedWidth(190);
     m_text->setMaximumHeight(60);
+    // A sequence has no spaces: it wraps anywhere, never scrolls sideways.
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setTabChangesFocus(true);
 
     m_start = squareButton(tr("开始序列"), this);

@@ -70,16 +70,18 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
                              QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("60")},
                             2, this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 10, 10, 10);
-    column->setSpacing(0);
-    column->addWidget(m_state);
-    column->addWidget(m_countdown);
-    column->addSpacing(5);
-    column->addWidget(m_progress);
-    column->addSpacing(5);
-    column->addWidget(m_buttonRow);
-    column->addStretch();
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(0);
+    m_gapAbove = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gapBelow = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_column->addWidget(m_state);
+    m_column->addWidget(m_countdown);
+    m_column->addItem(m_gapAbove);
+    m_column->addWidget(m_progress);
+    m_column->addItem(m_gapBelow);
+    m_column->addWidget(m_buttonRow);
+    m_column->addStretch();
+    fitRows();
 
     connect(m_work, &QPushButton::clicked, this, [this] { m_buttons.pressWork(); });
     connect(m_break, &QPushButton::clicked, this, [this] { m_buttons.pressBreak(m_breakLength); });
@@ -95,7 +97,20 @@ void PomodoroTimer::setShowPomoSeq(bool show)
 {
     m_showPomoSeq = show;
     setFixedHeight(show ? sequenceBoxHeight : boxHeight);
+    fitRows();
     refresh();
+}
+
+void PomodoroTimer::fitRows()
+{
+    // The shorter box of sequence mode has no buttons; tighter margins keep the
+    // countdown clear of the bars.
+    const int edge = m_showPomoSeq ? 5 : 10;
+    const int gap = m_showPomoSeq ? 2 : 5;
+    m_column->setContentsMargins(10, edge, 10, edge);
+    m_gapAbove->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gapBelow->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_column->invalidate();
 }
 
 void PomodoroTimer::setMiniMode(bool mini)

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QLabel;
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace hourbloom {
 class AppContext;
@@ -52,6 +54,7 @@ protected:
 private:
     static QString spokenCountdown(const MinuteCountdown::Line& line);
     void refresh();
+    void fitRows();
 
     AppContext& m_context;
     TimerButtons m_buttons;
@@ -59,6 +62,9 @@ private:
     bool m_showPomoSeq = false;
     bool m_miniMode = false;
     int m_breakLength;
+    QVBoxLayout* m_column;
+    QSpacerItem* m_gapAbove;
+    QSpacerItem* m_gapBelow;
     QLabel* m_state;
     QLabel* m_countdown;
     TimerProgressBar* m_progress;
