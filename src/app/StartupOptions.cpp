@@ -34,7 +34,8 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
         QStringLiteral("file"));
     const QCommandLineOption route(
         QStringList{QStringLiteral("route")},
-        QStringLiteral("Open the page at <path> (/, help, search, statistics, settings)."),
+        QStringLiteral("Open the page at <path> (/, help, search, review, statistics, "
+                       "settings); search?q=<words> searches for the words."),
         QStringLiteral("path"));
     const QCommandLineOption exportData(
         QStringLiteral("export-data"),

@@ -223,6 +223,24 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->field().hasFocus());
     }
+
+    // A route with words opens the page searching for them (scripts, screenshots).
+    void aRouteCarriesTheWords()
+    {
+        ContextFixture fixture;
+        QVERIFY(fixture.context->store().set(StorageKeys::TODO, todoList.arg(deadline)));
+        QVERIFY(fixture.context->store().set(StorageKeys::TASK, taskList));
+        MainWindow window(*fixture.context, [](QWidget& widget) {
+            return std::make_unique<FakeWindowOperations>(widget);
+        });
+        QVERIFY(window.mainLayout().openPath(QStringLiteral("search?q=%E5%91%A8%E6%8A%A5")));
+        QCOMPARE(window.mainLayout().currentPath(), QStringLiteral("/search"));
+        auto* page = qobject_cast<SearchView*>(window.mainLayout().currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->field().text(), QStringLiteral("周报"));
+        QTRY_COMPARE(page->cards().size(), 1);
+        QVERIFY(!window.mainLayout().openPath(QStringLiteral("nowhere?q=x")));
+    }
 };
 
 HOURBLOOM_TEST_MAIN(TestSearchView, QApplication)

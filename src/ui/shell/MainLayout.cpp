@@ -25,12 +25,14 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -244,6 +246,18 @@ QString MainLayout::normalizedPath(const QString& path)
 
 bool MainLayout::openPath(const QString& path)
 {
+    // "search?q=words" opens the search page with the words searched.
+    if (const qsizetype mark = path.indexOf(u'?'); mark >= 0) {
+        if (!openPath(path.left(mark))) {
+            return false;
+        }
+        const QUrlQuery query(path.mid(mark + 1));
+        auto* search = qobject_cast<SearchView*>(currentPage());
+        if (search && query.hasQueryItem(QStringLiteral("q"))) {
+            search->field().setText(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded));
+        }
+        return true;
+    }
     const QString normalized = normalizedPath(path);
     QWidget* target = page(normalized);
     if (!target) {

@@ -32,6 +32,18 @@ QImage taskBox(bool checked, qreal ratio)
     return image;
 }
 
+// Qt gives a block's background to its text as well, so a translucent one shows
+// twice behind the words; the same tint laid on the page once is opaque.
+QColor onPage(QStringView name)
+{
+    const QColor tint = themeColor(name);
+    const QColor page = themeColor(u"--color-background");
+    const double a = tint.alphaF();
+    return QColor::fromRgbF(float(tint.redF() * a + page.redF() * (1 - a)),
+                            float(tint.greenF() * a + page.greenF() * (1 - a)),
+                            float(tint.blueF() * a + page.blueF() * (1 - a)));
+}
+
 } // namespace
 
 // Rendered Markdown as the panel shows it, as far as Qt's rich text goes.
@@ -53,8 +65,9 @@ QString MarkdownBrowser::markdownStyle()
                "table { border-collapse: collapse; } td, th { border: 1px solid %6; padding: 2px "
                "6px; }")
         .arg(cssColor(u"--color-red-light"), cssColor(u"--color-background-light"),
-             cssColor(u"--color-text-primary-transparent"), cssColor(u"--color-yellow-light"),
-             cssColor(u"--color-blue-dark"), cssColor(u"--color-background-dark"));
+             cssColor(onPage(u"--color-text-primary-transparent")),
+             cssColor(u"--color-yellow-light"), cssColor(u"--color-blue-dark"),
+             cssColor(u"--color-background-dark"));
 }
 
 MarkdownBrowser::MarkdownBrowser(QWidget* parent) : QTextBrowser(parent)
