@@ -2,6 +2,8 @@
 #include "EmbeddedResources.h"
 #include "FakeWindowOperations.h"
 #include "TestMain.h"
+#include "common/Theme.h"
+#include "common/ThemeColors.h"
 #include "kit/RoundButton.h"
 #include "review/SearchCard.h"
 #include "review/SearchView.h"
@@ -13,6 +15,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -137,6 +142,30 @@ private Q_SLOTS:
         s.type(QStringLiteral("组会"));
         QVERIFY(s.cardText(0).contains(QStringLiteral("位置: 三楼会议室")));
         QVERIFY(s.cardText(0).contains(QStringLiteral("截止日期: ") + date));
+    }
+
+    // A hit inside a highlighted passage stands out from the highlight and reads.
+    void aHitInsideAHighlightShows_data()
+    {
+        QTest::addColumn<theme::Scheme>("scheme");
+        QTest::newRow("light") << theme::Scheme::Light;
+        QTest::newRow("dark") << theme::Scheme::Dark;
+    }
+    void aHitInsideAHighlightShows()
+    {
+        QFETCH(theme::Scheme, scheme);
+        theme::setScheme(scheme);
+        const auto restore = qScopeGuard([] { theme::setScheme(theme::Scheme::Light); });
+        SearchCard card(QStringLiteral("<p>记下 <mark>三个关键公式</mark>。</p>"),
+                        QStringLiteral("公式"));
+        QCOMPARE(card.marks(), 1);
+        const QTextCursor hit = card.browser().document()->find(QStringLiteral("公式"));
+        const QTextCharFormat format = hit.charFormat();
+        const QColor back = format.background().color();
+        const QColor text = format.foreground().color();
+        QVERIFY(back != themeColor(u"--color-yellow-light"));
+        const auto rgba = [](const QColor& c) { return Rgba{c.red(), c.green(), c.blue()}; };
+        QVERIFY2(theme::contrastRatio(rgba(text), rgba(back)) >= 4.5, qPrintable(text.name()));
     }
 
     void linksInNotesLeaveThroughThePage()

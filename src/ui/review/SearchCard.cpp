@@ -2,6 +2,7 @@
 
 #include "common/LinkRules.h"
 #include "common/Theme.h"
+#include "common/ThemeColors.h"
 #include "today/MarkdownBrowser.h"
 
 #include <QPainter>
@@ -64,8 +65,15 @@ void SearchCard::mark(const QString& query)
         return;
     }
     QTextDocument* document = m_browser->document();
+    // A hit shows inside a highlighted passage too: the strong yellow, with
+    // whichever of the page's two colours reads on it.
+    const Rgba back = theme::color(u"--color-yellow").value_or(Rgba{255, 235, 59});
+    const Rgba text = theme::color(u"--color-text-primary").value_or(Rgba{});
+    const Rgba page = theme::color(u"--color-background").value_or(Rgba{255, 255, 255});
     QTextCharFormat marked;
-    marked.setBackground(themeColor(u"--color-yellow-light"));
+    marked.setBackground(toQColor(back));
+    marked.setForeground(toQColor(
+        theme::contrastRatio(text, back) >= theme::contrastRatio(page, back) ? text : page));
     QTextCursor at(document);
     while (m_marks < maxMarks) {
         at = document->find(query, at);
