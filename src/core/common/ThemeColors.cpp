@@ -314,13 +314,18 @@ Rgba mixed(const Rgba& top, const Rgba& bottom, double amount)
 
 } // namespace
 
+Rgba laidOver(const Rgba& top, const Rgba& bottom)
+{
+    return mixed(top, bottom, top.alpha);
+}
+
 ChipColors readableChip(const Rgba& text, const Rgba& background, const Rgba& page, Scheme scheme)
 {
     if (scheme == Scheme::Light) {
         return {text, background}; // as designed, see-through where stored so
     }
-    const Rgba base = mixed(background, page, background.alpha);
-    const Rgba ink = mixed(text, base, text.alpha);
+    const Rgba base = laidOver(background, page);
+    const Rgba ink = laidOver(text, base);
     if (contrastRatio(ink, base) >= 4.5) {
         return {ink, base};
     }

@@ -94,6 +94,9 @@ const KitColors& kit(Scheme scheme);
 // The contrast ratio of two opaque colours, 1 to 21, as WCAG defines it.
 double contrastRatio(const Rgba& first, const Rgba& second);
 
+// A see-through colour laid once over an opaque one: the opaque colour seen.
+Rgba laidOver(const Rgba& top, const Rgba& bottom);
+
 // A chip's colours as the user stored them (a tag's text and background, often
 // see-through and chosen on white): as they are in the light scheme; in the
 // dark made opaque over `page`, and a pairing that no longer reads at 4.5:1

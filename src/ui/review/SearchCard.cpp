@@ -67,9 +67,9 @@ void SearchCard::mark(const QString& query)
     QTextDocument* document = m_browser->document();
     // A hit shows inside a highlighted passage too: the strong yellow, with
     // whichever of the page's two colours reads on it.
-    const Rgba back = theme::color(u"--color-yellow").value_or(Rgba{255, 235, 59});
+    const Rgba back = theme::color(u"--color-yellow").value_or(Rgba{});
     const Rgba text = theme::color(u"--color-text-primary").value_or(Rgba{});
-    const Rgba page = theme::color(u"--color-background").value_or(Rgba{255, 255, 255});
+    const Rgba page = theme::color(u"--color-background").value_or(Rgba{});
     QTextCharFormat marked;
     marked.setBackground(toQColor(back));
     marked.setForeground(toQColor(

@@ -1,6 +1,7 @@
 #include "MarkdownBrowser.h"
 
 #include "common/Theme.h"
+#include "common/ThemeColors.h"
 #include "kit/KitStyle.h"
 #include "today/Markdown.h"
 
@@ -36,12 +37,8 @@ QImage taskBox(bool checked, qreal ratio)
 // twice behind the words; the same tint laid on the page once is opaque.
 QColor onPage(QStringView name)
 {
-    const QColor tint = themeColor(name);
-    const QColor page = themeColor(u"--color-background");
-    const double a = tint.alphaF();
-    return QColor::fromRgbF(float(tint.redF() * a + page.redF() * (1 - a)),
-                            float(tint.greenF() * a + page.greenF() * (1 - a)),
-                            float(tint.blueF() * a + page.blueF() * (1 - a)));
+    return toQColor(theme::laidOver(theme::color(name).value_or(Rgba{}),
+                                    theme::color(u"--color-background").value_or(Rgba{})));
 }
 
 } // namespace
