@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RecordingAudioOutput.h"
-#include "common/Clock.h"
-#include "shell/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
 
 #include <QtTest>
 

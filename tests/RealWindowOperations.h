@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtWindowOperations.h"
+#include "app/QtWindowOperations.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StoredText.h"
-#include "store/KeyValueStore.h"
+#include "core/store/KeyValueStore.h"
 
 #include <QtGlobal>
 

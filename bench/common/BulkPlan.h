@@ -3,9 +3,9 @@
 // A plan kept for years: 5,000 activities, 5,000 todos and 2,000 schedules,
 // the rows spread over the days before today, and an ordinary day today.
 
-#include "common/Clock.h"
-#include "shell/AppContext.h"
-#include "store/JsonStorage.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
+#include "core/store/JsonStorage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

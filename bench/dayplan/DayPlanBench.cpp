@@ -3,10 +3,10 @@
 // default work timetable with 30 appointments and 200 todos; against copying
 // those inputs once (the floor). Medians of many runs.
 
-#include "common/DateHelpers.h"
-#include "dayplan/FinishForecast.h"
-#include "dayplan/SegmentPlanner.h"
-#include "dayplan/TimetableTemplates.h"
+#include "core/common/DateHelpers.h"
+#include "core/dayplan/FinishForecast.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/dayplan/TimetableTemplates.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

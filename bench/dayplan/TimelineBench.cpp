@@ -3,9 +3,9 @@
 
 #include "PageBench.h"
 #include "Timing.h"
-#include "common/Clock.h"
-#include "dayplan/TimeBlocks.h"
-#include "dayplan/TimetableTemplates.h"
+#include "core/common/Clock.h"
+#include "core/dayplan/TimetableTemplates.h"
+#include "ui/dayplan/TimeBlocks.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

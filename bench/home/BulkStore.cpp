@@ -4,9 +4,9 @@
 // Usage: bench_bulk_store XDG_DATA_HOME
 
 #include "BulkPlan.h"
-#include "common/AppIdentity.h"
-#include "common/Clock.h"
-#include "store/KeyValueStore.h"
+#include "core/common/AppIdentity.h"
+#include "core/common/Clock.h"
+#include "core/store/KeyValueStore.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -4,11 +4,11 @@
 // and writing the same JSON texts alone (medians).
 
 #include "BulkPlan.h"
-#include "common/Clock.h"
-#include "shell/AppContext.h"
-#include "shell/HomeController.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
+#include "core/shell/HomeController.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

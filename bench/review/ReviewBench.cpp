@@ -3,15 +3,15 @@
 // computation over two years, and the page opened with its chart module.
 
 #include "BulkPlan.h"
-#include "ChartModule.h"
 #include "PageBench.h"
 #include "Timing.h"
-#include "activities/TagStore.h"
-#include "review/ReviewData.h"
-#include "review/ReviewTable.h"
-#include "review/ReviewView.h"
-#include "store/KeyValueStore.h"
-#include "store/StorageKeys.h"
+#include "app/ChartModule.h"
+#include "core/activities/TagStore.h"
+#include "core/review/ReviewData.h"
+#include "core/review/ReviewTable.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/StorageKeys.h"
+#include "ui/review/ReviewView.h"
 
 #include <QDateTime>
 #include <QJsonArray>

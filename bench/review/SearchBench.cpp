@@ -5,10 +5,10 @@
 #include "BulkPlan.h"
 #include "PageBench.h"
 #include "Timing.h"
-#include "review/SearchCard.h"
-#include "review/SearchView.h"
-#include "store/KeyValueStore.h"
-#include "store/StorageKeys.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/StorageKeys.h"
+#include "ui/review/SearchCard.h"
+#include "ui/review/SearchView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,15 +5,15 @@
 // Usage: bench_timer [SECONDS_PER_PHASE]   (needs a sound server for the noise)
 
 #include "EmbeddedResources.h"
-#include "QtWindowOperations.h"
-#include "audio/MixerAudioOutput.h"
-#include "common/Clock.h"
-#include "shell/AppContext.h"
-#include "shell/MainWindow.h"
-#include "store/SettingsStore.h"
-#include "timer/SequenceRunner.h"
-#include "timer/SoundCues.h"
-#include "timer/TimerEngine.h"
+#include "app/QtWindowOperations.h"
+#include "app/audio/MixerAudioOutput.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/SequenceRunner.h"
+#include "core/timer/SoundCues.h"
+#include "core/timer/TimerEngine.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,12 +4,12 @@
 #include "EmbeddedResources.h"
 #include "PageBench.h"
 #include "Timing.h"
-#include "common/Clock.h"
-#include "shell/AppContext.h"
-#include "shell/HomeController.h"
-#include "shell/HomeView.h"
-#include "today/Markdown.h"
-#include "today/TaskService.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
+#include "core/shell/HomeController.h"
+#include "core/today/Markdown.h"
+#include "core/today/TaskService.h"
+#include "ui/shell/HomeView.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

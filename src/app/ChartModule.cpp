@@ -1,6 +1,6 @@
-#include "ChartModule.h"
+#include "app/ChartModule.h"
 
-#include "ModuleFiles.h"
+#include "app/ModuleFiles.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/ReviewChart.h"
+#include "ui/review/ReviewChart.h"
 
 #include <QLibrary>
 

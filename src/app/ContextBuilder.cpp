@@ -1,7 +1,7 @@
-#include "ContextBuilder.h"
+#include "app/ContextBuilder.h"
 
-#include "common/Clock.h"
-#include "shell/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
 
 #include <QThread>
 

@@ -1,10 +1,10 @@
-#include "DamagedStoreDialog.h"
+#include "app/DamagedStoreDialog.h"
 
-#include "common/AppIdentity.h"
-#include "common/Clock.h"
-#include "store/AutoBackup.h"
-#include "store/KeyValueStore.h"
-#include "store/StoreRecovery.h"
+#include "core/common/AppIdentity.h"
+#include "core/common/Clock.h"
+#include "core/store/AutoBackup.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/StoreRecovery.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DbusNotifier.h"
+#include "app/DbusNotifier.h"
 
-#include "common/AppIdentity.h"
+#include "core/common/AppIdentity.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

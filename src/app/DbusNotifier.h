@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timer/DesktopNotifier.h"
+#include "core/timer/DesktopNotifier.h"
 
 namespace hourbloom {
 

@@ -1,6 +1,6 @@
-#include "DesktopSchemeProbe.h"
+#include "app/DesktopSchemeProbe.h"
 
-#include "common/SchemeChoice.h"
+#include "core/common/SchemeChoice.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

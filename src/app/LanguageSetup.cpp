@@ -1,4 +1,4 @@
-#include "LanguageSetup.h"
+#include "app/LanguageSetup.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/LanguageChoice.h"
+#include "core/common/LanguageChoice.h"
 
 #include <QStringView>
 #include <QTranslator>

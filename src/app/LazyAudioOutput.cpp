@@ -1,6 +1,6 @@
-#include "LazyAudioOutput.h"
+#include "app/LazyAudioOutput.h"
 
-#include "ModuleFiles.h"
+#include "app/ModuleFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "LinkOpener.h"
+#include "app/LinkOpener.h"
 
-#include "common/LinkRules.h"
+#include "core/common/LinkRules.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>

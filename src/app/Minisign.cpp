@@ -1,4 +1,4 @@
-#include "Minisign.h"
+#include "app/Minisign.h"
 
 #include <QList>
 #include <algorithm>

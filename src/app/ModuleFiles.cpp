@@ -1,4 +1,4 @@
-#include "ModuleFiles.h"
+#include "app/ModuleFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

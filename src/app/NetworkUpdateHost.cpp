@@ -1,7 +1,7 @@
-#include "NetworkUpdateHost.h"
+#include "app/NetworkUpdateHost.h"
 
-#include "PackageInstall.h"
-#include "common/AppIdentity.h"
+#include "app/PackageInstall.h"
+#include "core/common/AppIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>

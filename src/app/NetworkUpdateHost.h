@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UpdateHost.h"
+#include "core/shell/UpdateHost.h"
 
 #include <QByteArray>
 #include <QUrl>

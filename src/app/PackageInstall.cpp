@@ -1,4 +1,4 @@
-#include "PackageInstall.h"
+#include "app/PackageInstall.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Minisign.h"
-#include "shell/UpdateHost.h"
+#include "app/Minisign.h"
+#include "core/shell/UpdateHost.h"
 
 #include <QFile>
 #include <QObject>

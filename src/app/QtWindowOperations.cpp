@@ -1,4 +1,4 @@
-#include "QtWindowOperations.h"
+#include "app/QtWindowOperations.h"
 
 #include <QGuiApplication>
 #include <QScreen>

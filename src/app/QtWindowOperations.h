@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WindowOperations.h"
+#include "ui/shell/WindowOperations.h"
 
 class QWidget;
 

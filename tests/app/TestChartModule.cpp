@@ -1,5 +1,5 @@
-#include "ChartModule.h"
 #include "TestMain.h"
+#include "app/ChartModule.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
-#include "DbusNotifier.h"
 #include "TestMain.h"
+#include "app/DbusNotifier.h"
 
 using namespace hourbloom;
 

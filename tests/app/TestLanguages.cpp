@@ -1,11 +1,11 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
-#include "LanguageSetup.h"
-#include "QtWindowOperations.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
-#include "shell/MainLayout.h"
-#include "shell/MainWindow.h"
+#include "app/LanguageSetup.h"
+#include "app/QtWindowOperations.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "LoopbackServer.h"
 #include "MinisignSigner.h"
-#include "NetworkUpdateHost.h"
 #include "TestMain.h"
+#include "app/NetworkUpdateHost.h"
 
 #include <QTemporaryDir>
 

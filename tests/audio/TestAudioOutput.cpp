@@ -1,8 +1,8 @@
 #include "EmbeddedResources.h"
-#include "LazyAudioOutput.h"
 #include "TestMain.h"
-#include "audio/AudioEngine.h"
-#include "audio/MixerAudioOutput.h"
+#include "app/LazyAudioOutput.h"
+#include "app/audio/AudioEngine.h"
+#include "app/audio/MixerAudioOutput.h"
 
 #include <QProcess>
 

@@ -3,12 +3,12 @@
 //                                  its generation, all three in one transaction
 //   crash_writer controller STORE  the home page's own save path: activities
 //                                  added and picked into todos through the controller
-#include "common/Clock.h"
-#include "shell/AppContext.h"
-#include "shell/HomeController.h"
-#include "store/KeyValueStore.h"
-#include "store/StorageKeys.h"
-#include "store/StoreTransaction.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
+#include "core/shell/HomeController.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/StorageKeys.h"
+#include "core/store/StoreTransaction.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TimeZone.h"
-#include "common/DateHelpers.h"
-#include "dayplan/PomodoroSegment.h"
-#include "dayplan/TodoSegment.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/common/DateHelpers.h"
+#include "core/dayplan/PomodoroSegment.h"
+#include "core/dayplan/TodoSegment.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
 
 #include <QDateTime>
 #include <QStringList>

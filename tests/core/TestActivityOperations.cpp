@@ -1,11 +1,11 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "activities/ActivityOperations.h"
-#include "activities/TagStore.h"
-#include "common/IdSource.h"
-#include "store/JsonStorage.h"
-#include "today/TaskService.h"
+#include "core/activities/ActivityOperations.h"
+#include "core/activities/TagStore.h"
+#include "core/common/IdSource.h"
+#include "core/store/JsonStorage.h"
+#include "core/today/TaskService.h"
 
 using namespace hourbloom;
 

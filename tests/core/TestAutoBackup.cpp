@@ -1,7 +1,7 @@
 #include "TestMain.h"
-#include "common/Clock.h"
-#include "store/AutoBackup.h"
-#include "store/KeyValueStore.h"
+#include "core/common/Clock.h"
+#include "core/store/AutoBackup.h"
+#include "core/store/KeyValueStore.h"
 
 #include <QTemporaryDir>
 

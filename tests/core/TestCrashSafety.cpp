@@ -1,10 +1,10 @@
 #include "TestMain.h"
-#include "common/Clock.h"
-#include "shell/AppContext.h"
-#include "shell/HomeController.h"
-#include "store/KeyValueStore.h"
-#include "store/SqliteDatabase.h"
-#include "store/StorageKeys.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
+#include "core/shell/HomeController.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/SqliteDatabase.h"
+#include "core/store/StorageKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "store/DataBackup.h"
+#include "core/store/DataBackup.h"
 
 #include <QJsonDocument>
 

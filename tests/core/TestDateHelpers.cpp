@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "common/Clock.h"
-#include "common/DateHelpers.h"
-#include "common/DayClock.h"
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
+#include "core/common/DayClock.h"
 
 using namespace hourbloom;
 

@@ -1,10 +1,10 @@
 #include "DayPlanFixture.h"
 #include "TestMain.h"
-#include "dayplan/SegmentPlanner.h"
-#include "dayplan/SegmentStore.h"
-#include "dayplan/TimelineDrag.h"
-#include "dayplan/TimelineScale.h"
-#include "dayplan/TimetableTemplates.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/dayplan/SegmentStore.h"
+#include "core/dayplan/TimelineDrag.h"
+#include "core/dayplan/TimelineScale.h"
+#include "core/dayplan/TimetableTemplates.h"
 
 #include <QSignalSpy>
 

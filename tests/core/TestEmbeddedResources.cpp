@@ -1,7 +1,7 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
-#include "shell/ResourceTable.h"
-#include "timer/WavReader.h"
+#include "core/shell/ResourceTable.h"
+#include "core/timer/WavReader.h"
 
 #include <cmath>
 

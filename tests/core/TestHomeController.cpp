@@ -2,11 +2,11 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "shell/HomeController.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
-#include "today/PomoTally.h"
-#include "today/TaskService.h"
+#include "core/shell/HomeController.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
+#include "core/today/PomoTally.h"
+#include "core/today/TaskService.h"
 
 using namespace hourbloom;
 

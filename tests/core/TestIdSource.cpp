@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "common/Clock.h"
-#include "common/IdSource.h"
+#include "core/common/Clock.h"
+#include "core/common/IdSource.h"
 
 using namespace hourbloom;
 

@@ -1,8 +1,8 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 using namespace hourbloom;
 

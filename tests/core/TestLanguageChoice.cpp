@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "common/LanguageChoice.h"
+#include "core/common/LanguageChoice.h"
 
 using namespace hourbloom;
 using language::Language;

@@ -1,8 +1,8 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "store/StorageKeys.h"
-#include "today/PomoTally.h"
+#include "core/store/StorageKeys.h"
+#include "core/today/PomoTally.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
-#include "timer/SequenceRunner.h"
-#include "timer/SoundCues.h"
-#include "timer/TimerEngine.h"
+#include "core/timer/SequenceRunner.h"
+#include "core/timer/SoundCues.h"
+#include "core/timer/TimerEngine.h"
 
 #include <QSignalSpy>
 

@@ -1,10 +1,10 @@
 #include "RecordTexts.h"
 #include "TestMain.h"
-#include "store/Activity.h"
-#include "store/JsonStorage.h"
-#include "store/RecordListReader.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/records/Activity.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/RecordListReader.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "TestMain.h"
-#include "store/Activity.h"
-#include "store/PomoSums.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/records/Activity.h"
+#include "core/records/PomoSums.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "review/ReviewStats.h"
+#include "core/review/ReviewStats.h"
 
 #include <QDateTime>
 

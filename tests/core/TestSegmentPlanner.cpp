@@ -1,8 +1,8 @@
 #include "DayPlanFixture.h"
 #include "TestMain.h"
-#include "dayplan/FinishForecast.h"
-#include "dayplan/SegmentPlanner.h"
-#include "dayplan/TimetableTemplates.h"
+#include "core/dayplan/FinishForecast.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/dayplan/TimetableTemplates.h"
 
 using namespace hourbloom;
 using namespace dayplan_fixture;

@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "store/JsonStorage.h"
-#include "store/SettingsStore.h"
-#include "store/StorageKeys.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/SettingsStore.h"
+#include "core/store/StorageKeys.h"
 
 #include <QSignalSpy>
 

@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
-#include "activities/KanbanColumn.h"
-#include "activities/SheetRows.h"
-#include "activities/TagPicker.h"
-#include "activities/TagStore.h"
+#include "core/activities/KanbanColumn.h"
+#include "core/activities/SheetRows.h"
+#include "core/activities/TagPicker.h"
+#include "core/activities/TagStore.h"
 
 #include <QDateTime>
 
@@ -208,8 +208,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(QDateTime, when);
-        const TypedDate typed =
-            time ? parseClockTime(text, std::nullopt, today) : parseMonthDay(text, std::nullopt, today);
+        const TypedDate typed = time ? parseClockTime(text, std::nullopt, today)
+                                     : parseMonthDay(text, std::nullopt, today);
         QCOMPARE(typed.valid, valid);
         if (valid) {
             QCOMPARE(typed.ms.has_value(), when.isValid());

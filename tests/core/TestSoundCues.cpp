@@ -1,8 +1,8 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
-#include "store/SettingsStore.h"
-#include "timer/SoundCues.h"
-#include "timer/TimerEngine.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/SoundCues.h"
+#include "core/timer/TimerEngine.h"
 
 using namespace hourbloom;
 

@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "review/StatisticsStore.h"
-#include "shell/UiStore.h"
-#include "store/StorageKeys.h"
+#include "core/review/StatisticsStore.h"
+#include "core/shell/UiStore.h"
+#include "core/store/StorageKeys.h"
 
 using namespace hourbloom;
 

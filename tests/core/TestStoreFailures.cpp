@@ -1,14 +1,14 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "shell/AppContext.h"
-#include "shell/HomeController.h"
-#include "store/DataBackup.h"
-#include "store/Settings.h"
-#include "store/SettingsStore.h"
-#include "store/StorageKeys.h"
-#include "store/StoreHealth.h"
-#include "store/StoreTransaction.h"
+#include "core/shell/AppContext.h"
+#include "core/shell/HomeController.h"
+#include "core/store/DataBackup.h"
+#include "core/store/Settings.h"
+#include "core/store/SettingsStore.h"
+#include "core/store/StorageKeys.h"
+#include "core/store/StoreHealth.h"
+#include "core/store/StoreTransaction.h"
 
 #include <QTemporaryDir>
 #include <csignal>

@@ -1,9 +1,9 @@
 #include "TestMain.h"
-#include "common/Clock.h"
-#include "store/AutoBackup.h"
-#include "store/KeyValueStore.h"
-#include "store/SqliteDatabase.h"
-#include "store/StoreRecovery.h"
+#include "core/common/Clock.h"
+#include "core/store/AutoBackup.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/SqliteDatabase.h"
+#include "core/store/StoreRecovery.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "activities/TagStore.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
+#include "core/activities/TagStore.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 using namespace hourbloom;
 

@@ -1,7 +1,7 @@
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "today/Markdown.h"
-#include "today/RecordStrip.h"
+#include "core/today/Markdown.h"
+#include "core/today/RecordStrip.h"
 
 #include <QElapsedTimer>
 

@@ -1,10 +1,10 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "common/IdSource.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
-#include "today/TaskService.h"
+#include "core/common/IdSource.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
+#include "core/today/TaskService.h"
 
 using namespace hourbloom;
 

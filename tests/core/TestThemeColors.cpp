@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "common/SchemeChoice.h"
-#include "common/ThemeColors.h"
+#include "core/common/SchemeChoice.h"
+#include "core/common/ThemeColors.h"
 
 #include <QSet>
 

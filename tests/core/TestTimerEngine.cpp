@@ -1,10 +1,10 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
-#include "store/SettingsStore.h"
-#include "timer/DesktopNotifier.h"
-#include "timer/MinuteCountdown.h"
-#include "timer/PeriodNotices.h"
-#include "timer/TimerEngine.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/DesktopNotifier.h"
+#include "core/timer/MinuteCountdown.h"
+#include "core/timer/PeriodNotices.h"
+#include "core/timer/TimerEngine.h"
 
 using namespace hourbloom;
 using namespace Qt::StringLiterals;

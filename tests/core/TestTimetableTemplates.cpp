@@ -1,8 +1,8 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
-#include "dayplan/TimetableTemplates.h"
-#include "store/StorageKeys.h"
+#include "core/dayplan/TimetableTemplates.h"
+#include "core/store/StorageKeys.h"
 
 using namespace hourbloom;
 

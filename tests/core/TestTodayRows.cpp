@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "today/TodayRows.h"
+#include "core/today/TodayRows.h"
 
 using namespace hourbloom;
 

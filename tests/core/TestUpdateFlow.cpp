@@ -1,8 +1,8 @@
 #include "ContextFixture.h"
 #include "FakeUpdateHost.h"
 #include "TestMain.h"
-#include "shell/UpdateFlow.h"
-#include "store/SettingsStore.h"
+#include "core/shell/UpdateFlow.h"
+#include "core/store/SettingsStore.h"
 
 using namespace hourbloom;
 

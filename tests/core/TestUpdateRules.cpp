@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "shell/UpdateRules.h"
+#include "core/shell/UpdateRules.h"
 
 using namespace hourbloom;
 using namespace hourbloom::updates;

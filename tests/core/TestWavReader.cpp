@@ -1,6 +1,6 @@
 #include "TestMain.h"
 #include "WavBytes.h"
-#include "timer/WavReader.h"
+#include "core/timer/WavReader.h"
 
 using namespace hourbloom;
 using namespace wavbytes;

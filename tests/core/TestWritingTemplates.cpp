@@ -1,7 +1,7 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
-#include "store/JsonStorage.h"
-#include "today/WritingTemplates.h"
+#include "core/store/JsonStorage.h"
+#include "core/today/WritingTemplates.h"
 
 using namespace hourbloom;
 

@@ -1,9 +1,9 @@
 // libFuzzer target: any file as a backup is imported whole or refused with
 // the store unchanged.
 #include "FuzzQuiet.h"
-#include "common/Clock.h"
-#include "store/DataBackup.h"
-#include "store/KeyValueStore.h"
+#include "core/common/Clock.h"
+#include "core/store/DataBackup.h"
+#include "core/store/KeyValueStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // libFuzzer target: any answer as an update manifest is read or refused, and
 // whatever failure text comes of it is classified without a fault.
-#include "shell/UpdateRules.h"
+#include "core/shell/UpdateRules.h"
 
 #include <QString>
 #include <cstddef>

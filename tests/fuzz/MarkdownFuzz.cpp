@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a stored description must render.
-#include "today/Markdown.h"
+#include "core/today/Markdown.h"
 
 #include <QString>
 #include <cstddef>

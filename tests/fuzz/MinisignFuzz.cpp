@@ -1,6 +1,6 @@
 // libFuzzer target: any text as a minisign signature file or public key is
 // read or refused, and a read signature never verifies a package it did not sign.
-#include "Minisign.h"
+#include "app/Minisign.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // libFuzzer target: a stored record list read the fast way gives exactly the
 // records the general JSON reader gives, for each kind of list.
 #include "FuzzQuiet.h"
-#include "store/Activity.h"
-#include "store/RecordListReader.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/records/Activity.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
+#include "core/store/RecordListReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

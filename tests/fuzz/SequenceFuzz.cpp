@@ -1,5 +1,5 @@
 // libFuzzer target: any text as a pomodoro sequence is read or refused.
-#include "timer/SequenceText.h"
+#include "core/timer/SequenceText.h"
 
 #include <QString>
 #include <cstddef>

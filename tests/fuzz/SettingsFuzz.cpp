@@ -1,10 +1,10 @@
 // libFuzzer target: any stored text as the settings record is read into a
 // complete record or kept aside, and every reading of it is usable.
 #include "FuzzQuiet.h"
-#include "common/Clock.h"
-#include "store/KeyValueStore.h"
-#include "store/SettingsStore.h"
-#include "store/StorageKeys.h"
+#include "core/common/Clock.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/SettingsStore.h"
+#include "core/store/StorageKeys.h"
 
 #include <cmath>
 #include <cstddef>

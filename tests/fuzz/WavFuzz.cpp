@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a WAV file are read within their bounds or refused.
 #include "FuzzQuiet.h"
-#include "timer/WavReader.h"
+#include "core/timer/WavReader.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
-#include "kit/Icons.h"
+#include "ui/kit/Icons.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "LinkOpener.h"
 #include "TestMain.h"
+#include "app/LinkOpener.h"
 
 using namespace hourbloom;
 

@@ -1,10 +1,10 @@
 #include "ContextFixture.h"
-#include "QtWindowOperations.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
-#include "shell/MainLayout.h"
-#include "shell/MainWindow.h"
-#include "store/StoreHealth.h"
+#include "app/QtWindowOperations.h"
+#include "core/store/StoreHealth.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>

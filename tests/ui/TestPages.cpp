@@ -1,11 +1,11 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
-#include "kit/KitSwitch.h"
-#include "kit/RoundButton.h"
-#include "review/StatisticView.h"
-#include "review/StatisticsStore.h"
-#include "store/SettingView.h"
-#include "store/SettingsStore.h"
+#include "core/review/StatisticsStore.h"
+#include "core/store/SettingsStore.h"
+#include "ui/kit/KitSwitch.h"
+#include "ui/kit/RoundButton.h"
+#include "ui/review/StatisticView.h"
+#include "ui/settings/SettingView.h"
 
 #include <QApplication>
 #include <QComboBox>

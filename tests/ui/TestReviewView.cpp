@@ -1,11 +1,11 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "activities/TagStore.h"
-#include "kit/RoundButton.h"
-#include "review/ReviewView.h"
-#include "store/KeyValueStore.h"
-#include "store/StorageKeys.h"
+#include "core/activities/TagStore.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/StorageKeys.h"
+#include "ui/kit/RoundButton.h"
+#include "ui/review/ReviewView.h"
 
 #include <QComboBox>
 #include <QDateEdit>

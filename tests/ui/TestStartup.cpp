@@ -1,8 +1,8 @@
 #include "StoredText.h"
 #include "TestMain.h"
-#include "common/Clock.h"
-#include "store/KeyValueStore.h"
-#include "store/SqliteDatabase.h"
+#include "core/common/Clock.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/SqliteDatabase.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

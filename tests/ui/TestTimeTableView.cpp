@@ -2,13 +2,13 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "common/DateHelpers.h"
-#include "dayplan/TimeBlocks.h"
-#include "dayplan/TimeTableEditor.h"
-#include "dayplan/TimeTableView.h"
-#include "kit/RoundButton.h"
-#include "shell/HomeController.h"
-#include "shell/HomeView.h"
+#include "core/common/DateHelpers.h"
+#include "core/shell/HomeController.h"
+#include "ui/dayplan/TimeBlocks.h"
+#include "ui/dayplan/TimeTableEditor.h"
+#include "ui/dayplan/TimeTableView.h"
+#include "ui/kit/RoundButton.h"
+#include "ui/shell/HomeView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,10 +2,10 @@
 #include "EmbeddedResources.h"
 #include "FakeWindowOperations.h"
 #include "TestMain.h"
-#include "shell/MainLayout.h"
-#include "shell/MainWindow.h"
-#include "shell/TrayIcon.h"
-#include "timer/TimerEngine.h"
+#include "core/timer/TimerEngine.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/TrayIcon.h"
 
 #include <QAction>
 #include <QApplication>

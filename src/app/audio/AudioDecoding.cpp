@@ -1,7 +1,7 @@
-#include "AudioDecoding.h"
+#include "app/audio/AudioDecoding.h"
 
-#include "shell/ResourceTable.h"
-#include "timer/WavReader.h"
+#include "core/shell/ResourceTable.h"
+#include "core/timer/WavReader.h"
 
 #include <samplerate.h>
 

@@ -1,10 +1,10 @@
-#include "AudioEngine.h"
+#include "app/audio/AudioEngine.h"
 
-#include "AudioDecoding.h"
-#include "AudioMixer.h"
-#include "LoopStream.h"
+#include "app/audio/AudioDecoding.h"
+#include "app/audio/AudioMixer.h"
+#include "app/audio/LoopStream.h"
 #if HOURBLOOM_HAVE_PULSE
-#include "PulseLoopPlayer.h"
+#include "app/audio/PulseLoopPlayer.h"
 #endif
 
 #include <QAudioDevice>

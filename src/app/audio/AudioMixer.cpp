@@ -1,7 +1,7 @@
-#include "AudioMixer.h"
+#include "app/audio/AudioMixer.h"
 
-#include "AudioDecoding.h"
-#include "LoopStream.h"
+#include "app/audio/AudioDecoding.h"
+#include "app/audio/LoopStream.h"
 
 #include <algorithm>
 #include <cstring>

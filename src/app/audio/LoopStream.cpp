@@ -1,8 +1,8 @@
-#include "LoopStream.h"
+#include "app/audio/LoopStream.h"
 
-#include "AudioDecoding.h"
-#include "shell/ResourceTable.h"
-#include "timer/WavReader.h"
+#include "app/audio/AudioDecoding.h"
+#include "core/shell/ResourceTable.h"
+#include "core/timer/WavReader.h"
 
 #include <algorithm>
 #include <samplerate.h>

@@ -1,6 +1,6 @@
-#include "MixerAudioOutput.h"
+#include "app/audio/MixerAudioOutput.h"
 
-#include "AudioEngine.h"
+#include "app/audio/AudioEngine.h"
 
 namespace hourbloom::audio {
 

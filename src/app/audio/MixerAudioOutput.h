@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timer/AudioOutput.h"
+#include "core/timer/AudioOutput.h"
 
 #include <QThread>
 

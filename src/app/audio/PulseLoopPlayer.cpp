@@ -1,7 +1,7 @@
-#include "PulseLoopPlayer.h"
+#include "app/audio/PulseLoopPlayer.h"
 
-#include "AudioDecoding.h"
-#include "LoopStream.h"
+#include "app/audio/AudioDecoding.h"
+#include "app/audio/LoopStream.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "QtReviewChart.h"
+#include "app/charts/QtReviewChart.h"
 
 #include <QFont>
 #include <QtCharts/QBarCategoryAxis>

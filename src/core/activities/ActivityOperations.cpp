@@ -1,11 +1,11 @@
-#include "ActivityOperations.h"
+#include "core/activities/ActivityOperations.h"
 
-#include "RowLookup.h"
-#include "TagStore.h"
-#include "common/Clock.h"
-#include "common/DateHelpers.h"
-#include "common/IdSource.h"
-#include "today/TaskService.h"
+#include "core/activities/RowLookup.h"
+#include "core/activities/TagStore.h"
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
+#include "core/common/IdSource.h"
+#include "core/today/TaskService.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/Activity.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/records/Activity.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "ActivityOperations.h"
-#include "RowLookup.h"
-#include "common/Clock.h"
-#include "common/DateHelpers.h"
+#include "core/activities/ActivityOperations.h"
+#include "core/activities/RowLookup.h"
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
 
 #include <QHash>
 

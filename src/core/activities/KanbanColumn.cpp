@@ -1,6 +1,6 @@
-#include "KanbanColumn.h"
+#include "core/activities/KanbanColumn.h"
 
-#include "common/CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "SheetRows.h"
+#include "core/activities/SheetRows.h"
 
-#include "common/CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
 
 #include <QDateTime>
 #include <QSet>

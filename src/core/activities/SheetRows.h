@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KanbanColumn.h"
-#include "store/Activity.h"
+#include "core/activities/KanbanColumn.h"
+#include "core/records/Activity.h"
 
 #include <QDate>
 #include <QHash>

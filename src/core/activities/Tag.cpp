@@ -1,7 +1,7 @@
-#include "Tag.h"
+#include "core/activities/Tag.h"
 
-#include "common/CheckedNumber.h"
-#include "store/JsonStorage.h"
+#include "core/common/CheckedNumber.h"
+#include "core/store/JsonStorage.h"
 
 namespace hourbloom {
 

@@ -1,6 +1,6 @@
-#include "TagPicker.h"
+#include "core/activities/TagPicker.h"
 
-#include "TagStore.h"
+#include "core/activities/TagStore.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "TagStore.h"
+#include "core/activities/TagStore.h"
 
-#include "common/CheckedNumber.h"
-#include "store/JsonStorage.h"
+#include "core/common/CheckedNumber.h"
+#include "core/store/JsonStorage.h"
 
 #include <QLoggingCategory>
 

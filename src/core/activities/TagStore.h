@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tag.h"
+#include "core/activities/Tag.h"
 
 #include <QObject>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "DateHelpers.h"
+#include "core/common/DateHelpers.h"
 
-#include "Clock.h"
+#include "core/common/Clock.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

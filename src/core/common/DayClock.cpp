@@ -1,6 +1,6 @@
-#include "DayClock.h"
+#include "core/common/DayClock.h"
 
-#include "DateHelpers.h"
+#include "core/common/DateHelpers.h"
 
 #include <QDateTime>
 

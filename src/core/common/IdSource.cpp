@@ -1,6 +1,6 @@
-#include "IdSource.h"
+#include "core/common/IdSource.h"
 
-#include "Clock.h"
+#include "core/common/Clock.h"
 
 #include <algorithm>
 

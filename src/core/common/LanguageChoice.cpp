@@ -1,4 +1,4 @@
-#include "LanguageChoice.h"
+#include "core/common/LanguageChoice.h"
 
 namespace hourbloom::language {
 

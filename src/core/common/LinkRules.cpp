@@ -1,4 +1,4 @@
-#include "LinkRules.h"
+#include "core/common/LinkRules.h"
 
 namespace hourbloom::links {
 

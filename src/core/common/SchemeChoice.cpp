@@ -1,4 +1,4 @@
-#include "SchemeChoice.h"
+#include "core/common/SchemeChoice.h"
 
 namespace hourbloom::theme {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThemeColors.h"
+#include "core/common/ThemeColors.h"
 
 #include <QStringView>
 #include <optional>

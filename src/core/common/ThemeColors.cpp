@@ -1,6 +1,6 @@
-#include "ThemeColors.h"
+#include "core/common/ThemeColors.h"
 
-#include "CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
 
 #include <QList>
 #include <array>

@@ -1,7 +1,7 @@
-#include "FinishForecast.h"
+#include "core/dayplan/FinishForecast.h"
 
-#include "SegmentPlanner.h"
-#include "store/PomoSums.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/records/PomoSums.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PomodoroSegment.h"
-#include "store/Todo.h"
+#include "core/dayplan/PomodoroSegment.h"
+#include "core/records/Todo.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "SegmentPlanner.h"
+#include "core/dayplan/SegmentPlanner.h"
 
-#include "common/CheckedNumber.h"
-#include "common/DayClock.h"
-#include "store/PomoSums.h"
-#include "store/Settings.h"
+#include "core/common/CheckedNumber.h"
+#include "core/common/DayClock.h"
+#include "core/records/PomoSums.h"
+#include "core/store/Settings.h"
 
 #include <QJsonArray>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DragMap.h"
-#include "PomodoroSegment.h"
-#include "TimetableBlock.h"
-#include "TodoSegment.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/dayplan/DragMap.h"
+#include "core/dayplan/PomodoroSegment.h"
+#include "core/dayplan/TimetableBlock.h"
+#include "core/dayplan/TodoSegment.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "SegmentStore.h"
+#include "core/dayplan/SegmentStore.h"
 
-#include "SegmentPlanner.h"
+#include "core/dayplan/SegmentPlanner.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PomodoroSegment.h"
-#include "TodoSegment.h"
-#include "store/Todo.h"
+#include "core/dayplan/PomodoroSegment.h"
+#include "core/dayplan/TodoSegment.h"
+#include "core/records/Todo.h"
 
 #include <QObject>
 

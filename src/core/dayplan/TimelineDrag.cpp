@@ -1,7 +1,7 @@
-#include "TimelineDrag.h"
+#include "core/dayplan/TimelineDrag.h"
 
-#include "SegmentPlanner.h"
-#include "store/PomoSums.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/records/PomoSums.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DragMap.h"
-#include "PomodoroSegment.h"
-#include "TodoSegment.h"
-#include "store/Todo.h"
+#include "core/dayplan/DragMap.h"
+#include "core/dayplan/PomodoroSegment.h"
+#include "core/dayplan/TodoSegment.h"
+#include "core/records/Todo.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "TimelineScale.h"
+#include "core/dayplan/TimelineScale.h"
 
-#include "common/DayClock.h"
+#include "core/common/DayClock.h"
 
 #include <QDateTime>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "TimetableBlock.h"
+#include "core/dayplan/TimetableBlock.h"
 
 namespace hourbloom {
 

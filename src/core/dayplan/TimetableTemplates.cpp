@@ -1,9 +1,9 @@
-#include "TimetableTemplates.h"
+#include "core/dayplan/TimetableTemplates.h"
 
-#include "common/CheckedNumber.h"
-#include "common/DateHelpers.h"
-#include "store/JsonStorage.h"
-#include "store/StoreTransaction.h"
+#include "core/common/CheckedNumber.h"
+#include "core/common/DateHelpers.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StoreTransaction.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
-#include "Timetables.h"
+#include "core/dayplan/Timetables.h"
 
-#include "TimetableTemplates.h"
+#include "core/dayplan/TimetableTemplates.h"
 
 namespace hourbloom {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimetableBlock.h"
+#include "core/dayplan/TimetableBlock.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "SegmentPlanner.h"
-#include "common/DayClock.h"
-#include "store/PomoSums.h"
+#include "core/common/DayClock.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/records/PomoSums.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

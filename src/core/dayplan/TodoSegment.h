@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/RecordValues.h"
+#include "core/records/RecordValues.h"
 
 #include <QList>
 #include <QString>

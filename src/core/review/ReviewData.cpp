@@ -1,7 +1,7 @@
-#include "ReviewData.h"
+#include "core/review/ReviewData.h"
 
-#include "store/StorageKeys.h"
-#include "store/StoredList.h"
+#include "core/store/StorageKeys.h"
+#include "core/store/StoredList.h"
 
 namespace hourbloom::review {
 

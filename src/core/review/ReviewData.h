@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReviewStats.h"
+#include "core/review/ReviewStats.h"
 
 namespace hourbloom {
 

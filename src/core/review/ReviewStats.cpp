@@ -1,6 +1,6 @@
-#include "ReviewStats.h"
+#include "core/review/ReviewStats.h"
 
-#include "store/PomoSums.h"
+#include "core/records/PomoSums.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/Activity.h"
-#include "store/Todo.h"
-#include "today/TrackedTask.h"
+#include "core/records/Activity.h"
+#include "core/records/Todo.h"
+#include "core/today/TrackedTask.h"
 
 #include <QByteArray>
 #include <QDate>

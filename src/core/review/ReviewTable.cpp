@@ -1,4 +1,4 @@
-#include "ReviewTable.h"
+#include "core/review/ReviewTable.h"
 
 namespace hourbloom::review {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReviewData.h"
-#include "ReviewStats.h"
+#include "core/review/ReviewData.h"
+#include "core/review/ReviewStats.h"
 
 #include <QCoreApplication>
 #include <QHash>

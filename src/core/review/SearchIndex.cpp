@@ -1,9 +1,9 @@
-#include "SearchIndex.h"
+#include "core/review/SearchIndex.h"
 
-#include "store/KeyValueStore.h"
-#include "store/StorageKeys.h"
-#include "store/StoredList.h"
-#include "today/Markdown.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/StorageKeys.h"
+#include "core/store/StoredList.h"
+#include "core/today/Markdown.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

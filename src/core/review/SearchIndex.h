@@ -1,8 +1,8 @@
 #pragma once
 
-#include "review/SearchNote.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
+#include "core/review/SearchNote.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "SearchNote.h"
+#include "core/review/SearchNote.h"
 
-#include "common/CheckedNumber.h"
-#include "store/ScannedValue.h"
+#include "core/common/CheckedNumber.h"
+#include "core/store/ScannedValue.h"
 
 namespace hourbloom {
 

@@ -1,9 +1,9 @@
-#include "StatisticsStore.h"
+#include "core/review/StatisticsStore.h"
 
-#include "common/CheckedNumber.h"
-#include "common/Clock.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
+#include "core/common/CheckedNumber.h"
+#include "core/common/Clock.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
-#include "AppDateService.h"
+#include "core/shell/AppDateService.h"
 
-#include "common/Clock.h"
-#include "common/DateHelpers.h"
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
 
 #include <QDateTime>
 #include <QLocale>

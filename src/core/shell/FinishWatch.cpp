@@ -1,10 +1,10 @@
-#include "FinishWatch.h"
+#include "core/shell/FinishWatch.h"
 
-#include "AppDateService.h"
-#include "HomeController.h"
-#include "common/Clock.h"
-#include "dayplan/SegmentPlanner.h"
-#include "dayplan/Timetables.h"
+#include "core/common/Clock.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/dayplan/Timetables.h"
+#include "core/shell/AppDateService.h"
+#include "core/shell/HomeController.h"
 
 namespace hourbloom {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "HomeSelection.h"
-#include "activities/ActivityOperations.h"
-#include "dayplan/Timetables.h"
-#include "shell/AppDateService.h"
-#include "store/ListText.h"
-#include "today/InterruptionRecord.h"
-#include "today/TrackedTask.h"
+#include "core/activities/ActivityOperations.h"
+#include "core/dayplan/Timetables.h"
+#include "core/shell/AppDateService.h"
+#include "core/shell/HomeSelection.h"
+#include "core/store/ListText.h"
+#include "core/today/InterruptionRecord.h"
+#include "core/today/TrackedTask.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "HomeSelection.h"
+#include "core/shell/HomeSelection.h"
 
 namespace hourbloom {
 

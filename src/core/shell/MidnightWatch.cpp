@@ -1,7 +1,7 @@
-#include "MidnightWatch.h"
+#include "core/shell/MidnightWatch.h"
 
-#include "common/Clock.h"
-#include "common/DateHelpers.h"
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
 
 namespace hourbloom {
 

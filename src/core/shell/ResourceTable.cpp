@@ -1,4 +1,4 @@
-#include "ResourceTable.h"
+#include "core/shell/ResourceTable.h"
 
 #include <QFileInfo>
 #include <QResource>

@@ -1,4 +1,4 @@
-#include "UiStore.h"
+#include "core/shell/UiStore.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
-#include "UpdateFlow.h"
+#include "core/shell/UpdateFlow.h"
 
-#include "store/SettingsStore.h"
+#include "core/store/SettingsStore.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateHost.h"
+#include "core/shell/UpdateHost.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "UpdateHost.h"
+#include "core/shell/UpdateHost.h"
 
-#include "common/AppIdentity.h"
+#include "core/common/AppIdentity.h"
 
 #include <QTimer>
 

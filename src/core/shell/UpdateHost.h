@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateRules.h"
+#include "core/shell/UpdateRules.h"
 
 #include <QObject>
 #include <QString>

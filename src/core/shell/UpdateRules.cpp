@@ -1,4 +1,4 @@
-#include "UpdateRules.h"
+#include "core/shell/UpdateRules.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

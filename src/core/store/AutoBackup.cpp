@@ -1,7 +1,7 @@
-#include "AutoBackup.h"
+#include "core/store/AutoBackup.h"
 
-#include "SqliteDatabase.h"
-#include "common/Clock.h"
+#include "core/common/Clock.h"
+#include "core/store/SqliteDatabase.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "DataBackup.h"
+#include "core/store/DataBackup.h"
 
-#include "common/Clock.h"
+#include "core/common/Clock.h"
 
 #include <QDateTime>
 #include <QDir>

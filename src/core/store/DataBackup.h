@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyValueStore.h"
+#include "core/store/KeyValueStore.h"
 
 namespace hourbloom {
 

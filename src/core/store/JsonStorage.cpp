@@ -1,7 +1,7 @@
-#include "JsonStorage.h"
+#include "core/store/JsonStorage.h"
 
-#include "StorageKeys.h"
-#include "common/CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
+#include "core/store/StorageKeys.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

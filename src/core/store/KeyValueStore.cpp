@@ -1,9 +1,9 @@
-#include "KeyValueStore.h"
+#include "core/store/KeyValueStore.h"
 
-#include "SqliteDatabase.h"
-#include "StoreTransaction.h"
-#include "common/AppIdentity.h"
-#include "common/Clock.h"
+#include "core/common/AppIdentity.h"
+#include "core/common/Clock.h"
+#include "core/store/SqliteDatabase.h"
+#include "core/store/StoreTransaction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonStorage.h"
+#include "core/store/JsonStorage.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScannedValue.h"
-#include "Utf8JsonScanner.h"
+#include "core/store/ScannedValue.h"
+#include "core/store/Utf8JsonScanner.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "core/store/Settings.h"
 
-#include "common/CheckedNumber.h"
-#include "common/LanguageChoice.h"
-#include "common/SchemeChoice.h"
+#include "core/common/CheckedNumber.h"
+#include "core/common/LanguageChoice.h"
+#include "core/common/SchemeChoice.h"
 
 namespace hourbloom {
 

@@ -1,7 +1,7 @@
-#include "SettingsStore.h"
+#include "core/store/SettingsStore.h"
 
-#include "JsonStorage.h"
-#include "StorageKeys.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "core/store/Settings.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "SqliteDatabase.h"
+#include "core/store/SqliteDatabase.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "StoreHealth.h"
+#include "core/store/StoreHealth.h"
 
 namespace hourbloom {
 

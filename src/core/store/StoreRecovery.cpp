@@ -1,9 +1,9 @@
-#include "StoreRecovery.h"
+#include "core/store/StoreRecovery.h"
 
-#include "AutoBackup.h"
-#include "KeyValueStore.h"
-#include "SqliteDatabase.h"
-#include "common/Clock.h"
+#include "core/common/Clock.h"
+#include "core/store/AutoBackup.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/SqliteDatabase.h"
 
 #include <QDateTime>
 #include <QDir>

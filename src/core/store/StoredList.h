@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KeyValueStore.h"
-#include "RecordListReader.h"
+#include "core/store/KeyValueStore.h"
+#include "core/store/RecordListReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Utf8JsonScanner.h"
+#include "core/store/Utf8JsonScanner.h"
 
 namespace hourbloom {
 

@@ -1,4 +1,4 @@
-#include "MinuteCountdown.h"
+#include "core/timer/MinuteCountdown.h"
 
 namespace hourbloom {
 

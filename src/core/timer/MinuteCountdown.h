@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimerEngine.h"
+#include "core/timer/TimerEngine.h"
 
 #include <optional>
 

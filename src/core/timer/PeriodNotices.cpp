@@ -1,7 +1,7 @@
-#include "PeriodNotices.h"
+#include "core/timer/PeriodNotices.h"
 
-#include "DesktopNotifier.h"
-#include "store/SettingsStore.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/DesktopNotifier.h"
 
 #include <QDateTime>
 #include <QLocale>

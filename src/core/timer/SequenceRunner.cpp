@@ -1,7 +1,7 @@
-#include "SequenceRunner.h"
+#include "core/timer/SequenceRunner.h"
 
-#include "SoundCues.h"
-#include "TimerEngine.h"
+#include "core/timer/SoundCues.h"
+#include "core/timer/TimerEngine.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SequenceText.h"
+#include "core/timer/SequenceText.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "SequenceText.h"
+#include "core/timer/SequenceText.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "SoundCues.h"
+#include "core/timer/SoundCues.h"
 
-#include "AudioOutput.h"
-#include "store/SettingsStore.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/AudioOutput.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundId.h"
+#include "core/timer/SoundId.h"
 
 namespace hourbloom {
 

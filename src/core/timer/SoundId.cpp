@@ -1,4 +1,4 @@
-#include "SoundId.h"
+#include "core/timer/SoundId.h"
 
 namespace hourbloom {
 

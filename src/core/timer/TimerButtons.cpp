@@ -1,8 +1,8 @@
-#include "TimerButtons.h"
+#include "core/timer/TimerButtons.h"
 
-#include "TimerEngine.h"
-#include "review/StatisticsStore.h"
-#include "store/SettingsStore.h"
+#include "core/review/StatisticsStore.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/TimerEngine.h"
 
 namespace hourbloom {
 

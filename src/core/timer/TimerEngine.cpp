@@ -1,9 +1,9 @@
-#include "TimerEngine.h"
+#include "core/timer/TimerEngine.h"
 
-#include "SoundCues.h"
-#include "common/CheckedNumber.h"
-#include "common/Clock.h"
-#include "store/Settings.h"
+#include "core/common/CheckedNumber.h"
+#include "core/common/Clock.h"
+#include "core/store/Settings.h"
+#include "core/timer/SoundCues.h"
 
 #include <QLoggingCategory>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "WavReader.h"
+#include "core/timer/WavReader.h"
 
 #include <QtEndian>
 #include <cstring>

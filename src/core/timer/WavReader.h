@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WavInfo.h"
+#include "core/timer/WavInfo.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "InterruptionRecord.h"
+#include "core/today/InterruptionRecord.h"
 
-#include "store/RecordCodec.h"
+#include "core/records/RecordCodec.h"
 
 namespace hourbloom {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/RecordField.h"
-#include "store/RecordValues.h"
+#include "core/records/RecordField.h"
+#include "core/records/RecordValues.h"
 
 #include <QJsonObject>
 

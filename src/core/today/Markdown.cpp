@@ -1,4 +1,4 @@
-#include "Markdown.h"
+#include "core/today/Markdown.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

@@ -1,9 +1,9 @@
-#include "PomoTally.h"
+#include "core/today/PomoTally.h"
 
-#include "common/CheckedNumber.h"
-#include "store/JsonStorage.h"
-#include "store/RecordValues.h"
-#include "store/StorageKeys.h"
+#include "core/common/CheckedNumber.h"
+#include "core/records/RecordValues.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Todo.h"
+#include "core/records/Todo.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "RatingRecord.h"
+#include "core/today/RatingRecord.h"
 
-#include "store/RecordCodec.h"
+#include "core/records/RecordCodec.h"
 
 namespace hourbloom {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/RecordField.h"
+#include "core/records/RecordField.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
-#include "RecordStrip.h"
+#include "core/today/RecordStrip.h"
 
-#include "common/CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
 
 #include <QDateTime>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TrackedTask.h"
-#include "common/ThemeColors.h"
+#include "core/common/ThemeColors.h"
+#include "core/today/TrackedTask.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "TaskService.h"
+#include "core/today/TaskService.h"
 
-#include "common/CheckedNumber.h"
-#include "common/IdSource.h"
-#include "store/JsonStorage.h"
-#include "store/StorageKeys.h"
+#include "core/common/CheckedNumber.h"
+#include "core/common/IdSource.h"
+#include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TrackedTask.h"
-#include "store/Activity.h"
+#include "core/records/Activity.h"
+#include "core/today/TrackedTask.h"
 
 #include <QJsonArray>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "TodayRows.h"
+#include "core/today/TodayRows.h"
 
 #include <algorithm>
 #include <numeric>

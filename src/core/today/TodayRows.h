@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
 
 #include <QHash>
 #include <QStringView>

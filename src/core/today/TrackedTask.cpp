@@ -1,6 +1,6 @@
-#include "TrackedTask.h"
+#include "core/today/TrackedTask.h"
 
-#include "store/RecordCodec.h"
+#include "core/records/RecordCodec.h"
 
 namespace hourbloom {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InterruptionRecord.h"
-#include "RatingRecord.h"
+#include "core/today/InterruptionRecord.h"
+#include "core/today/RatingRecord.h"
 
 namespace hourbloom {
 

@@ -1,7 +1,7 @@
-#include "WritingTemplates.h"
+#include "core/today/WritingTemplates.h"
 
-#include "common/CheckedNumber.h"
-#include "store/JsonStorage.h"
+#include "core/common/CheckedNumber.h"
+#include "core/store/JsonStorage.h"
 
 #include <QLoggingCategory>
 

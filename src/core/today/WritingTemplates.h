@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WritingTemplate.h"
+#include "core/today/WritingTemplate.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "ActivityButtons.h"
+#include "ui/activities/ActivityButtons.h"
 
-#include "common/Shortcuts.h"
-#include "common/Theme.h"
-#include "kit/DotBadge.h"
-#include "kit/RoundButton.h"
+#include "ui/common/Shortcuts.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/DotBadge.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Activity.h"
+#include "core/records/Activity.h"
 
 #include <QWidget>
 #include <optional>

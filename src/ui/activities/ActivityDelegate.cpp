@@ -1,12 +1,12 @@
-#include "ActivityDelegate.h"
+#include "ui/activities/ActivityDelegate.h"
 
-#include "ActivityRowEditor.h"
-#include "SheetModel.h"
-#include "activities/SheetRows.h"
-#include "common/Clock.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "shell/HomeSelection.h"
+#include "core/activities/SheetRows.h"
+#include "core/common/Clock.h"
+#include "core/shell/HomeSelection.h"
+#include "ui/activities/ActivityRowEditor.h"
+#include "ui/activities/SheetModel.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QAbstractItemView>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SheetRowGeometry.h"
+#include "ui/activities/SheetRowGeometry.h"
 
 #include <QStyledItemDelegate>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ActivityList.h"
+#include "ui/activities/ActivityList.h"
 
-#include "ActivityDelegate.h"
-#include "ActivityRowEditor.h"
-#include "SheetModel.h"
-#include "TagSelector.h"
+#include "ui/activities/ActivityDelegate.h"
+#include "ui/activities/ActivityRowEditor.h"
+#include "ui/activities/SheetModel.h"
+#include "ui/activities/TagSelector.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ActivityRowEditor.h"
+#include "ui/activities/ActivityRowEditor.h"
 
 #include <QListView>
 #include <QPointer>

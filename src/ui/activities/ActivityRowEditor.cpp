@@ -1,9 +1,9 @@
-#include "ActivityRowEditor.h"
+#include "ui/activities/ActivityRowEditor.h"
 
-#include "ActivityDelegate.h"
-#include "SheetRowGeometry.h"
-#include "activities/SheetRows.h"
-#include "common/Clock.h"
+#include "core/activities/SheetRows.h"
+#include "core/common/Clock.h"
+#include "ui/activities/ActivityDelegate.h"
+#include "ui/activities/SheetRowGeometry.h"
 
 #include <QDateTime>
 #include <QKeyEvent>

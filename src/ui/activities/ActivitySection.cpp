@@ -1,12 +1,12 @@
-#include "ActivitySection.h"
+#include "ui/activities/ActivitySection.h"
 
-#include "ActivityDelegate.h"
-#include "ActivityList.h"
-#include "SheetModel.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "kit/KitStyle.h"
-#include "shell/HomeController.h"
+#include "core/shell/HomeController.h"
+#include "ui/activities/ActivityDelegate.h"
+#include "ui/activities/ActivityList.h"
+#include "ui/activities/SheetModel.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/KanbanColumn.h"
+#include "core/activities/KanbanColumn.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
-#include "ActivityView.h"
+#include "ui/activities/ActivityView.h"
 
-#include "ActivityButtons.h"
-#include "ActivityList.h"
-#include "ActivitySection.h"
-#include "SheetModel.h"
-#include "TagDialog.h"
-#include "activities/TagStore.h"
-#include "common/Clock.h"
-#include "shell/HomeController.h"
-#include "store/SettingsStore.h"
-#include "today/MessageBubble.h"
+#include "core/activities/TagStore.h"
+#include "core/common/Clock.h"
+#include "core/shell/HomeController.h"
+#include "core/store/SettingsStore.h"
+#include "ui/activities/ActivityButtons.h"
+#include "ui/activities/ActivityList.h"
+#include "ui/activities/ActivitySection.h"
+#include "ui/activities/SheetModel.h"
+#include "ui/activities/TagDialog.h"
+#include "ui/kit/MessageBubble.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TagDialog.h"
-#include "activities/KanbanColumn.h"
-#include "activities/SheetRows.h"
-#include "today/MessageBubble.h"
+#include "core/activities/KanbanColumn.h"
+#include "core/activities/SheetRows.h"
+#include "ui/activities/TagDialog.h"
+#include "ui/kit/MessageBubble.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ChipFlow.h"
+#include "ui/activities/ChipFlow.h"
 
 namespace hourbloom::ui {
 

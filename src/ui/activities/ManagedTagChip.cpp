@@ -1,7 +1,7 @@
-#include "ManagedTagChip.h"
+#include "ui/activities/ManagedTagChip.h"
 
-#include "common/Theme.h"
-#include "kit/Icons.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "SheetModel.h"
+#include "ui/activities/SheetModel.h"
 
-#include "activities/TagStore.h"
-#include "common/Clock.h"
-#include "shell/HomeController.h"
+#include "core/activities/TagStore.h"
+#include "core/common/Clock.h"
+#include "core/shell/HomeController.h"
 
 #include <QDateTime>
 

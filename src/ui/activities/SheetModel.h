@@ -1,8 +1,8 @@
 #pragma once
 
-#include "activities/KanbanColumn.h"
-#include "activities/SheetRows.h"
-#include "activities/Tag.h"
+#include "core/activities/KanbanColumn.h"
+#include "core/activities/SheetRows.h"
+#include "core/activities/Tag.h"
 
 #include <QAbstractListModel>
 

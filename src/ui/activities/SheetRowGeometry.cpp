@@ -1,4 +1,4 @@
-#include "SheetRowGeometry.h"
+#include "ui/activities/SheetRowGeometry.h"
 
 #include <algorithm>
 

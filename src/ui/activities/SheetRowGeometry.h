@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TagChips.h"
-#include "store/Activity.h"
+#include "core/records/Activity.h"
+#include "ui/kit/TagChips.h"
 
 #include <QRect>
 

@@ -1,7 +1,7 @@
-#include "TagDialog.h"
+#include "ui/activities/TagDialog.h"
 
-#include "TagManager.h"
-#include "common/Theme.h"
+#include "ui/activities/TagManager.h"
+#include "ui/common/Theme.h"
 
 #include <QVBoxLayout>
 

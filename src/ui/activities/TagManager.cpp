@@ -1,12 +1,12 @@
-#include "TagManager.h"
+#include "ui/activities/TagManager.h"
 
-#include "ChipFlow.h"
-#include "ManagedTagChip.h"
-#include "activities/TagPicker.h"
-#include "activities/TagStore.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "kit/KitStyle.h"
+#include "core/activities/TagPicker.h"
+#include "core/activities/TagStore.h"
+#include "ui/activities/ChipFlow.h"
+#include "ui/activities/ManagedTagChip.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QAction>
 #include <QColorDialog>

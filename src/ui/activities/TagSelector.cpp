@@ -1,8 +1,8 @@
-#include "TagSelector.h"
+#include "ui/activities/TagSelector.h"
 
-#include "activities/TagStore.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
+#include "core/activities/TagStore.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>

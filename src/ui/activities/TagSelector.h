@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/TagPicker.h"
+#include "core/activities/TagPicker.h"
 
 #include <QWidget>
 

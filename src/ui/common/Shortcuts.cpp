@@ -1,4 +1,4 @@
-#include "Shortcuts.h"
+#include "ui/common/Shortcuts.h"
 
 #include <QCoreApplication>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ThemeColors.h"
+#include "core/common/ThemeColors.h"
 
 #include <QColor>
 

@@ -1,10 +1,10 @@
-#include "TimeBlocks.h"
+#include "ui/dayplan/TimeBlocks.h"
 
-#include "common/Clock.h"
-#include "common/DateHelpers.h"
-#include "common/Theme.h"
-#include "dayplan/DragMap.h"
-#include "dayplan/TimetableTemplates.h"
+#include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
+#include "core/dayplan/DragMap.h"
+#include "core/dayplan/TimetableTemplates.h"
+#include "ui/common/Theme.h"
 
 #include <QHash>
 #include <QHelpEvent>

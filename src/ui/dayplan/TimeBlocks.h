@@ -1,13 +1,13 @@
 #pragma once
 
-#include "dayplan/PomodoroSegment.h"
-#include "dayplan/SegmentPlanner.h"
-#include "dayplan/TimelineDrag.h"
-#include "dayplan/TimelineScale.h"
-#include "dayplan/TimetableBlock.h"
-#include "kit/PaintedParts.h"
-#include "store/Schedule.h"
-#include "store/Todo.h"
+#include "core/dayplan/PomodoroSegment.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/dayplan/TimelineDrag.h"
+#include "core/dayplan/TimelineScale.h"
+#include "core/dayplan/TimetableBlock.h"
+#include "core/records/Schedule.h"
+#include "core/records/Todo.h"
+#include "ui/kit/PaintedParts.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>

@@ -1,9 +1,9 @@
-#include "TimeTableEditor.h"
+#include "ui/dayplan/TimeTableEditor.h"
 
-#include "common/Theme.h"
-#include "dayplan/TimetableTemplates.h"
-#include "dayplan/Timetables.h"
-#include "kit/RoundButton.h"
+#include "core/dayplan/TimetableTemplates.h"
+#include "core/dayplan/Timetables.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>

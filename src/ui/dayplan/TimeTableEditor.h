@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dayplan/TimetableBlock.h"
+#include "core/dayplan/TimetableBlock.h"
 
 #include <QWidget>
 

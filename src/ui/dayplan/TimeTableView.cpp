@@ -1,10 +1,10 @@
-#include "TimeTableView.h"
+#include "ui/dayplan/TimeTableView.h"
 
-#include "TimeBlocks.h"
-#include "TimeTableEditor.h"
-#include "common/Theme.h"
-#include "kit/RoundButton.h"
-#include "shell/HomeController.h"
+#include "core/shell/HomeController.h"
+#include "ui/common/Theme.h"
+#include "ui/dayplan/TimeBlocks.h"
+#include "ui/dayplan/TimeTableEditor.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "Card.h"
+#include "ui/kit/Card.h"
 
-#include "KitStyle.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
-#include "ChoiceMenu.h"
+#include "ui/kit/ChoiceMenu.h"
 
-#include "KitStyle.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QGridLayout>
 #include <QPushButton>

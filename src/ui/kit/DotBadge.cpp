@@ -1,6 +1,6 @@
-#include "DotBadge.h"
+#include "ui/kit/DotBadge.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "Icons.h"
+#include "ui/kit/Icons.h"
 
-#include "TintedSvgIconEngine.h"
+#include "ui/kit/TintedSvgIconEngine.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "KitProxyStyle.h"
+#include "ui/kit/KitProxyStyle.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>

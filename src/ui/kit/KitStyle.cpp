@@ -1,7 +1,7 @@
-#include "KitStyle.h"
+#include "ui/kit/KitStyle.h"
 
-#include "KitProxyStyle.h"
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitProxyStyle.h"
 
 #include <QApplication>
 #include <QFont>

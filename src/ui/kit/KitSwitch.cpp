@@ -1,6 +1,6 @@
-#include "KitSwitch.h"
+#include "ui/kit/KitSwitch.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 

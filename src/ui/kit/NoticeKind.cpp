@@ -1,6 +1,6 @@
-#include "NoticeKind.h"
+#include "ui/kit/NoticeKind.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 namespace hourbloom::ui {
 

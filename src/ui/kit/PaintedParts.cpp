@@ -1,4 +1,4 @@
-#include "PaintedParts.h"
+#include "ui/kit/PaintedParts.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "PillTag.h"
+#include "ui/kit/PillTag.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 

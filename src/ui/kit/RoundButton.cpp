@@ -1,7 +1,7 @@
-#include "RoundButton.h"
+#include "ui/kit/RoundButton.h"
 
-#include "Icons.h"
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

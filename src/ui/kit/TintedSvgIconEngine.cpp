@@ -1,4 +1,4 @@
-#include "TintedSvgIconEngine.h"
+#include "ui/kit/TintedSvgIconEngine.h"
 
 #include <QApplication>
 #include <QFile>

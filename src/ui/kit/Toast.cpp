@@ -1,9 +1,9 @@
-#include "Toast.h"
+#include "ui/kit/Toast.h"
 
-#include "Icons.h"
-#include "KitStyle.h"
-#include "SoftShadow.h"
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/SoftShadow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "ToastStack.h"
+#include "ui/kit/ToastStack.h"
 
-#include "Toast.h"
+#include "ui/kit/Toast.h"
 
 #include <QEvent>
 #include <QWidget>

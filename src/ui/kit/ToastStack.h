@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeKind.h"
+#include "ui/kit/NoticeKind.h"
 
 #include <QList>
 #include <QObject>

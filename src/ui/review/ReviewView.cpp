@@ -1,10 +1,10 @@
-#include "ReviewView.h"
+#include "ui/review/ReviewView.h"
 
-#include "activities/TagStore.h"
-#include "common/Clock.h"
-#include "common/Theme.h"
-#include "kit/RoundButton.h"
-#include "store/KeyValueStore.h"
+#include "core/activities/TagStore.h"
+#include "core/common/Clock.h"
+#include "core/store/KeyValueStore.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReviewChart.h"
-#include "review/ReviewData.h"
-#include "review/ReviewTable.h"
+#include "core/review/ReviewData.h"
+#include "core/review/ReviewTable.h"
+#include "ui/review/ReviewChart.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "SearchCard.h"
+#include "ui/review/SearchCard.h"
 
-#include "common/LinkRules.h"
-#include "common/Theme.h"
-#include "common/ThemeColors.h"
-#include "today/MarkdownBrowser.h"
+#include "core/common/LinkRules.h"
+#include "core/common/ThemeColors.h"
+#include "ui/common/Theme.h"
+#include "ui/today/MarkdownBrowser.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
-#include "SearchView.h"
+#include "ui/review/SearchView.h"
 
-#include "SearchCard.h"
-#include "common/Theme.h"
-#include "kit/KitStyle.h"
-#include "kit/RoundButton.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/RoundButton.h"
+#include "ui/review/SearchCard.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/SearchIndex.h"
+#include "core/review/SearchIndex.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "StatisticView.h"
+#include "ui/review/StatisticView.h"
 
-#include "kit/KitStyle.h"
-#include "kit/RoundButton.h"
-#include "review/StatisticsStore.h"
+#include "core/review/StatisticsStore.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

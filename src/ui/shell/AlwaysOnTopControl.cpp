@@ -1,6 +1,6 @@
-#include "AlwaysOnTopControl.h"
+#include "ui/shell/AlwaysOnTopControl.h"
 
-#include "WindowOperations.h"
+#include "ui/shell/WindowOperations.h"
 
 #include <QLoggingCategory>
 

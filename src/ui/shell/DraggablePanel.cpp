@@ -1,4 +1,4 @@
-#include "DraggablePanel.h"
+#include "ui/shell/DraggablePanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -1,7 +1,7 @@
-#include "HelpLinkButton.h"
+#include "ui/shell/HelpLinkButton.h"
 
-#include "common/Theme.h"
-#include "kit/SoftShadow.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/SoftShadow.h"
 
 #include <QPainter>
 

@@ -1,15 +1,15 @@
-#include "HelpView.h"
+#include "ui/shell/HelpView.h"
 
-#include "HelpLinkButton.h"
-#include "common/AppIdentity.h"
-#include "common/Shortcuts.h"
-#include "common/Theme.h"
-#include "kit/KitStyle.h"
-#include "kit/KitSwitch.h"
-#include "kit/PillTag.h"
-#include "kit/SoftShadow.h"
-#include "shell/UpdateHost.h"
-#include "store/SettingsStore.h"
+#include "core/common/AppIdentity.h"
+#include "core/shell/UpdateHost.h"
+#include "core/store/SettingsStore.h"
+#include "ui/common/Shortcuts.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/KitSwitch.h"
+#include "ui/kit/PillTag.h"
+#include "ui/kit/SoftShadow.h"
+#include "ui/shell/HelpLinkButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,16 +1,16 @@
-#include "HomeView.h"
+#include "ui/shell/HomeView.h"
 
-#include "PanelResizer.h"
-#include "activities/ActivityView.h"
-#include "common/Theme.h"
-#include "dayplan/TimeTableView.h"
-#include "kit/KitStyle.h"
-#include "shell/AppContext.h"
-#include "shell/HomeController.h"
-#include "store/SettingsStore.h"
-#include "today/TaskView.h"
-#include "today/TodayHeader.h"
-#include "today/TodayView.h"
+#include "core/shell/AppContext.h"
+#include "core/shell/HomeController.h"
+#include "core/store/SettingsStore.h"
+#include "ui/activities/ActivityView.h"
+#include "ui/common/Theme.h"
+#include "ui/dayplan/TimeTableView.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/shell/PanelResizer.h"
+#include "ui/today/TaskView.h"
+#include "ui/today/TodayHeader.h"
+#include "ui/today/TodayView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/FinishWatch.h"
-#include "shell/MidnightWatch.h"
+#include "core/shell/FinishWatch.h"
+#include "core/shell/MidnightWatch.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Shortcuts.h"
-#include "review/ReviewChart.h"
+#include "ui/common/Shortcuts.h"
+#include "ui/review/ReviewChart.h"
 
 #include <QHash>
 #include <QSize>

@@ -1,13 +1,13 @@
-#include "MainWindow.h"
+#include "ui/shell/MainWindow.h"
 
-#include "MainLayout.h"
-#include "StoreAlert.h"
-#include "UpdateManager.h"
-#include "WindowOperations.h"
-#include "common/AppIdentity.h"
-#include "common/Theme.h"
-#include "kit/ToastStack.h"
-#include "shell/AppContext.h"
+#include "core/common/AppIdentity.h"
+#include "core/shell/AppContext.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/ToastStack.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/shell/StoreAlert.h"
+#include "ui/shell/UpdateManager.h"
+#include "ui/shell/WindowOperations.h"
 
 #include <QCloseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "PanelResizer.h"
+#include "ui/shell/PanelResizer.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "StoreAlert.h"
+#include "ui/shell/StoreAlert.h"
 
-#include "common/Theme.h"
-#include "store/StoreHealth.h"
+#include "core/store/StoreHealth.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "TrayIcon.h"
+#include "ui/shell/TrayIcon.h"
 
-#include "MainLayout.h"
-#include "common/Shortcuts.h"
-#include "store/SettingsStore.h"
-#include "timer/TimerButtons.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/TimerButtons.h"
+#include "ui/common/Shortcuts.h"
+#include "ui/shell/MainLayout.h"
 
 #include <QCoreApplication>
 #include <QWidget>

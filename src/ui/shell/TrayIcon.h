@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TrayPort.h"
-#include "timer/MinuteCountdown.h"
+#include "core/timer/MinuteCountdown.h"
+#include "ui/shell/TrayPort.h"
 
 #include <QMenu>
 #include <QObject>

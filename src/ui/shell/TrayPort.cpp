@@ -1,7 +1,7 @@
-#include "TrayPort.h"
+#include "ui/shell/TrayPort.h"
 
-#include "common/Theme.h"
-#include "kit/Icons.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

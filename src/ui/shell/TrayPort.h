@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timer/TimerEngine.h"
+#include "core/timer/TimerEngine.h"
 
 #include <QString>
 

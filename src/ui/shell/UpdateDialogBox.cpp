@@ -1,8 +1,8 @@
-#include "UpdateDialogBox.h"
+#include "ui/shell/UpdateDialogBox.h"
 
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "kit/RoundButton.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

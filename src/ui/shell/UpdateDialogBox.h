@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/NoticeKind.h"
-#include "shell/UpdateFlow.h"
+#include "core/shell/UpdateFlow.h"
+#include "ui/kit/NoticeKind.h"
 
 #include <QDialog>
 

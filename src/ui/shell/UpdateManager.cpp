@@ -1,8 +1,8 @@
-#include "UpdateManager.h"
+#include "ui/shell/UpdateManager.h"
 
-#include "UpdateDialogBox.h"
-#include "UpdateProgressCard.h"
-#include "kit/ToastStack.h"
+#include "ui/kit/ToastStack.h"
+#include "ui/shell/UpdateDialogBox.h"
+#include "ui/shell/UpdateProgressCard.h"
 
 namespace hourbloom::ui {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UpdateDialogBox.h"
-#include "UpdateProgressCard.h"
-#include "shell/UpdateFlow.h"
+#include "core/shell/UpdateFlow.h"
+#include "ui/shell/UpdateDialogBox.h"
+#include "ui/shell/UpdateProgressCard.h"
 
 #include <QObject>
 #include <QPointer>

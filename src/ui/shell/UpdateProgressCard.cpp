@@ -1,7 +1,7 @@
-#include "UpdateProgressCard.h"
+#include "ui/shell/UpdateProgressCard.h"
 
-#include "common/Theme.h"
-#include "kit/KitStyle.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QCloseEvent>
 #include <QLabel>

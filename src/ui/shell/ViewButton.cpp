@@ -1,7 +1,7 @@
-#include "ViewButton.h"
+#include "ui/shell/ViewButton.h"
 
-#include "common/Theme.h"
-#include "kit/Icons.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QPainter>
 

@@ -1,16 +1,16 @@
-#include "PomodoroSequence.h"
+#include "ui/timer/PomodoroSequence.h"
 
-#include "SequenceProgress.h"
-#include "common/CheckedNumber.h"
-#include "common/Theme.h"
-#include "kit/DotBadge.h"
-#include "kit/Icons.h"
-#include "kit/KitStyle.h"
-#include "shell/AppContext.h"
-#include "store/SettingsStore.h"
-#include "timer/SequenceRunner.h"
-#include "timer/SoundCues.h"
-#include "timer/TimerEngine.h"
+#include "core/common/CheckedNumber.h"
+#include "core/shell/AppContext.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/SequenceRunner.h"
+#include "core/timer/SoundCues.h"
+#include "core/timer/TimerEngine.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/DotBadge.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/timer/SequenceProgress.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
-#include "PomodoroTimer.h"
+#include "ui/timer/PomodoroTimer.h"
 
-#include "TimerProgressBar.h"
-#include "common/Shortcuts.h"
-#include "common/Theme.h"
-#include "kit/ChoiceMenu.h"
-#include "kit/KitStyle.h"
-#include "kit/RoundButton.h"
-#include "kit/SoftShadow.h"
-#include "shell/AppContext.h"
-#include "store/SettingsStore.h"
-#include "timer/TimerEngine.h"
+#include "core/shell/AppContext.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/TimerEngine.h"
+#include "ui/common/Shortcuts.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/ChoiceMenu.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/RoundButton.h"
+#include "ui/kit/SoftShadow.h"
+#include "ui/timer/TimerProgressBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "timer/MinuteCountdown.h"
-#include "timer/TimerButtons.h"
+#include "core/timer/MinuteCountdown.h"
+#include "core/timer/TimerButtons.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "PomodoroView.h"
+#include "ui/timer/PomodoroView.h"
 
-#include "PomodoroSequence.h"
-#include "PomodoroTimer.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "kit/KitStyle.h"
-#include "shell/AppContext.h"
-#include "timer/TimerEngine.h"
+#include "core/shell/AppContext.h"
+#include "core/timer/TimerEngine.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/timer/PomodoroSequence.h"
+#include "ui/timer/PomodoroTimer.h"
 
 #include <QLabel>
 #include <QLoggingCategory>

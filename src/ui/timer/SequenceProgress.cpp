@@ -1,6 +1,6 @@
-#include "SequenceProgress.h"
+#include "ui/timer/SequenceProgress.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timer/SequenceText.h"
+#include "core/timer/SequenceText.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

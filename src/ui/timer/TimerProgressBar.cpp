@@ -1,8 +1,8 @@
-#include "TimerProgressBar.h"
+#include "ui/timer/TimerProgressBar.h"
 
-#include "common/Theme.h"
-#include "store/SettingsStore.h"
-#include "timer/TimerEngine.h"
+#include "core/store/SettingsStore.h"
+#include "core/timer/TimerEngine.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 

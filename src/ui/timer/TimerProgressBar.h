@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/PaintedParts.h"
+#include "ui/kit/PaintedParts.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "AddEstimateDialog.h"
+#include "ui/today/AddEstimateDialog.h"
 
-#include "kit/RoundButton.h"
-#include "today/TodayRows.h"
+#include "core/today/TodayRows.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

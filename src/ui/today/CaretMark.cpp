@@ -1,6 +1,6 @@
-#include "CaretMark.h"
+#include "ui/today/CaretMark.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 

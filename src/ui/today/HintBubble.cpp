@@ -1,6 +1,6 @@
-#include "HintBubble.h"
+#include "ui/today/HintBubble.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 

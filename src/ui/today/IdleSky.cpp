@@ -1,6 +1,6 @@
-#include "IdleSky.h"
+#include "ui/today/IdleSky.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

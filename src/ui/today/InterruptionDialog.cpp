@@ -1,4 +1,4 @@
-#include "InterruptionDialog.h"
+#include "ui/today/InterruptionDialog.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

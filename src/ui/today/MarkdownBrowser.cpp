@@ -1,9 +1,9 @@
-#include "MarkdownBrowser.h"
+#include "ui/today/MarkdownBrowser.h"
 
-#include "common/Theme.h"
-#include "common/ThemeColors.h"
-#include "kit/KitStyle.h"
-#include "today/Markdown.h"
+#include "core/common/ThemeColors.h"
+#include "core/today/Markdown.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "PillLabel.h"
+#include "ui/today/PillLabel.h"
 
 #include <QPainter>
 

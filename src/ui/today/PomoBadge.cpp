@@ -1,6 +1,6 @@
-#include "PomoBadge.h"
+#include "ui/today/PomoBadge.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "RatingDialog.h"
+#include "ui/today/RatingDialog.h"
 
-#include "common/Theme.h"
-#include "kit/Icons.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "RecordStripView.h"
+#include "ui/today/RecordStripView.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/PaintedParts.h"
-#include "today/RecordStrip.h"
+#include "core/today/RecordStrip.h"
+#include "ui/kit/PaintedParts.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "ScheduleDelegate.h"
+#include "ui/today/ScheduleDelegate.h"
 
-#include "IdleSky.h"
-#include "ScheduleTableModel.h"
-#include "common/Theme.h"
-#include "shell/HomeController.h"
-#include "today/TodayRows.h"
+#include "core/shell/HomeController.h"
+#include "core/today/TodayRows.h"
+#include "ui/common/Theme.h"
+#include "ui/today/IdleSky.h"
+#include "ui/today/ScheduleTableModel.h"
 
 #include <QPainter>
 

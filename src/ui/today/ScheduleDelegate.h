@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TodayDelegate.h"
+#include "ui/today/TodayDelegate.h"
 
 namespace hourbloom::ui {
 

@@ -1,8 +1,8 @@
-#include "ScheduleTableModel.h"
+#include "ui/today/ScheduleTableModel.h"
 
-#include "common/DateHelpers.h"
-#include "shell/HomeController.h"
-#include "today/TodayRows.h"
+#include "core/common/DateHelpers.h"
+#include "core/shell/HomeController.h"
+#include "core/today/TodayRows.h"
 
 namespace hourbloom::ui {
 

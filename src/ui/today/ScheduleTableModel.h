@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TodayRecordModel.h"
-#include "store/Schedule.h"
+#include "core/records/Schedule.h"
+#include "ui/today/TodayRecordModel.h"
 
 namespace hourbloom::ui {
 

@@ -1,8 +1,8 @@
-#include "TaskButtons.h"
+#include "ui/today/TaskButtons.h"
 
-#include "RatingDialog.h"
-#include "TemplateDialog.h"
-#include "kit/RoundButton.h"
+#include "ui/kit/RoundButton.h"
+#include "ui/today/RatingDialog.h"
+#include "ui/today/TemplateDialog.h"
 
 #include <QHBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterruptionDialog.h"
+#include "ui/today/InterruptionDialog.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "TaskRecord.h"
+#include "ui/today/TaskRecord.h"
 
-#include "CaretMark.h"
-#include "MarkdownBrowser.h"
-#include "common/LinkRules.h"
-#include "common/Theme.h"
-#include "kit/KitStyle.h"
-#include "today/Markdown.h"
+#include "core/common/LinkRules.h"
+#include "core/today/Markdown.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/today/CaretMark.h"
+#include "ui/today/MarkdownBrowser.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
-#include "TaskTagBox.h"
+#include "ui/today/TaskTagBox.h"
 
-#include "activities/TagChips.h"
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/TagChips.h"
 
 #include <QPainter>
 

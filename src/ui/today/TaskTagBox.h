@@ -1,8 +1,8 @@
 #pragma once
 
-#include "activities/Tag.h"
-#include "activities/TagChips.h"
-#include "kit/PaintedParts.h"
+#include "core/activities/Tag.h"
+#include "ui/kit/PaintedParts.h"
+#include "ui/kit/TagChips.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "TaskView.h"
+#include "ui/today/TaskView.h"
 
-#include "RecordStripView.h"
-#include "TaskButtons.h"
-#include "TaskRecord.h"
-#include "TaskTagBox.h"
-#include "activities/TagStore.h"
-#include "shell/HomeController.h"
-#include "today/RecordStrip.h"
-#include "today/TaskService.h"
+#include "core/activities/TagStore.h"
+#include "core/shell/HomeController.h"
+#include "core/today/RecordStrip.h"
+#include "core/today/TaskService.h"
+#include "ui/today/RecordStripView.h"
+#include "ui/today/TaskButtons.h"
+#include "ui/today/TaskRecord.h"
+#include "ui/today/TaskTagBox.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "TemplateDialog.h"
+#include "ui/today/TemplateDialog.h"
 
-#include "common/Theme.h"
-#include "kit/KitStyle.h"
-#include "today/WritingTemplates.h"
+#include "core/today/WritingTemplates.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "TodayCells.h"
+#include "ui/today/TodayCells.h"
 
-#include "common/Theme.h"
-#include "kit/Icons.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 
 #include <QCoreApplication>
 #include <QHash>

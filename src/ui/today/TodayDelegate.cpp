@@ -1,10 +1,10 @@
-#include "TodayDelegate.h"
+#include "ui/today/TodayDelegate.h"
 
-#include "TodayTable.h"
-#include "TodayTableModel.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "kit/KitStyle.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/today/TodayTable.h"
+#include "ui/today/TodayTableModel.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>

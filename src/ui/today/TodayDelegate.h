@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TodayCells.h"
+#include "ui/today/TodayCells.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,14 +1,14 @@
-#include "TodayHeader.h"
+#include "ui/today/TodayHeader.h"
 
-#include "PillLabel.h"
-#include "PomoBadge.h"
-#include "common/DateHelpers.h"
-#include "common/Shortcuts.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "kit/KitStyle.h"
-#include "shell/AppDateService.h"
-#include "today/PomoTally.h"
+#include "core/common/DateHelpers.h"
+#include "core/shell/AppDateService.h"
+#include "core/today/PomoTally.h"
+#include "ui/common/Shortcuts.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/today/PillLabel.h"
+#include "ui/today/PomoBadge.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dayplan/FinishForecast.h"
+#include "core/dayplan/FinishForecast.h"
 
 #include <QWidget>
 #include <optional>

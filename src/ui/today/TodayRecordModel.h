@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TodayTableModel.h"
+#include "ui/today/TodayTableModel.h"
 
 namespace hourbloom::ui {
 

@@ -1,12 +1,12 @@
-#include "TodayTable.h"
+#include "ui/today/TodayTable.h"
 
-#include "HintBubble.h"
-#include "TodayCells.h"
-#include "TodayDelegate.h"
-#include "TodayTableModel.h"
-#include "common/Theme.h"
-#include "kit/KitStyle.h"
-#include "shell/HomeSelection.h"
+#include "core/shell/HomeSelection.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/today/HintBubble.h"
+#include "ui/today/TodayCells.h"
+#include "ui/today/TodayDelegate.h"
+#include "ui/today/TodayTableModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "TodayTableModel.h"
+#include "ui/today/TodayTableModel.h"
 
 namespace hourbloom::ui {
 

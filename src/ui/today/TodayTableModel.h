@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TodayCells.h"
-#include "store/RecordValues.h"
+#include "core/records/RecordValues.h"
+#include "ui/today/TodayCells.h"
 
 #include <QAbstractTableModel>
 #include <optional>

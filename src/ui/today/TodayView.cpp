@@ -1,14 +1,14 @@
-#include "TodayView.h"
+#include "ui/today/TodayView.h"
 
-#include "IdleSky.h"
-#include "MessageBubble.h"
-#include "ScheduleDelegate.h"
-#include "ScheduleTableModel.h"
-#include "TodayTable.h"
-#include "TodoDelegate.h"
-#include "TodoTableModel.h"
-#include "common/Theme.h"
-#include "shell/HomeController.h"
+#include "core/shell/HomeController.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/MessageBubble.h"
+#include "ui/today/IdleSky.h"
+#include "ui/today/ScheduleDelegate.h"
+#include "ui/today/ScheduleTableModel.h"
+#include "ui/today/TodayTable.h"
+#include "ui/today/TodoDelegate.h"
+#include "ui/today/TodoTableModel.h"
 
 #include <QVBoxLayout>
 

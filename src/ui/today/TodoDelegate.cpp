@@ -1,11 +1,11 @@
-#include "TodoDelegate.h"
+#include "ui/today/TodoDelegate.h"
 
-#include "AddEstimateDialog.h"
-#include "TodoTableModel.h"
-#include "common/Theme.h"
-#include "kit/Icons.h"
-#include "shell/HomeController.h"
-#include "today/TodayRows.h"
+#include "core/shell/HomeController.h"
+#include "core/today/TodayRows.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
+#include "ui/today/AddEstimateDialog.h"
+#include "ui/today/TodoTableModel.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "TodoTableModel.h"
+#include "ui/today/TodoTableModel.h"
 
-#include "common/DateHelpers.h"
-#include "shell/HomeController.h"
-#include "today/TodayRows.h"
+#include "core/common/DateHelpers.h"
+#include "core/shell/HomeController.h"
+#include "core/today/TodayRows.h"
 
 namespace hourbloom::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TodayRecordModel.h"
-#include "store/Todo.h"
+#include "core/records/Todo.h"
+#include "ui/today/TodayRecordModel.h"
 
 namespace hourbloom::ui {
 

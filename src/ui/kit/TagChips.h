@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/Tag.h"
+#include "core/activities/Tag.h"
 
 #include <QFont>
 #include <QList>

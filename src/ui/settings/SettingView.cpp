@@ -1,13 +1,13 @@
-#include "SettingView.h"
+#include "ui/settings/SettingView.h"
 
-#include "common/LanguageChoice.h"
-#include "common/SchemeChoice.h"
-#include "common/Theme.h"
-#include "kit/Card.h"
-#include "kit/KitStyle.h"
-#include "kit/KitSwitch.h"
-#include "kit/RoundButton.h"
-#include "store/SettingsStore.h"
+#include "core/common/LanguageChoice.h"
+#include "core/common/SchemeChoice.h"
+#include "core/store/SettingsStore.h"
+#include "ui/common/Theme.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/KitSwitch.h"
+#include "ui/kit/RoundButton.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Todo.h"
+#include "core/records/Todo.h"
 
 namespace hourbloom {
 

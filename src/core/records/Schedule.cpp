@@ -1,6 +1,6 @@
-#include "Schedule.h"
+#include "core/records/Schedule.h"
 
-#include "RecordCodec.h"
+#include "core/records/RecordCodec.h"
 
 namespace hourbloom {
 

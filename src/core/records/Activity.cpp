@@ -1,6 +1,6 @@
-#include "Activity.h"
+#include "core/records/Activity.h"
 
-#include "RecordCodec.h"
+#include "core/records/RecordCodec.h"
 
 namespace hourbloom {
 

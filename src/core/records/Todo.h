@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RecordField.h"
-#include "RecordValues.h"
-#include "ScannedValue.h"
+#include "core/records/RecordField.h"
+#include "core/records/RecordValues.h"
+#include "core/store/ScannedValue.h"
 
 #include <QByteArrayView>
 

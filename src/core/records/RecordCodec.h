@@ -3,9 +3,9 @@
 // Shared by the record types: value writers, and a reader and a writer that a
 // record applies to all of its fields with one table.
 
-#include "RecordField.h"
-#include "RecordValues.h"
-#include "ScannedValue.h"
+#include "core/records/RecordField.h"
+#include "core/records/RecordValues.h"
+#include "core/store/ScannedValue.h"
 
 #include <QByteArrayView>
 #include <QHashFunctions>

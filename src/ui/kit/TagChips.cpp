@@ -1,6 +1,6 @@
-#include "TagChips.h"
+#include "ui/kit/TagChips.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QFontMetrics>
 #include <QHash>

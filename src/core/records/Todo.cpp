@@ -1,6 +1,6 @@
-#include "Todo.h"
+#include "core/records/Todo.h"
 
-#include "RecordCodec.h"
+#include "core/records/RecordCodec.h"
 
 namespace hourbloom {
 

@@ -1,4 +1,4 @@
-#include "PomoSums.h"
+#include "core/records/PomoSums.h"
 
 namespace hourbloom {
 

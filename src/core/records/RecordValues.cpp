@@ -1,6 +1,6 @@
-#include "RecordValues.h"
+#include "core/records/RecordValues.h"
 
-#include "common/CheckedNumber.h"
+#include "core/common/CheckedNumber.h"
 
 #include <algorithm>
 

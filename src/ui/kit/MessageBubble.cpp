@@ -1,6 +1,6 @@
-#include "MessageBubble.h"
+#include "ui/kit/MessageBubble.h"
 
-#include "common/Theme.h"
+#include "ui/common/Theme.h"
 
 #include <QPainter>
 
