@@ -74,6 +74,16 @@ private Q_SLOTS:
         QTest::newRow("packed around the done rank")
             << "2d 1 0 3" << qint64(3) << qint64(1) << int(Outcome::Updated)
             << QList<qint64>{2, 3, 1, 4};
+        // A done todo given another rank gives up its old one and holds the new.
+        QTest::newRow("a done todo takes the first rank")
+            << "1 2d 3" << qint64(2) << qint64(1) << int(Outcome::Updated)
+            << QList<qint64>{2, 1, 3};
+        QTest::newRow("a done todo takes the last open rank")
+            << "2 3 1d" << qint64(3) << qint64(3) << int(Outcome::Updated)
+            << QList<qint64>{1, 2, 3};
+        QTest::newRow("a done todo gives its rank back")
+            << "1 2d 3" << qint64(2) << qint64(0) << int(Outcome::Updated)
+            << QList<qint64>{1, 0, 2};
         QTest::newRow("0 removes the rank and packs the rest")
             << "1 2 3" << qint64(1) << qint64(0) << int(Outcome::Updated) << QList<qint64>{0, 1, 2};
         QTest::newRow("the same rank changes nothing")

@@ -33,7 +33,12 @@ StatisticsStore::StatisticsStore(KeyValueStore& store, const Clock& clock, QObje
 
 void StatisticsStore::recordClick(const QString& label)
 {
-    m_clicks.append({++m_lastId, label, m_clock.nowMs()});
+    recordClick(label, m_clock.nowMs());
+}
+
+void StatisticsStore::recordClick(const QString& label, qint64 timestampMs)
+{
+    m_clicks.append({++m_lastId, label, timestampMs});
     save();
 }
 

@@ -27,7 +27,9 @@ public:
     const QList<ClickRecord>& clicks() const { return m_clicks; }
     qint64 lastId() const { return m_lastId; }
 
+    // Stamped now, or at `timestampMs` (a moment on the timer's period clock).
     void recordClick(const QString& label);
+    void recordClick(const QString& label, qint64 timestampMs);
     void clearClicks();
 
 Q_SIGNALS:

@@ -186,10 +186,17 @@ PriorityPlan planPriority(const TodoList& dayTodos, qint64 todoId, qint64 priori
                                                                  : current);
     }
 
-    // Open ranks are packed into the free ones; any left over keep theirs.
+    // Open ranks are packed into the ranks done todos leave free after the
+    // change: a done todo given another rank gives up the one it held.
+    QList<qint64> held;
+    for (qsizetype i = 0; i < dayTodos.size(); ++i) {
+        if (isDone(dayTodos[i].status) && now[i] > 0) {
+            held.append(now[i]);
+        }
+    }
     QList<qint64> free;
     for (qint64 rank = 1; rank <= maxPriority; ++rank) {
-        if (!reserved.contains(rank)) {
+        if (!held.contains(rank)) {
             free.append(rank);
         }
     }

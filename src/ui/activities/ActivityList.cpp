@@ -5,9 +5,11 @@
 #include "ui/activities/SheetModel.h"
 #include "ui/activities/TagSelector.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace hourbloom::ui {
 
@@ -74,10 +76,40 @@ void ActivityList::focusActivity(qint64 activityId)
         return;
     }
     const QModelIndex index = m_model.index(row);
+    layOutThrough(index);
     setCurrentIndex(index);
     scrollTo(index);
     if (m_editor) {
         m_editor->focusField(ActivityRowEditor::Field::Title);
+    }
+}
+
+void ActivityList::layOutThrough(const QModelIndex& index)
+{
+    const QScopedValueRollback whole(m_wholeLayout, true);
+    // visualRect runs a layout that is due first, whole now.
+    if (!visualRect(index).isValid()) {
+        doItemsLayout(); // a batched one still on its way
+    }
+}
+
+bool ActivityList::inputsHaveFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return m_editor && focus && (focus == m_editor || m_editor->isAncestorOf(focus));
+}
+
+void ActivityList::doItemsLayout()
+{
+    setLayoutMode(m_wholeLayout || inputsHaveFocus() ? QListView::SinglePass : QListView::Batched);
+    QListView::doItemsLayout();
+}
+
+void ActivityList::keyboardSearch(const QString& search)
+{
+    // Letters are meant for the row's inputs, never a jump to another row.
+    if (!m_editor) {
+        QListView::keyboardSearch(search);
     }
 }
 
@@ -138,6 +170,9 @@ void ActivityList::restoreFocus()
         return;
     }
     const QSignalBlocker quiet(this);
+    if (hadFocus) {
+        layOutThrough(m_model.index(row));
+    }
     setCurrentIndex(m_model.index(row));
     openEditor(m_model.index(row));
     if (hadFocus && m_editor) {
