@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/activities/ActivityRowEditor.h"
+#include "ui/kit/AccessibleItems.h"
 
 #include <QListView>
 #include <QPointer>
@@ -19,8 +20,9 @@ class TagSelector;
 // The rows of one sheet column. The focused row carries the inputs; a press
 // on a row's handle drags it, on its tag icon manages its tags, on a chip's
 // close mark removes that tag. Up and Down move between rows, Delete (outside
-// a text field) deletes the focused activity.
-class ActivityList final : public QListView
+// a text field) deletes the focused activity. A screen reader focuses a row
+// as a click does, and finds the row's inputs under it.
+class ActivityList final : public QListView, public AccessibleItems
 {
     Q_OBJECT
 
@@ -39,6 +41,10 @@ public:
     QList<QRect> chipCloseRects(int row) const;
     // The "#word" picker of the focused title, while open.
     TagSelector* openTagSelector() const;
+
+    QList<ItemAction> itemActions(const QModelIndex& index) const override;
+    bool runItemAction(const QModelIndex& index, const QString& name) override;
+    void focusItem(const QModelIndex& index) override;
 
 Q_SIGNALS:
     void focused(std::optional<qint64> activityId);
