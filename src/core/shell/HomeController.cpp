@@ -59,7 +59,13 @@ std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& ke
     if (parsed) {
         return parsed;
     }
-    return readList<Record>(loadList(store));
+    QList<Record> records = readList<Record>(loadList(store));
+    // A text that could not even be kept aside is as good as unread.
+    if (const QString refused = store.writeRefusal(key); !refused.isNull()) {
+        *error = QStringLiteral("\"%1\": %2").arg(key, refused);
+        return std::nullopt;
+    }
+    return records;
 }
 
 // Below this size a second thread costs more than it saves.
@@ -159,11 +165,10 @@ HomeController::HomeController(AppContext& context, QObject* parent)
             }
             if (!seen.isEmpty() && seen < today) {
                 rollOverTo(m_dates.systemDateTimestamp());
-                return Activities | Todos;
+                return Activities | Todos | DaySeen;
             }
-            logFailure(saveJson(m_context.store(), StorageKeys::LAST_HOME_DAY, today),
-                       "the day seen:");
-            return None;
+            m_daySeen = today;
+            return DaySeen;
         },
         true);
 }
@@ -272,9 +277,6 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         // Rows follow their activities; a list is written only when it changed.
         dirty |= m_ops->syncRowsFromActivities();
     }
-    if ((dirty & Todos) || reloaded) {
-        handViewedTodosToTally();
-    }
     // Lists not yet written go with this action.
     dirty |= std::exchange(m_unsaved, None);
     if (editedOnly && !reloaded) {
@@ -283,6 +285,11 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         m_unsaved = dirty & All;
         dirty &= ~unsigned(All);
         m_saveTimer.start();
+    }
+    // The tally lands with the todos it counts, or with the next action after
+    // its own save failed.
+    if ((dirty & Todos) || reloaded || m_context.pomo().hasUnsaved()) {
+        handViewedTodosToTally();
     }
     if (dirty & Activities) {
         logFailure(store.setUtf8(StorageKeys::ACTIVITY, m_savedActivities.update(m_activities)),
@@ -295,6 +302,9 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         logFailure(store.setUtf8(StorageKeys::SCHEDULE, m_savedSchedules.update(m_schedules)),
                    "the schedules:");
     }
+    if (dirty & DaySeen) {
+        logFailure(saveJson(store, StorageKeys::LAST_HOME_DAY, m_daySeen), "the day seen:");
+    }
     if (const StoreResult committed = transaction.commit(); !committed) {
         // A full disk: the change stays on show and in the lists, and every
         // list goes with the next change; the window says saving fails. What
@@ -302,7 +312,7 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         qCCritical(lcHome).noquote()
             << "The change could not be saved; it is kept and saved with the next one:"
             << committed.error;
-        m_unsaved |= dirty & All;
+        m_unsaved |= dirty & (All | DaySeen);
         // The tally and the tags were rolled back with it: they show what is stored.
         m_context.pomo().reload();
         m_context.tags().reload();
@@ -349,9 +359,7 @@ ScheduleList HomeController::viewedSchedules() const
 void HomeController::rollOverTo(qint64 newDay)
 {
     m_ops->rollOverDay(newDay);
-    logFailure(
-        saveJson(m_context.store(), StorageKeys::LAST_HOME_DAY, dates::formatAnyDate(newDay)),
-        "the day seen:");
+    m_daySeen = dates::formatAnyDate(newDay);
 }
 
 void HomeController::handViewedTodosToTally()
@@ -745,7 +753,7 @@ void HomeController::navigateDate(const QString& where)
 void HomeController::checkDayRollOver()
 {
     if (m_dates.checkRollOver()) {
-        act(Activities | Todos, [&] { rollOverTo(m_dates.systemDateTimestamp()); });
+        act(Activities | Todos | DaySeen, [&] { rollOverTo(m_dates.systemDateTimestamp()); });
     }
 }
 

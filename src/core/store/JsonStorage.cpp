@@ -376,6 +376,9 @@ QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJs
         qCCritical(lcStore).noquote()
             << QStringLiteral("Error loading from storage - Key: %1, Error: %2")
                    .arg(key, saved.error);
+        // Only defaults were missing: the window says that saving fails, but
+        // nothing the user changed waits for it.
+        store.forgetUnsaved(key);
     }
     return result;
 }

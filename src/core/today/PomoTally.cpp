@@ -21,6 +21,11 @@ void PomoTally::reload()
     m_global = 0;
     m_daily = {};
     m_dailyStored = false;
+    m_dailyFailed = false;
+    m_globalStored = true;
+    // What was stored is what is shown: nothing of the tally waits to be saved.
+    m_store.forgetUnsaved(StorageKeys::GLOBAL_POMO_COUNT);
+    m_store.forgetUnsaved(StorageKeys::DAILY_POMOS);
     // A key the store could not read stays as it is: the store refuses to
     // write it for the rest of the run.
     if (const StoreRead read = m_store.read(StorageKeys::GLOBAL_POMO_COUNT); read.utf8) {
@@ -81,6 +86,9 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
     m_daily.insert(dateKey, entry);
     if (diff != 0) {
         m_global = qMax<qint64>(0, m_global + diff);
+    }
+    // A count that did not land before goes with this one.
+    if (diff != 0 || !m_globalStored) {
         saveGlobal();
     }
     // Called after every action on the day's todos; the same text needs no write.
@@ -121,7 +129,7 @@ void PomoTally::saveGlobal()
 {
     if (const StoreResult saved =
             m_store.set(StorageKeys::GLOBAL_POMO_COUNT, QString::number(m_global));
-        !saved) {
+        !(m_globalStored = saved.ok())) {
         qCCritical(lcTally).noquote() << "Failed to save the pomodoro count:" << saved.error;
     }
 }
@@ -130,6 +138,7 @@ void PomoTally::saveDaily()
 {
     const StoreResult saved = saveJson(m_store, StorageKeys::DAILY_POMOS, m_daily);
     m_dailyStored = saved.ok();
+    m_dailyFailed = !saved;
     if (!saved) {
         qCCritical(lcTally).noquote() << "Failed to save the daily pomodoros:" << saved.error;
     }
