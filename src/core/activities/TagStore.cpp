@@ -30,10 +30,16 @@ void TagStore::reload()
     // The catalogue as stored: nothing of it waits to be saved.
     m_store.forgetUnsaved(StorageKeys::TAG);
     const QJsonArray stored = loadTags(m_store);
+    bool whole = true;
     for (const QJsonValue& value : stored) {
         if (value.isObject()) {
             m_tags.append(Tag::fromJson(value.toObject()));
+            whole = whole && json::keepsEveryMember(value.toObject(), m_tags.last().toJson());
         }
+    }
+    if (!whole) {
+        // A member of the wrong kind (a number for a name) would not be written back.
+        keepAsideStored(m_store, StorageKeys::TAG);
     }
 }
 

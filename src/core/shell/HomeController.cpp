@@ -15,6 +15,7 @@
 #include "core/today/TaskService.h"
 #include "core/today/TodayRows.h"
 
+#include <QDate>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <future>
@@ -163,6 +164,10 @@ HomeController::HomeController(AppContext& context, QObject* parent)
             if (read.failed() || seen == today) {
                 return None;
             }
+            if (read.hasText() && !QDate::fromString(seen, Qt::ISODate).isValid()) {
+                // Not a day this version reads: kept before today replaces it.
+                keepAsideUnreadable(m_context.store(), StorageKeys::LAST_HOME_DAY, read.text());
+            }
             if (!seen.isEmpty() && seen < today) {
                 rollOverTo(m_dates.systemDateTimestamp());
                 return Activities | Todos | DaySeen;
@@ -302,7 +307,9 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         logFailure(store.setUtf8(StorageKeys::SCHEDULE, m_savedSchedules.update(m_schedules)),
                    "the schedules:");
     }
-    if (dirty & DaySeen) {
+    // A day the store refuses to write (unread, or not kept aside) must not
+    // take the action's lists down with it.
+    if ((dirty & DaySeen) && store.writeRefusal(StorageKeys::LAST_HOME_DAY).isNull()) {
         logFailure(saveJson(store, StorageKeys::LAST_HOME_DAY, m_daySeen), "the day seen:");
     }
     if (const StoreResult committed = transaction.commit(); !committed) {

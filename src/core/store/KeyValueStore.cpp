@@ -356,15 +356,16 @@ StoreResult KeyValueStore::keepAside(const QString& key, const QString& text)
         return {};
     }
     // Whatever replaced the text now would destroy its only copy.
+    const QString error = m_db->lastError();
     const QString reason =
-        QStringLiteral("its unreadable text could not be kept aside: %1").arg(m_db->lastError());
+        QStringLiteral("its unreadable text could not be kept aside: %1").arg(error);
     m_unread.insert(key, reason);
     qCCritical(lcKeyValueStore).noquote()
         << QStringLiteral("\"%1\" in %2 is not written this run: %3").arg(key, m_path, reason);
     if (m_onReadFailure) {
         m_onReadFailure(key, reason);
     }
-    return StoreResult::failure(reason);
+    return StoreResult::failure(error);
 }
 
 QList<KeptAsideEntry> KeyValueStore::keptAside() const
