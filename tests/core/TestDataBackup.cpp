@@ -1,3 +1,4 @@
+#include "StoreFaults.h"
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
@@ -5,8 +6,6 @@
 #include "core/store/DataBackup.h"
 
 #include <QJsonDocument>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace hourbloom;
 
@@ -33,32 +32,6 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Files this process writes may grow to `bytes` while it lives, as on a disk
-// with that much room left: a write past it fails (EFBIG) instead of landing.
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
-};
 
 } // namespace
 

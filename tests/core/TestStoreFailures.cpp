@@ -1,4 +1,5 @@
 #include "FaultyDisk.h"
+#include "StoreFaults.h"
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
@@ -25,28 +26,6 @@ using namespace hourbloom;
 
 namespace {
 
-// Makes every statement on the store's connection fail while it is on, as a
-// disk that cannot be read or a file another program holds would.
-class FailingReads final
-{
-public:
-    explicit FailingReads(KeyValueStore& store) : m_db(store.database().handle())
-    {
-        sqlite3_progress_handler(m_db, 1, &FailingReads::interrupt, this);
-    }
-    ~FailingReads() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
-    FailingReads(const FailingReads&) = delete;
-    FailingReads& operator=(const FailingReads&) = delete;
-
-    void set(bool on) { m_on = on; }
-
-private:
-    static int interrupt(void* self) { return static_cast<FailingReads*>(self)->m_on ? 1 : 0; }
-
-    sqlite3* m_db;
-    bool m_on = true;
-};
-
 const QString plan = QStringLiteral(R"([{"id":1765800000000,"class":"T","title":"读书"}])");
 
 // A trigger that fails every write of one key, as a full disk would fail the
@@ -69,33 +48,6 @@ std::unique_ptr<AppContext> openContext(const QString& path, qint64 nowMs)
         qFatal("cannot open %s: %s", qPrintable(path), qPrintable(error));
     }
     return context;
-}
-
-// Zeroes the first byte of a table's root page, as a torn sector would: the
-// table can no longer be read or written, the rest of the file still can.
-void damageTable(const QString& path, const char* table)
-{
-    qint64 root = 0;
-    qint64 pageSize = 0;
-    {
-        QString error;
-        auto db = SqliteDatabase::open(path, &error);
-        QVERIFY2(db, qPrintable(error));
-        auto query = db->prepare(
-            "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-            "WHERE name = ?1");
-        QVERIFY(query);
-        const QByteArray name(table);
-        query->bind(1, name);
-        QVERIFY(query->step());
-        root = query->columnInt(0);
-        pageSize = query->columnInt(1);
-        // Closing the last connection moves everything from the WAL into the file.
-    }
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek((root - 1) * pageSize));
-    QVERIFY(file.write(QByteArray(1, '\0')) == 1);
 }
 
 void die(sqlite3_context*, int, sqlite3_value**)
