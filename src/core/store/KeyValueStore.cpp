@@ -360,6 +360,11 @@ StoreResult KeyValueStore::keepAside(const QString& key, const QString& text)
     const QString reason =
         QStringLiteral("its unreadable text could not be kept aside: %1").arg(error);
     m_unread.insert(key, reason);
+    if (m_depth > 0 && m_transactionError.isNull()) {
+        // A failed statement may have ended the open transaction (a full disk
+        // rolls it back): nothing more joins it.
+        m_transactionError = reason;
+    }
     qCCritical(lcKeyValueStore).noquote()
         << QStringLiteral("\"%1\" in %2 is not written this run: %3").arg(key, m_path, reason);
     if (m_onReadFailure) {
