@@ -1,6 +1,7 @@
 #include "app/Application.h"
+#include "app/ProcessEnd.h"
 
 int main(int argc, char** argv)
 {
-    return hourbloom::Application::run(argc, argv);
+    hourbloom::endProcess(hourbloom::Application::run(argc, argv));
 }

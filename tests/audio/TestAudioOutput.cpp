@@ -1,6 +1,7 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
 #include "app/LazyAudioOutput.h"
+#include "app/ProcessEnd.h"
 #include "app/audio/AudioEngine.h"
 #include "app/audio/MixerAudioOutput.h"
 
@@ -137,5 +138,17 @@ private Q_SLOTS:
     }
 };
 
-HOURBLOOM_CORE_TEST_MAIN(TestAudioOutput)
+// Ends as the program does: past Qt Multimedia's exit handlers, which race
+// with the sound server's last messages.
+int main(int argc, char** argv)
+{
+    int result = 0;
+    {
+        QCoreApplication app(argc, argv);
+        TestAudioOutput test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&test, argc, argv);
+    }
+    hourbloom::endProcess(result);
+}
 #include "TestAudioOutput.moc"

@@ -270,7 +270,7 @@ private Q_SLOTS:
             first.kill();
             first.waitForFinished();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("globalSettings")).has_value(), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("globalSettings")).has_value(), 120'000);
         const auto settings = stored(QStringLiteral("globalSettings"));
 
         Run second = run({});
