@@ -1,9 +1,9 @@
 #include "ui/today/MarkdownBrowser.h"
 
 #include "core/common/ThemeColors.h"
-#include "core/today/Markdown.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/KitStyle.h"
+#include "ui/today/NotesDocument.h"
 
 #include <QPainter>
 
@@ -69,25 +69,26 @@ QString MarkdownBrowser::markdownStyle()
 
 MarkdownBrowser::MarkdownBrowser(QWidget* parent) : QTextBrowser(parent)
 {
-    document()->setDefaultStyleSheet(markdownStyle());
+    m_notes = new NotesDocument(this);
+    setDocument(m_notes);
+    m_notes->setDefaultStyleSheet(markdownStyle());
 }
 
 void MarkdownBrowser::addTaskBoxes()
 {
     const qreal ratio = devicePixelRatioF();
-    document()->addResource(QTextDocument::ImageResource,
-                            QUrl(QStringLiteral("hourbloom-box:checked")), taskBox(true, ratio));
-    document()->addResource(QTextDocument::ImageResource,
-                            QUrl(QStringLiteral("hourbloom-box:unchecked")), taskBox(false, ratio));
+    const QImage checked = taskBox(true, ratio);
+    const QImage unchecked = taskBox(false, ratio);
+    m_notes->setTaskBoxes(checked, unchecked);
+    m_notes->addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("hourbloom-box:checked")), checked);
+    m_notes->addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("hourbloom-box:unchecked")), unchecked);
 }
 
 QVariant MarkdownBrowser::loadResource(int type, const QUrl& name)
 {
-    if (type == QTextDocument::ImageResource &&
-        name.scheme() == QStringView(markdown::boxImageScheme)) {
-        return document()->resource(type, name);
-    }
-    return {};
+    return m_notes->loadResource(type, name);
 }
 
 } // namespace hourbloom::ui

@@ -4,6 +4,8 @@
 
 namespace hourbloom::ui {
 
+class NotesDocument;
+
 // Shows task notes rendered from Markdown, styled as the task panel shows
 // them. Its pictures are the task boxes made here, never a file or an
 // address the notes name.
@@ -20,6 +22,9 @@ public:
     static QString markdownStyle();
 
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    NotesDocument* m_notes;
 };
 
 } // namespace hourbloom::ui
