@@ -3,6 +3,7 @@
 #include "core/common/ThemeColors.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/KitStyle.h"
+#include "ui/today/NotesAccessible.h"
 #include "ui/today/NotesDocument.h"
 
 #include <QPainter>
@@ -69,6 +70,7 @@ QString MarkdownBrowser::markdownStyle()
 
 MarkdownBrowser::MarkdownBrowser(QWidget* parent) : QTextBrowser(parent)
 {
+    enableNotesAccessibility();
     m_notes = new NotesDocument(this);
     setDocument(m_notes);
     m_notes->setDefaultStyleSheet(markdownStyle());
