@@ -274,6 +274,17 @@ private Q_SLOTS:
         for (const QString& piece : pieces) {
             QVERIFY(piece.size() <= markdown::limits::pieceWeight * 2);
         }
+        // Quotes nested to the limit around a long text: each piece holds
+        // the whole nest around a part of the text.
+        const QString quotes = QStringLiteral("> ").repeated(10'000) + u'x';
+        const QStringList quoted = markdown::toHtmlPieces(quotes);
+        QVERIFY(quoted.size() > 1);
+        for (const QString& piece : quoted) {
+            QCOMPARE(piece.count(u"<blockquote"), markdown::limits::nesting);
+            QCOMPARE(piece.count(u"</blockquote>"), markdown::limits::nesting);
+            QVERIFY(piece.size() <= markdown::limits::pieceWeight * 2);
+        }
+        QVERIFY(quoted.last().contains(u"&gt; x"));
         // An ordinary note is one piece.
         QCOMPARE(markdown::toHtmlPieces(QStringLiteral("# Title\n\n- [ ] a\n\n|a|b|\n|-|-|\n|1|2|"))
                      .size(),

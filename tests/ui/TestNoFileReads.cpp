@@ -47,8 +47,8 @@ struct Pictures
     {
         QImage red(8, 8, QImage::Format_RGB32);
         red.fill(Qt::red);
-        const bool saved = red.save(file);
-        QVERIFY(saved);
+        const bool written = red.save(file);
+        QVERIFY(written);
         QDir::setCurrent(dir.path());
     }
     ~Pictures() { QDir::setCurrent(saved); }

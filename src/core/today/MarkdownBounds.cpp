@@ -318,6 +318,37 @@ qsizetype weightOf(const QByteArray& html)
            html.count("<li") * limits::itemWeight;
 }
 
+// A quote too heavy for one piece as quotes of the blocks that fit one, one
+// after another; a heavy quote inside it is cut the same way, so quotes
+// nested to the limit around a long text still come in pieces.
+QList<QByteArray> quoteParts(cmark_node* quote, const Renderer& render)
+{
+    QList<QByteArray> inside;
+    for (cmark_node* child : childrenOf(quote)) {
+        const QByteArray html = render.html(child);
+        if (cmark_node_get_type(child) == CMARK_NODE_BLOCK_QUOTE &&
+            weightOf(html) > limits::pieceWeight) {
+            inside += quoteParts(child, render);
+        } else {
+            inside.append(html);
+        }
+    }
+    QList<QByteArray> parts;
+    QByteArray part;
+    qsizetype weight = 0;
+    for (const QByteArray& html : std::as_const(inside)) {
+        if (!part.isEmpty() && weight + weightOf(html) > limits::pieceWeight) {
+            parts.append("<blockquote>\n" + part + "</blockquote>\n");
+            part.clear();
+            weight = 0;
+        }
+        part += html;
+        weight += weightOf(html);
+    }
+    parts.append("<blockquote>\n" + part + "</blockquote>\n");
+    return parts;
+}
+
 } // namespace
 
 QByteArray Renderer::html(cmark_node* node) const
@@ -449,26 +480,14 @@ QStringList pieces(cmark_node* root, const Renderer& render)
     };
     for (cmark_node* block : childrenOf(root)) {
         const QByteArray html = render.html(block);
-        const QList<cmark_node*> inside = childrenOf(block);
-        if (cmark_node_get_type(block) != CMARK_NODE_BLOCK_QUOTE || inside.size() < 2 ||
+        if (cmark_node_get_type(block) != CMARK_NODE_BLOCK_QUOTE ||
             weightOf(html) <= limits::pieceWeight) {
             add(html);
             continue;
         }
-        // A long quote: quotes of the blocks that fit a piece, one after another.
-        QByteArray quote;
-        qsizetype quoteWeight = 0;
-        for (cmark_node* child : inside) {
-            const QByteArray part = render.html(child);
-            if (!quote.isEmpty() && quoteWeight + weightOf(part) > limits::pieceWeight) {
-                add("<blockquote>\n" + quote + "</blockquote>\n");
-                quote.clear();
-                quoteWeight = 0;
-            }
-            quote += part;
-            quoteWeight += weightOf(part);
+        for (const QByteArray& part : quoteParts(block, render)) {
+            add(part);
         }
-        add("<blockquote>\n" + quote + "</blockquote>\n");
     }
     if (!current.isEmpty() || out.isEmpty()) {
         out.append(QString::fromUtf8(current));
