@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -24,13 +25,23 @@ namespace {
 
 // How long the window is busy at a stretch: the first, while `start` runs,
 // and the longest of all until `done` says the note is all shown (or a
-// minute passed); and when that was.
+// minute passed); and when that was. The longest stretch's processor time
+// on the window's thread too: on a busy machine the clock time includes the
+// waits for a core.
 struct Stalls
 {
     double first = 0;
     double longest = 0;
+    double longestCpu = 0;
     double total = 0;
 };
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Stalls measure(const std::function<void()>& start, const std::function<bool()>& done)
 {
@@ -39,12 +50,16 @@ Stalls measure(const std::function<void()>& start, const std::function<bool()>& 
     clock.start();
     QElapsedTimer total;
     total.start();
+    double cpu = threadCpuMs();
     start();
     stalls.first = stalls.longest = double(clock.nsecsElapsed()) / 1e6;
+    stalls.longestCpu = threadCpuMs() - cpu;
     while (!done() && total.elapsed() < 60'000) {
         clock.restart();
+        cpu = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         stalls.longest = std::max(stalls.longest, double(clock.nsecsElapsed()) / 1e6);
+        stalls.longestCpu = std::max(stalls.longestCpu, threadCpuMs() - cpu);
     }
     stalls.total = double(total.nsecsElapsed()) / 1e6;
     return stalls;
@@ -82,10 +97,10 @@ int main(int argc, char** argv)
             },
             [] { return true; });
         const double worst = std::max({panel.first, panel.longest, search.longest});
-        std::printf("%-27s task panel: first %6.1f ms, longest %6.1f ms, all shown after %7.1f "
-                    "ms; search card %6.1f ms (%s)\n",
-                    fixture.name, panel.first, panel.longest, panel.total, search.longest,
-                    verdict(worst < 100));
+        std::printf("%-27s task panel: first %6.1f ms, longest %6.1f ms (cpu %5.1f), all shown "
+                    "after %7.1f ms; search card %6.1f ms (cpu %5.1f) (%s)\n",
+                    fixture.name, panel.first, panel.longest, panel.longestCpu, panel.total,
+                    search.longest, search.longestCpu, verdict(worst < 100));
     }
     return 0;
 }
