@@ -125,6 +125,10 @@
         <source>无</source>
         <translation>None</translation>
     </message>
+    <message>
+        <source>……（笔记较长，这里只显示开头）</source>
+        <translation>… (long notes: only their beginning is shown here)</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::DamagedStoreDialog</name>

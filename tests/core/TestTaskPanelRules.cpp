@@ -1,3 +1,4 @@
+#include "HostileNotes.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/today/Markdown.h"
@@ -8,6 +9,34 @@
 Q_DECLARE_METATYPE(hourbloom::Rgba)
 
 using namespace hourbloom;
+
+namespace {
+
+// `count` lines made from `line`, its "%1" the line's number (from 1).
+QString lines(const QString& line, int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i) {
+        out.append(QString(line).replace(QStringLiteral("%1"), QString::number(i)));
+    }
+    return out.join(u'\n');
+}
+
+// A table of `columns` headed "c0", "c1"…, with `rows` rows "r0"… below.
+QString table(int columns, int rows)
+{
+    QStringList heads;
+    for (int c = 0; c < columns; ++c) {
+        heads.append(u'c' + QString::number(c));
+    }
+    QString text = u'|' + heads.join(u'|') + u"|\n|" + QStringLiteral("-|").repeated(columns);
+    for (int r = 0; r < rows; ++r) {
+        text += u"\n|r" + QString::number(r) + QStringLiteral("|x").repeated(columns - 1) + u'|';
+    }
+    return text;
+}
+
+} // namespace
 
 class TestTaskPanelRules final : public QObject
 {
@@ -174,6 +203,123 @@ private Q_SLOTS:
         QCOMPARE(tiles[1].color, (Rgba{0x99, 0x99, 0x99, 1.0}));
         QCOMPARE(tiles[1].time, QStringLiteral("09:05"));
         QCOMPARE(tiles[2].color, (Rgba{255, 0, 0, 1.0}));
+    }
+
+    // Notes beyond the limits: the count of a tag in the HTML, and a text it shows.
+    void limits_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lists deeper than the limit are text")
+            << QStringLiteral("- ").repeated(40) + u'x' << QStringLiteral("<ul") << 16
+            << QStringLiteral("- ").repeated(24) + u'x';
+        QTest::newRow("quotes deeper than the limit are text")
+            << QStringLiteral("> ").repeated(40) + u'x' << QStringLiteral("<blockquote") << 16
+            << QStringLiteral("&gt; ").repeated(24) + u'x';
+        QTest::newRow("a table wider than the limit is text")
+            << table(65, 1) << QStringLiteral("<table") << 0 << QStringLiteral("|c64|");
+        QTest::newRow("a table as wide as the limit")
+            << table(64, 1) << QStringLiteral("<table") << 1 << QStringLiteral("<th>c63</th>");
+        // 128 cells a table: 63 rows below the header, then 64.
+        QTest::newRow("a long table is cut into tables")
+            << table(2, 200) << QStringLiteral("<table") << 4 << QStringLiteral("<td>r199</td>");
+        QTest::newRow("its header is shown once")
+            << table(2, 200) << QStringLiteral("<th>") << 2 << QStringLiteral("<th>c1</th>");
+        QTest::newRow("a long list is cut into lists")
+            << lines(QStringLiteral("- item %1"), 120) << QStringLiteral("<ul") << 3
+            << QStringLiteral("<ul style=\"margin-top: 0px; margin-bottom: 0px;\">");
+        // Qt numbers every list from 1: those that go on carry their numbers.
+        QTest::newRow("a long numbered list numbers on")
+            << lines(QStringLiteral("%1. item"), 120) << QStringLiteral("list-style-type: none")
+            << 2 << QStringLiteral("<li>101. item</li>");
+        QTest::newRow("closing brackets stay")
+            << lines(QStringLiteral("%1) item"), 60) << QStringLiteral("<ol") << 2
+            << QStringLiteral("<li>51) item</li>");
+        QTest::newRow("a long paragraph is cut at line breaks")
+            << lines(QStringLiteral("line %1 of one paragraph"), 600) << QStringLiteral("<p") << 15
+            << QStringLiteral("<p style=\"margin-top: 0px; margin-bottom: 0px;\">line");
+        QTest::newRow("a long word is cut anywhere")
+            << QString(10'000, u'w') << QStringLiteral("<p") << 5 << QString(2048, u'w');
+        QTest::newRow("a long heading is cut too")
+            << u"# " + QString(5'000, u'h') << QStringLiteral("<h1") << 3
+            << QStringLiteral("<h1 style=\"margin-top: 0px;\">");
+        QTest::newRow("a tight list's text is not cut")
+            << lines(QStringLiteral("- %1 ") + QString(3000, u'a'), 2) << QStringLiteral("<p") << 0
+            << QString(3000, u'a');
+    }
+    void limits()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, tag);
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        const QString html = markdown::toHtml(source);
+        QCOMPARE(html.count(tag), count);
+        QVERIFY2(html.contains(shown), qPrintable(html.left(2000)));
+    }
+
+    void longNotesComeInPieces()
+    {
+        // Three hundred task lines: lists of fifty items, in pieces of their own.
+        const QString tasks = lines(QStringLiteral("- [ ] task %1"), 300);
+        const QStringList pieces = markdown::toHtmlPieces(tasks);
+        QVERIFY(pieces.size() > 1);
+        QCOMPARE(pieces.join(QString()), markdown::toHtml(tasks));
+        // Boxes are numbered through all of them, in order.
+        QVERIFY(pieces.first().contains(u"hourbloom-task:0/unchecked"));
+        QVERIFY(pieces.last().contains(u"hourbloom-task:299/unchecked"));
+        QCOMPARE(pieces.join(QString()).count(u"hourbloom-box:unchecked"), 300);
+        for (const QString& piece : pieces) {
+            QVERIFY(piece.size() <= markdown::limits::pieceWeight * 2);
+        }
+        // Quotes nested to the limit around a long text: each piece holds
+        // the whole nest around a part of the text.
+        const QString quotes = QStringLiteral("> ").repeated(10'000) + u'x';
+        const QStringList quoted = markdown::toHtmlPieces(quotes);
+        QVERIFY(quoted.size() > 1);
+        for (const QString& piece : quoted) {
+            QCOMPARE(piece.count(u"<blockquote"), markdown::limits::nesting);
+            QCOMPARE(piece.count(u"</blockquote>"), markdown::limits::nesting);
+            QVERIFY(piece.size() <= markdown::limits::pieceWeight * 2);
+        }
+        QVERIFY(quoted.last().contains(u"&gt; x"));
+        // An ordinary note is one piece.
+        QCOMPARE(markdown::toHtmlPieces(QStringLiteral("# Title\n\n- [ ] a\n\n|a|b|\n|-|-|\n|1|2|"))
+                     .size(),
+                 1);
+    }
+
+    void aPreviewIsTheStartOfTheNote()
+    {
+        const QString note = lines(QStringLiteral("## Day %1\n\nSome words on day %1."), 2000);
+        const markdown::Preview preview = markdown::preview(note);
+        QVERIFY(preview.cut);
+        QCOMPARE(preview.pieces.first(), markdown::toHtmlPieces(note).first());
+        // The cut falls at a line's end.
+        QVERIFY(preview.pieces.join(QString()).endsWith(u"</p>\n") ||
+                preview.pieces.join(QString()).endsWith(u"</h2>\n"));
+        const QString shortNote = QStringLiteral("# Short");
+        QVERIFY(!markdown::preview(shortNote).cut);
+        QCOMPARE(markdown::preview(shortNote).pieces, markdown::toHtmlPieces(shortNote));
+    }
+
+    void hostileNotesRender_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const HostileNote& note : hostileNotes(10)) {
+            QTest::newRow(note.key) << note.text;
+        }
+    }
+    void hostileNotesRender()
+    {
+        QFETCH(QString, source);
+        const QStringList pieces = markdown::toHtmlPieces(source);
+        QVERIFY(!pieces.join(QString()).isEmpty());
+        // Nothing of the text is lost: its last characters are shown.
+        const QString end = source.trimmed().right(1);
+        QVERIFY(pieces.last().contains(end));
     }
 
     void anyInputRenders_data()

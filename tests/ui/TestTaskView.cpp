@@ -144,13 +144,17 @@ private Q_SLOTS:
         p.setDescription(QStringLiteral("![x](") + QUrl::fromLocalFile(file).toString() +
                          QStringLiteral(")\n\n![y](") + file + QStringLiteral(")\n\n- [ ] box"));
         QTextBrowser& display = p.record().display();
-        QVERIFY(
-            display.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(file)).isNull());
-        QVERIFY(display.loadResource(QTextDocument::ImageResource, QUrl(file)).isNull());
-        QVERIFY(!display
+        // An empty picture, not the file's.
+        for (const QUrl& url : {QUrl::fromLocalFile(file), QUrl(file)}) {
+            const QVariant shown = display.loadResource(QTextDocument::ImageResource, url);
+            QCOMPARE(shown.value<QImage>().size(), QSize(1, 1));
+        }
+        QCOMPARE(display
                      .loadResource(QTextDocument::ImageResource,
                                    QUrl(QStringLiteral("hourbloom-box:unchecked")))
-                     .isNull());
+                     .value<QImage>()
+                     .deviceIndependentSize(),
+                 QSizeF(16, 16));
     }
 
     void aClickOpensTheEditorWhereTheTextIs()

@@ -165,7 +165,16 @@ QString notesHtml(const QString& markdown)
     if (markdown.isEmpty()) {
         return QCoreApplication::translate("SearchView", "无");
     }
-    return markdown::toHtml(markdown);
+    // A card shows the first piece of a long note: a piece renders in a
+    // moment, the whole of a long one would keep the page waiting.
+    const markdown::Preview preview = markdown::preview(markdown);
+    if (!preview.cut && preview.pieces.size() == 1) {
+        return preview.pieces.first();
+    }
+    return preview.pieces.value(0) +
+           QStringLiteral("<p>%1</p>")
+               .arg(QCoreApplication::translate("SearchView", "……（笔记较长，这里只显示开头）")
+                        .toHtmlEscaped());
 }
 
 } // namespace search

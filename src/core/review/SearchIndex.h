@@ -77,7 +77,8 @@ namespace search {
 
 // "无" for no time; else the local date and time in the locale's formats.
 QString formatDate(std::optional<qint64> timestampMs, const QLocale& locale = QLocale());
-// "无" for an empty text; else the notes rendered as the task panel renders them.
+// "无" for an empty text; else the notes rendered as the task panel renders
+// them, only the first piece of long ones, with a line that says so.
 QString notesHtml(const QString& markdown);
 
 } // namespace search

@@ -1,5 +1,7 @@
 #include "core/today/Markdown.h"
 
+#include "core/today/MarkdownBounds.h"
+
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -66,6 +68,8 @@ QByteArray escaped(QByteArrayView text)
 }
 
 cmark_node_type markupType = CMARK_NODE_NONE;
+// The same as a block: parts of long blocks, rendered here.
+cmark_node_type blockMarkupType = CMARK_NODE_NONE;
 
 void renderMarkup(cmark_syntax_extension*, cmark_html_renderer* renderer, cmark_node* node,
                   cmark_event_type event, int)
@@ -85,10 +89,11 @@ const char* markupTypeString(cmark_syntax_extension*, cmark_node*)
     return "hourbloom_markup";
 }
 
-cmark_node* newMarkup(cmark_syntax_extension* extension, Markup markup)
+cmark_node* newMarkup(cmark_syntax_extension* extension, Markup markup,
+                      cmark_node_type type = markupType)
 {
     cmark_node* node =
-        cmark_node_new_with_mem_and_ext(markupType, cmark_get_default_mem_allocator(), extension);
+        cmark_node_new_with_mem_and_ext(type, cmark_get_default_mem_allocator(), extension);
     markup.node = node;
     cmark_node_set_user_data(node, new Markup(std::move(markup)));
     cmark_node_set_user_data_free_func(node, freeMarkup);
@@ -132,6 +137,7 @@ cmark_syntax_extension* hourbloomExtension()
         cmark_gfm_core_extensions_ensure_registered();
         cmark_syntax_extension* made = cmark_syntax_extension_new("hourbloom");
         markupType = cmark_syntax_extension_add_node(1);
+        blockMarkupType = cmark_syntax_extension_add_node(0);
         cmark_syntax_extension_set_get_type_string_func(made, markupTypeString);
         cmark_syntax_extension_set_html_render_func(made, renderMarkup);
         cmark_syntax_extension_set_match_inline_func(made, matchHighlight);
@@ -142,6 +148,15 @@ cmark_syntax_extension* hourbloomExtension()
     }();
     return extension;
 }
+
+} // namespace
+
+cmark_node* bounds::htmlBlock(const QByteArray& html)
+{
+    return newMarkup(hourbloomExtension(), {html, {}}, blockMarkupType);
+}
+
+namespace {
 
 struct ParserFree
 {
@@ -235,7 +250,7 @@ void rewrite(cmark_node* root, cmark_syntax_extension* extension)
 
 } // namespace
 
-QString toHtml(const QString& source)
+QStringList toHtmlPieces(const QString& source)
 {
     // The extensions are registered once; parsers are cheap and made per call.
     static std::once_flag ready;
@@ -258,12 +273,31 @@ QString toHtml(const QString& source)
     const QByteArray utf8 = source.toUtf8();
     cmark_parser_feed(parser.get(), utf8.constData(), size_t(utf8.size()));
     std::unique_ptr<cmark_node, NodeFree> root(cmark_parser_finish(parser.get()));
+    bounds::flatten(root.get(), utf8);
     rewrite(root.get(), hourbloomExtension());
-    char* html =
-        cmark_render_html(root.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
-    const QString result = QString::fromUtf8(html);
-    cmark_get_default_mem_allocator()->free(html);
-    return result;
+    const bounds::Renderer render{options, cmark_parser_get_syntax_extensions(parser.get())};
+    bounds::split(root.get(), render);
+    return bounds::pieces(root.get(), render);
+}
+
+QString toHtml(const QString& source)
+{
+    return toHtmlPieces(source).join(QString());
+}
+
+Preview preview(const QString& source)
+{
+    if (source.size() <= limits::previewChars) {
+        return {toHtmlPieces(source), false};
+    }
+    qsizetype end = source.lastIndexOf(u'\n', limits::previewChars);
+    if (end <= 0) {
+        end = limits::previewChars;
+        if (source[end - 1].isHighSurrogate()) {
+            --end;
+        }
+    }
+    return {toHtmlPieces(source.first(end)), true};
 }
 
 QString setTaskLine(const QString& source, qsizetype n, bool checked)

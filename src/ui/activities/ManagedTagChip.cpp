@@ -1,5 +1,6 @@
 #include "ui/activities/ManagedTagChip.h"
 
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/Icons.h"
 
@@ -42,11 +43,12 @@ ManagedTagChip::ManagedTagChip(const Tag& tag, bool selected, QWidget* parent)
     const QColor text = tagChipColors(tag.color, tag.backgroundColor).text;
 
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
     QFont nameFont = font();
     nameFont.setPixelSize(15);
     m_name->setFont(nameFont);
     m_name->setText(QFontMetrics(nameFont).elidedText(tag.name, Qt::ElideRight, maxNameWidth));
-    m_name->setToolTip(tag.name);
+    m_name->setToolTip(plainTip(tag.name));
     QPalette palette = m_name->palette();
     palette.setColor(QPalette::WindowText, text);
     m_name->setPalette(palette);

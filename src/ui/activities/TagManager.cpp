@@ -199,6 +199,7 @@ void TagManager::confirmRemove(qint64 tagId)
         question = tr("确定要删除标签 ") + quoted + tr(" 吗？");
     }
     QMessageBox box(QMessageBox::Warning, tr("确认删除"), question, QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText); // the tag's name as typed
     box.setObjectName(QStringLiteral("confirmTagRemoval"));
     QPushButton* yes = box.addButton(tr("确认删除"), QMessageBox::AcceptRole);
     box.addButton(tr("取消"), QMessageBox::RejectRole);

@@ -4,6 +4,7 @@
 #include "core/common/DateHelpers.h"
 #include "core/dayplan/DragMap.h"
 #include "core/dayplan/TimetableTemplates.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QHash>
@@ -685,7 +686,7 @@ bool TimeBlocks::event(QEvent* event)
         if (tip.isEmpty()) {
             QToolTip::hideText();
         } else {
-            QToolTip::showText(help->globalPos(), tip, this);
+            QToolTip::showText(help->globalPos(), plainTip(tip), this);
         }
         return true;
     }

@@ -58,6 +58,7 @@ SearchView::SearchView(const KeyValueStore& store, QWidget* parent)
     m_column->setSpacing(cardGap);
     m_column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_status = new QLabel(m_results);
+    m_status->setTextFormat(Qt::PlainText); // it repeats the typed words
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(u"--color-text-secondary")));
     m_status->hide();
     m_column->addWidget(m_status, 0, Qt::AlignHCenter);

@@ -5,8 +5,14 @@
 #include "ui/common/Theme.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/today/NotesAccessible.h"
+#include "ui/today/NotesDocument.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QThreadPool>
 
 namespace hourbloom::ui {
 
@@ -71,25 +77,126 @@ QString MarkdownBrowser::markdownStyle()
 MarkdownBrowser::MarkdownBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     enableNotesAccessibility();
-    document()->setDefaultStyleSheet(markdownStyle());
+    m_notes = new NotesDocument(this);
+    setDocument(m_notes);
+    m_notes->setDefaultStyleSheet(markdownStyle());
+    m_feed.setInterval(0);
+    connect(&m_feed, &QTimer::timeout, this, &MarkdownBrowser::feed);
 }
 
 void MarkdownBrowser::addTaskBoxes()
 {
     const qreal ratio = devicePixelRatioF();
-    document()->addResource(QTextDocument::ImageResource,
-                            QUrl(QStringLiteral("hourbloom-box:checked")), taskBox(true, ratio));
-    document()->addResource(QTextDocument::ImageResource,
-                            QUrl(QStringLiteral("hourbloom-box:unchecked")), taskBox(false, ratio));
+    const QImage checked = taskBox(true, ratio);
+    const QImage unchecked = taskBox(false, ratio);
+    m_notes->setTaskBoxes(checked, unchecked);
+    m_notes->addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("hourbloom-box:checked")), checked);
+    m_notes->addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("hourbloom-box:unchecked")), unchecked);
 }
 
 QVariant MarkdownBrowser::loadResource(int type, const QUrl& name)
 {
-    if (type == QTextDocument::ImageResource &&
-        name.scheme() == QStringView(markdown::boxImageScheme)) {
-        return document()->resource(type, name);
+    return m_notes->loadResource(type, name);
+}
+
+void MarkdownBrowser::stop()
+{
+    ++m_generation;
+    m_feed.stop();
+    m_pending.clear();
+    m_firstPiece.clear();
+    m_rendering = false;
+    m_scrollTo.reset();
+}
+
+void MarkdownBrowser::showHtml(const QString& html)
+{
+    stop();
+    setHtml(html);
+}
+
+void MarkdownBrowser::showPieces(const QStringList& pieces)
+{
+    stop();
+    QString first = pieces.value(0);
+    while (pieces.size() > 1 && first.endsWith(u'\n')) {
+        first.chop(1); // before another piece, as where pieces are added
     }
-    return {};
+    setHtml(first);
+    m_pending = pieces.mid(1);
+    m_feed.start();
+}
+
+void MarkdownBrowser::showMarkdown(const QString& source)
+{
+    if (source.size() <= markdown::limits::previewChars) {
+        showPieces(markdown::toHtmlPieces(source));
+        return;
+    }
+    // The beginning now, the whole when it is rendered.
+    const QString first = markdown::preview(source).pieces.value(0);
+    showPieces({first});
+    m_firstPiece = first;
+    m_rendering = true;
+    const int generation = m_generation;
+    QPointer<MarkdownBrowser> self(this);
+    QThreadPool::globalInstance()->start([self, generation, source] {
+        QStringList pieces = markdown::toHtmlPieces(source);
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [self, generation, pieces = std::move(pieces)] {
+                    if (self) {
+                        self->rendered(generation, pieces);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void MarkdownBrowser::rendered(int generation, const QStringList& pieces)
+{
+    if (generation != m_generation) {
+        return; // another note was asked for since
+    }
+    m_rendering = false;
+    if (pieces.value(0) == m_firstPiece) {
+        m_pending = pieces.mid(1);
+    } else {
+        // The preview ended inside its first piece: shown again, where it was read.
+        const int at = verticalScrollBar()->value();
+        showPieces(pieces);
+        m_scrollTo = at;
+        return;
+    }
+    m_firstPiece.clear();
+    m_feed.start();
+}
+
+void MarkdownBrowser::feed()
+{
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        if (m_pending.isEmpty()) {
+            break;
+        }
+        m_notes->appendHtml(m_pending.takeFirst());
+    } while (slice.elapsed() < sliceMs);
+    if (m_scrollTo && verticalScrollBar()->maximum() >= *m_scrollTo) {
+        verticalScrollBar()->setValue(*m_scrollTo);
+        m_scrollTo.reset();
+    }
+    if (m_pending.isEmpty()) {
+        m_feed.stop();
+        m_scrollTo.reset();
+        if (!m_rendering) {
+            Q_EMIT completed();
+        }
+    }
 }
 
 } // namespace hourbloom::ui

@@ -1,5 +1,6 @@
 #include "ui/today/RecordStripView.h"
 
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QHelpEvent>
@@ -98,7 +99,7 @@ bool RecordStripView::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         for (qsizetype i = 0; i < m_tiles.size(); ++i) {
             if (tileRect(i).contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), m_tiles[i].description, this);
+                QToolTip::showText(help->globalPos(), plainTip(m_tiles[i].description), this);
                 return true;
             }
         }

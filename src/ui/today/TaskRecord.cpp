@@ -103,17 +103,17 @@ void TaskRecord::render()
     m_display->addTaskBoxes();
     const QString hint = QStringLiteral("<p style=\"color:%1; font-style:italic\">%2</p>");
     if (!m_taskId) {
-        m_display->setHtml(hint.arg(cssColor(u"--color-text-secondary"),
-                                    tr("请选择追踪的任务...").toHtmlEscaped()));
+        m_display->showHtml(hint.arg(cssColor(u"--color-text-secondary"),
+                                     tr("请选择追踪的任务...").toHtmlEscaped()));
         m_display->viewport()->setCursor(Qt::ForbiddenCursor);
         m_background = themeColor(u"--color-background-light-transparent");
     } else if (m_description.isEmpty()) {
-        m_display->setHtml(hint.arg(cssColor(u"--color-text-secondary"),
-                                    tr(" 点击此处编辑任务描述... ").toHtmlEscaped()));
+        m_display->showHtml(hint.arg(cssColor(u"--color-text-secondary"),
+                                     tr(" 点击此处编辑任务描述... ").toHtmlEscaped()));
         m_display->viewport()->setCursor(Qt::IBeamCursor);
         m_background = themeColor(u"--color-background");
     } else {
-        m_display->setHtml(markdown::toHtml(m_description));
+        m_display->showMarkdown(m_description);
         m_display->viewport()->setCursor(Qt::IBeamCursor);
         m_background = themeColor(u"--color-background");
     }
