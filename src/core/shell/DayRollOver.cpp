@@ -6,27 +6,31 @@
 #include "core/store/JsonStorage.h"
 #include "core/store/StorageKeys.h"
 
+#include <QDate>
 #include <QLoggingCategory>
 
 namespace hourbloom {
 
 Q_DECLARE_LOGGING_CATEGORY(lcHome)
 
-namespace {
-
-void logFailure(const StoreResult& result)
-{
-    if (!result) {
-        qCCritical(lcHome).noquote() << "Failed to save the day seen:" << result.error;
-    }
-}
-
-} // namespace
-
 DayRollOver::DayRollOver(KeyValueStore& store, HomeLists& lists, AppDateService& dates,
                          QObject* parent)
     : QObject(parent), m_store(store), m_lists(lists), m_dates(dates)
 {
+    connect(&lists, &HomeLists::writing, this, &DayRollOver::writeDaySeen);
+    connect(&lists, &HomeLists::written, this, [this](bool saved) {
+        if (saved) {
+            m_unsavedDay.clear();
+        }
+    });
+}
+
+DayRollOver::~DayRollOver()
+{
+    if (!m_unsavedDay.isEmpty()) {
+        // A day seen that did not land yet goes before the page does.
+        m_lists.act([](ActivityOperations&) { return ListsDelta{}; });
+    }
 }
 
 void DayRollOver::checkAtStart()
@@ -41,12 +45,14 @@ void DayRollOver::checkAtStart()
         if (read.failed() || seen == today) {
             return ListsDelta{};
         }
-        if (!seen.isEmpty() && seen < today) {
-            const ListsDelta changed = ops.rollOverDay(m_dates.systemDateTimestamp());
-            logFailure(saveJson(m_store, StorageKeys::LAST_HOME_DAY, today));
-            return changed;
+        if (read.hasText() && !QDate::fromString(seen, Qt::ISODate).isValid()) {
+            // Not a day this version reads: kept before today replaces it.
+            keepAsideUnreadable(m_store, StorageKeys::LAST_HOME_DAY, read.text());
         }
-        logFailure(saveJson(m_store, StorageKeys::LAST_HOME_DAY, today));
+        m_unsavedDay = today;
+        if (!seen.isEmpty() && seen < today) {
+            return ops.rollOverDay(m_dates.systemDateTimestamp());
+        }
         return ListsDelta{};
     });
 }
@@ -54,17 +60,25 @@ void DayRollOver::checkAtStart()
 void DayRollOver::check()
 {
     if (m_dates.checkRollOver()) {
-        rollOverTo(m_dates.systemDateTimestamp());
+        const qint64 newDay = m_dates.systemDateTimestamp();
+        m_lists.act([&](ActivityOperations& ops) {
+            m_unsavedDay = dates::formatAnyDate(newDay);
+            return ops.rollOverDay(newDay);
+        });
     }
 }
 
-void DayRollOver::rollOverTo(qint64 newDay)
+void DayRollOver::writeDaySeen()
 {
-    m_lists.act([&](ActivityOperations& ops) {
-        const ListsDelta changed = ops.rollOverDay(newDay);
-        logFailure(saveJson(m_store, StorageKeys::LAST_HOME_DAY, dates::formatAnyDate(newDay)));
-        return changed;
-    });
+    // A day the store refuses to write (unread, or not kept aside) must not
+    // take the action's lists down with it.
+    if (m_unsavedDay.isEmpty() || !m_store.writeRefusal(StorageKeys::LAST_HOME_DAY).isNull()) {
+        return;
+    }
+    if (const StoreResult saved = saveJson(m_store, StorageKeys::LAST_HOME_DAY, m_unsavedDay);
+        !saved) {
+        qCCritical(lcHome).noquote() << "Failed to save the day seen:" << saved.error;
+    }
 }
 
 } // namespace hourbloom

@@ -64,7 +64,13 @@ std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& ke
     if (parsed) {
         return parsed;
     }
-    return readList<Record>(loadList(store));
+    QList<Record> records = readList<Record>(loadList(store));
+    // A text that could not even be kept aside is as good as unread.
+    if (const QString refused = store.writeRefusal(key); !refused.isNull()) {
+        *error = QStringLiteral("\"%1\": %2").arg(key, refused);
+        return std::nullopt;
+    }
+    return records;
 }
 
 // Below this size a second thread costs more than it saves.
@@ -227,9 +233,6 @@ void HomeLists::finish(ListsDelta delta, bool typedInPlace)
         delta += m_ops->syncRowsFromActivities();
     }
     m_startsBefore.clear();
-    if (!delta.todos.isEmpty() || everyRule) {
-        handViewedTodosToTally();
-    }
     m_activityText.note(delta.activities);
     m_todoText.note(delta.todos);
     m_scheduleText.note(delta.schedules);
@@ -240,6 +243,11 @@ void HomeLists::finish(ListsDelta delta, bool typedInPlace)
         // records are written once the typing pauses, or before anything else.
         m_unsaved = dirty;
         dirty = 0;
+    }
+    // The tally lands with the todos it counts, or with the next action after
+    // its own save failed.
+    if ((dirty & Todos) || everyRule || m_context.pomo().hasUnsaved()) {
+        handViewedTodosToTally();
     }
     KeyValueStore& store = m_context.store();
     if (dirty & Activities) {
@@ -253,6 +261,8 @@ void HomeLists::finish(ListsDelta delta, bool typedInPlace)
         logFailure(store.setUtf8(StorageKeys::SCHEDULE, m_scheduleText.text(m_schedules)),
                    "the schedules:");
     }
+    // Keys kept beside the lists land with them.
+    Q_EMIT writing();
     const StoreResult committed = m_transaction->commit();
     m_transaction.reset();
     if (!committed) {
@@ -268,6 +278,7 @@ void HomeLists::finish(ListsDelta delta, bool typedInPlace)
         m_context.tags().reload();
         handViewedTodosToTally();
     }
+    Q_EMIT written(committed.ok());
     if (typing) {
         Q_EMIT deferred();
     }

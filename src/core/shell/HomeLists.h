@@ -66,6 +66,11 @@ Q_SIGNALS:
     void changed(const ListsDelta& delta);
     // An edit's write waits for typing to pause (`saveNow`).
     void deferred();
+    // Inside each action's transaction, after the lists' writes: a key kept
+    // beside the lists is written here, so it lands with them or not at all.
+    void writing();
+    // The action's transaction ended; `saved`: it landed.
+    void written(bool saved);
 
 private:
     template <typename T> struct IsAnswered : std::false_type
