@@ -6,7 +6,7 @@
 #include "BulkPlan.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/StorageKeys.h"
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     // only the building is timed, as closing a page is not part of opening one.
     std::vector<double> floors;
     std::vector<double> loads;
-    std::optional<HomeController> opened;
+    std::optional<HomePage> opened;
     for (int run = 0; run < 15; ++run) {
         floors.push_back(medianMs(1, [&] {
             for (const QByteArray* text : {&activities, &todos, &schedules}) {
@@ -77,15 +77,17 @@ int main(int argc, char** argv)
     const double parseFloor = median(floors);
     const double load = median(loads);
 
-    HomeController home(*context);
-    const qint64 todoId = *home.todos()[2500].id;
+    HomePage home(*context);
+    const qint64 todoId = *home.lists().todos()[2500].id;
     int edit = 0;
     const double writeFloor = medianMs(21, [&] {
         (void)store.setUtf8(StorageKeys::ACTIVITY, activities);
         (void)store.setUtf8(StorageKeys::TODO, todos);
     });
-    const double editTime =
-        medianMs(21, [&] { home.editTodoTitle(todoId, QStringLiteral("新标题 %1").arg(++edit)); });
+    const double editTime = medianMs(21, [&] {
+        home.lists().act(&ActivityOperations::editTodoTitle, todoId,
+                         QStringLiteral("新标题 %1").arg(++edit));
+    });
 
     std::printf("load and first rules: %7.2f ms, parsing the texts alone %7.2f ms, ratio %.2f "
                 "(target <= 2.00)\n",

@@ -8,7 +8,7 @@
 #include "Timing.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "ui/shell/HomeView.h"
 #include "ui/today/TodayTable.h"
 #include "ui/today/TodayTableModel.h"
@@ -47,11 +47,12 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     const double step = medianMs(21, [&](int i) {
-        view.controller().navigateDate(i % 2 ? QStringLiteral("next") : QStringLiteral("prev"));
+        view.page().navigation().navigateDate(i % 2 ? QStringLiteral("next")
+                                                    : QStringLiteral("prev"));
         view.repaint();
     });
 
-    view.controller().navigateDate(QStringLiteral("today"));
+    view.page().navigation().navigateDate(QStringLiteral("today"));
     QCoreApplication::processEvents();
     TodayTable& table = view.todayView().todoTable();
     auto& todos = static_cast<TodoTableModel&>(table.todayModel());
@@ -63,7 +64,8 @@ int main(int argc, char** argv)
     const qint64 todoId = todos.rowId(0);
     const double tick = medianMs(21, [&](int) {
         const int row = todos.rowOf(todoId);
-        const QRect cell = table.visualRect(todos.index(row, TodayTableModel::SixthColumn));
+        const QRect cell =
+            table.visualRect(todos.index(row, TodayTableModel::PomodorosOrPlaceColumn));
         const QPoint box =
             delegate->layOutPomodoros(todos.recordAt(row), cell).boxes.at(1).rect.center();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box);

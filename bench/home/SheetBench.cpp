@@ -9,7 +9,7 @@
 #include "Timing.h"
 #include "core/activities/KanbanColumn.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
 #include "ui/activities/ActivityList.h"
 #include "ui/activities/ActivityRowEditor.h"

@@ -6,7 +6,7 @@
 #include "Timing.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/today/Markdown.h"
 #include "core/today/TaskService.h"
 #include "ui/shell/HomeView.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         ids.append(*task->id);
     }
     const double change = medianMs(21, [&](int i) {
-        view.controller().selection().selectTask(ids[i % 2]);
+        view.page().selection().selectTask(ids[i % 2]);
         view.repaint();
     });
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("sheet row") << u"sheet"_s << 0;
         QTest::newRow("todo title") << u"todoTable"_s << int(Column::TitleColumn);
         QTest::newRow("todo start") << u"todoTable"_s << int(Column::StartColumn);
-        QTest::newRow("todo priority") << u"todoTable"_s << int(Column::FourthColumn);
+        QTest::newRow("todo priority") << u"todoTable"_s << int(Column::PriorityOrMinutesColumn);
         QTest::newRow("schedule title") << u"scheduleTable"_s << int(Column::TitleColumn);
         QTest::newRow("schedule end") << u"scheduleTable"_s << int(Column::EndColumn);
     }

@@ -129,7 +129,7 @@ private Q_SLOTS:
         const auto row = [&] { return view.todayModel().rowOf(openTodo); };
         QVERIFY(row() >= 0);
         QCOMPARE(ticksOf(view, openTodo), (QList<qint64>{3, 0}));
-        QAccessibleInterface* boxes = cellOf(view, row(), Column::SixthColumn);
+        QAccessibleInterface* boxes = cellOf(view, row(), Column::PomodorosOrPlaceColumn);
         QVERIFY(actionsOf(boxes).contains(tickNext));
         QVERIFY(actionsOf(boxes).contains(untickLast));
         QCOMPARE(boxes->actionInterface()->keyBindingsForAction(tickNext), QStringList{u"+"_s});
@@ -142,10 +142,12 @@ private Q_SLOTS:
         QCOMPARE(ticksOf(view, openTodo), (QList<qint64>{3, 2}));
         QTest::keyClick(&view, Qt::Key_Plus); // all ticked: nothing more
         QCOMPARE(ticksOf(view, openTodo), (QList<qint64>{3, 2}));
-        QVERIFY(!actionsOf(cellOf(view, row(), Column::SixthColumn)).contains(tickNext));
+        QVERIFY(!actionsOf(cellOf(view, row(), Column::PomodorosOrPlaceColumn)).contains(tickNext));
         QTest::keyClick(&view, Qt::Key_Minus);
         QCOMPARE(ticksOf(view, openTodo), (QList<qint64>{3, 1}));
-        cellOf(view, row(), Column::SixthColumn)->actionInterface()->doAction(untickLast);
+        cellOf(view, row(), Column::PomodorosOrPlaceColumn)
+            ->actionInterface()
+            ->doAction(untickLast);
         QCOMPARE(ticksOf(view, openTodo), (QList<qint64>{3, 0}));
 
         // "追踪任务" among the row's buttons.

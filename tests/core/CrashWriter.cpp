@@ -3,9 +3,10 @@
 //                                  its generation, all three in one transaction
 //   crash_writer controller STORE  the home page's own save path: activities
 //                                  added and picked into todos through the controller
+#include "core/activities/NewActivities.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/StorageKeys.h"
 #include "core/store/StoreTransaction.h"
@@ -62,14 +63,15 @@ int writeThroughTheController(const QString& path)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    HomeController home(*context);
+    HomePage home(*context);
+    HomeLists& lists = home.lists();
     for (int i = 0;; ++i) {
-        Activity a = home.operations().newTodoActivity();
+        Activity a = newactivity::todo(context->clock(), context->ids());
         a.title.set(QStringLiteral("任务 %1").arg(i));
         a.estPomoI.set(QStringLiteral("2"));
         const qint64 id = *a.id;
-        home.addActivity(std::move(a));
-        home.pickActivityTodo(id);
+        lists.act(&ActivityOperations::addActivity, std::move(a));
+        lists.act(&ActivityOperations::pickActivityTodo, id);
         std::printf("%d\n", i);
         std::fflush(stdout);
     }

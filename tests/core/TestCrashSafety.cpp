@@ -1,7 +1,7 @@
 #include "TestMain.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/SqliteDatabase.h"
@@ -108,12 +108,13 @@ private Q_SLOTS:
             auto context =
                 AppContext::open(path, std::make_unique<ManualClock>(1'765'800'000'000), &error);
             QVERIFY2(context, qPrintable(error));
-            HomeController home(*context);
-            QVERIFY(home.loadError().isEmpty());
+            HomePage home(*context);
+            const HomeLists& lists = home.lists();
+            QVERIFY(lists.loadError().isEmpty());
             // Every todo's activity was written with it.
-            for (const Todo& todo : home.todos()) {
+            for (const Todo& todo : lists.todos()) {
                 bool found = false;
-                for (const Activity& a : home.activities()) {
+                for (const Activity& a : lists.activities()) {
                     found |= a.id.optional() == todo.activityId.optional();
                 }
                 QVERIFY(found);
@@ -162,14 +163,15 @@ private Q_SLOTS:
                 QVERIFY2(json::parse(QString::fromUtf8(text)), qPrintable(key));
             }
             QVERIFY(context->store().keptAside().isEmpty());
-            HomeController home(*context);
-            QVERIFY(home.loadError().isEmpty());
+            HomePage page(*context);
+            HomeLists& lists = page.lists();
+            QVERIFY(lists.loadError().isEmpty());
             QHash<QString, qint64> activityOf;
-            for (const Activity& a : home.activities()) {
+            for (const Activity& a : lists.activities()) {
                 activityOf.insert(a.title.valueOr(QString()), a.id.valueOr(0));
             }
             QHash<qint64, qint64> ticksOf;
-            for (const Todo& todo : home.todos()) {
+            for (const Todo& todo : lists.todos()) {
                 for (qint64 done : todo.realPomo.valueOr({})) {
                     ticksOf[todo.activityId.valueOr(0)] += done;
                 }

@@ -1,9 +1,10 @@
 #include "FaultyDisk.h"
 #include "StoreFaults.h"
 #include "TestMain.h"
+#include "core/activities/NewActivities.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/AutoBackup.h"
 #include "core/store/DataBackup.h"
 #include "core/store/StorageKeys.h"
@@ -202,32 +203,34 @@ private Q_SLOTS:
         case Step::CopyAside: {
             const QByteArray listBefore = storedValue(path, StorageKeys::ACTIVITY);
             inject();
-            HomeController home(*context);
+            HomePage page(*context);
+            HomeLists& lists = page.lists();
             heal();
             // What nobody could read is replaced by no action that follows.
-            Activity a = home.operations().newTodoActivity();
-            home.addActivity(std::move(a));
-            home.saveNow();
-            QVERIFY(home.activities().isEmpty());
+            Activity a = newactivity::todo(context->clock(), context->ids());
+            lists.act(&ActivityOperations::addActivity, std::move(a));
+            lists.saveNow();
+            QVERIFY(lists.activities().isEmpty());
             QVERIFY2(health.hasFailed(), "the window is not told");
             QCOMPARE(storedValue(path, StorageKeys::ACTIVITY), listBefore);
             return;
         }
         case Step::Write:
         case Step::Commit: {
-            HomeController home(*context);
+            HomePage page(*context);
+            HomeLists& lists = page.lists();
             const auto before = storedData(path);
             inject();
-            Activity a = home.operations().newTodoActivity();
+            Activity a = newactivity::todo(context->clock(), context->ids());
             a.title.set(QString(200'000, u'满'));
-            home.addActivity(std::move(a));
+            lists.act(&ActivityOperations::addActivity, std::move(a));
             QVERIFY2(health.isFailingToWrite(), "the window is not told");
-            QCOMPARE(home.activities().size(), 2); // still on show
+            QCOMPARE(lists.activities().size(), 2); // still on show
             heal();
             QCOMPARE(storedData(path), before);
             // With room again, the next change saves it.
-            home.updateActivity(home.activities().first());
-            home.saveNow();
+            lists.act(&ActivityOperations::updateActivity, Activity(lists.activities().first()));
+            lists.saveNow();
             QVERIFY(!health.isFailingToWrite());
             QVERIFY(storedValue(path, StorageKeys::ACTIVITY).contains("满满满"));
             return;

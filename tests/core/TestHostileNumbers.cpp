@@ -6,7 +6,7 @@
 #include "core/common/ThemeColors.h"
 #include "core/dayplan/SegmentPlanner.h"
 #include "core/dayplan/TimetableTemplates.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/Settings.h"
 #include "core/store/StorageKeys.h"
@@ -137,9 +137,9 @@ private Q_SLOTS:
         const QByteArray stored = "[" + record + "]";
         QVERIFY(f.context->store().setUtf8(StorageKeys::TODO, stored).ok());
 
-        HomeController home(*f.context);
-        QCOMPARE(home.todos().size(), 1);
-        const Todo& todo = home.todos().first();
+        HomePage home(*f.context);
+        QCOMPARE(home.lists().todos().size(), 1);
+        const Todo& todo = home.lists().todos().first();
         const QJsonObject written = todo.toJson();
         const QJsonObject original = QJsonDocument::fromJson(stored).array().first().toObject();
         QCOMPARE(written.value(field), original.value(field));

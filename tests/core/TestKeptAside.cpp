@@ -2,10 +2,11 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
+#include "core/activities/NewActivities.h"
 #include "core/activities/TagStore.h"
 #include "core/common/ThemeColors.h"
 #include "core/review/StatisticsStore.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
 #include "core/store/StorageKeys.h"
 #include "core/today/TaskService.h"
@@ -33,18 +34,20 @@ void run(Action action, AppContext& context)
     switch (action) {
     case Action::OpenHome:
     case Action::Tick: {
-        HomeController home(context);
-        Activity todo = home.operations().newTodoActivity();
+        HomePage page(context);
+        HomeLists& lists = page.lists();
+        Activity todo = newactivity::todo(context.clock(), context.ids());
         todo.title.set(QStringLiteral("读书"));
         todo.estPomoI.set(QStringLiteral("2"));
         const qint64 id = *todo.id;
-        home.addActivity(std::move(todo));
-        Activity appointment = home.operations().newAppointment();
+        lists.act(&ActivityOperations::addActivity, std::move(todo));
+        Activity appointment = newactivity::appointment(context.ids());
         appointment.title.set(QStringLiteral("牙医"));
-        home.addActivity(std::move(appointment));
-        home.pickActivityTodo(id);
+        lists.act(&ActivityOperations::addActivity, std::move(appointment));
+        lists.act(&ActivityOperations::pickActivityTodo, id);
         if (action == Action::Tick) {
-            home.updateTodoPomo(*home.todos().last().id, {1});
+            lists.act(&ActivityOperations::updateTodoPomo, *lists.todos().last().id,
+                      QList<qint64>{1});
         }
         return;
     }

@@ -3,9 +3,10 @@
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
+#include "core/activities/NewActivities.h"
 #include "core/activities/TagStore.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/DataBackup.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/Settings.h"
@@ -103,16 +104,17 @@ private Q_SLOTS:
         auto context = openContext(f.path(), 1'765'800'100'000);
         {
             FailingReads failing(context->store());
-            HomeController home(*context);
-            QVERIFY(!home.loadError().isEmpty());
-            QVERIFY(home.activities().isEmpty());
+            HomePage home(*context);
+            HomeLists& lists = home.lists();
+            QVERIFY(!lists.loadError().isEmpty());
+            QVERIFY(lists.activities().isEmpty());
             QVERIFY(context->storeHealth().hasFailed()); // the window says so
 
             failing.set(false);
             // An action on what could not be read changes and writes nothing.
-            Activity a = home.operations().newTodoActivity();
-            home.addActivity(std::move(a));
-            QVERIFY(home.activities().isEmpty());
+            lists.act(&ActivityOperations::addActivity,
+                      newactivity::todo(context->clock(), context->ids()));
+            QVERIFY(lists.activities().isEmpty());
         }
         QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
     }
@@ -191,19 +193,21 @@ private Q_SLOTS:
         f.put(StorageKeys::ACTIVITY, plan);
         f.store.reset();
         auto context = openContext(f.path(), 1'765'800'100'000);
-        HomeController home(*context);
+        HomePage home(*context);
+        HomeLists& lists = home.lists();
         failWritesOf(context->store(), "todaySchedule");
-        Activity a = home.operations().newAppointment();
+        Activity a = newactivity::appointment(context->ids());
         a.title.set(QStringLiteral("牙医"));
-        home.addActivity(std::move(a));
+        lists.act(&ActivityOperations::addActivity, std::move(a));
         QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), plan);
         QVERIFY(!storedText(context->store(), StorageKeys::SCHEDULE));
-        QCOMPARE(home.activities().size(), 2);
-        QCOMPARE(home.schedules().size(), 1);
+        QCOMPARE(lists.activities().size(), 2);
+        QCOMPARE(lists.schedules().size(), 1);
 
         QVERIFY(context->store().database().exec(
             "DROP TRIGGER fail_insert; DROP TRIGGER fail_update;"));
-        home.addActivity(home.operations().newTodoActivity());
+        lists.act(&ActivityOperations::addActivity,
+                  newactivity::todo(context->clock(), context->ids()));
         QVERIFY(storedText(context->store(), StorageKeys::ACTIVITY)->contains(u"牙医"));
         QVERIFY(storedText(context->store(), StorageKeys::SCHEDULE)->contains(u"牙医"));
     }
@@ -222,14 +226,14 @@ private Q_SLOTS:
         QVERIFY(child >= 0);
         if (child == 0) {
             auto context = openContext(path, 1'765'800'100'000);
-            HomeController home(*context);
+            HomePage home(*context);
             sqlite3* db = context->store().database().handle();
             sqlite3_create_function(db, "die", 0, SQLITE_UTF8, nullptr, &die, nullptr, nullptr);
             context->store().database().exec(
                 "CREATE TEMP TRIGGER die_insert AFTER INSERT ON kv WHEN NEW.key = 'todaySchedule' "
                 "BEGIN SELECT die(); END;");
-            Activity a = home.operations().newAppointment();
-            home.addActivity(std::move(a));
+            home.lists().act(&ActivityOperations::addActivity,
+                             newactivity::appointment(context->ids()));
             _exit(0); // not killed: the test below fails
         }
         int status = 0;
@@ -251,11 +255,12 @@ private Q_SLOTS:
         auto context = AppContext::open(dir.filePath(QStringLiteral("store.sqlite3")),
                                         std::make_unique<ManualClock>(1'765'800'000'000), &error);
         QVERIFY2(context, qPrintable(error));
-        HomeController home(*context);
-        Activity first = home.operations().newTodoActivity();
+        HomePage home(*context);
+        HomeLists& lists = home.lists();
+        Activity first = newactivity::todo(context->clock(), context->ids());
         first.title.set(QStringLiteral("before the disk filled"));
         const qint64 firstId = *first.id;
-        home.addActivity(std::move(first));
+        lists.act(&ActivityOperations::addActivity, std::move(first));
         const QString storedBefore =
             storedText(context->store(), StorageKeys::ACTIVITY).value_or(QString());
 
@@ -271,23 +276,23 @@ private Q_SLOTS:
         StoreHealth& health = context->storeHealth();
         QSignalSpy failed(&health, &StoreHealth::writeFailed);
         QSignalSpy recovered(&health, &StoreHealth::writeRecovered);
-        Activity big = home.operations().newTodoActivity();
+        Activity big = newactivity::todo(context->clock(), context->ids());
         big.title.set(QString(200'000, u'满'));
         const qint64 bigId = *big.id;
-        home.addActivity(std::move(big));
+        lists.act(&ActivityOperations::addActivity, std::move(big));
         QCOMPARE(failed.size(), 1);
         QVERIFY(health.isFailingToWrite());
         QVERIFY(health.writeError().contains(QStringLiteral("full")));
         // On show still, and what was stored is as it was.
-        QCOMPARE(home.activities().size(), 2);
+        QCOMPARE(lists.activities().size(), 2);
         QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), storedBefore);
 
         QVERIFY(context->store().database().exec("PRAGMA max_page_count = 1073741823"));
-        Activity renamed = *std::find_if(home.activities().begin(), home.activities().end(),
+        Activity renamed = *std::find_if(lists.activities().begin(), lists.activities().end(),
                                          [&](const Activity& a) { return *a.id == firstId; });
         renamed.title.set(QStringLiteral("room again"));
-        home.updateActivity(renamed);
-        home.saveNow();
+        lists.act(&ActivityOperations::updateActivity, renamed);
+        lists.saveNow();
         QCOMPARE(recovered.size(), 1);
         QVERIFY(!health.isFailingToWrite());
         const QString stored =
@@ -328,13 +333,14 @@ private Q_SLOTS:
         auto context = openContext(path, 1'765'800'100'000);
         bool shown = false;
         {
-            HomeController home(*context);
-            shown = context->storeHealth().hasFailed() && !home.loadError().isEmpty();
+            HomePage page(*context);
+            HomeLists& lists = page.lists();
+            shown = context->storeHealth().hasFailed() && !lists.loadError().isEmpty();
             disk.heal(); // room again: still nothing replaces what nobody saw
-            Activity a = home.operations().newTodoActivity();
+            Activity a = newactivity::todo(context->clock(), context->ids());
             a.title.set(QStringLiteral("new"));
-            home.addActivity(std::move(a));
-            home.saveNow();
+            lists.act(&ActivityOperations::addActivity, std::move(a));
+            lists.saveNow();
             (void)saveActivities(context->store(), {});
         }
         QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), precious);
@@ -363,29 +369,31 @@ private Q_SLOTS:
             disk.setRoom(0);
         }
         context->settings();
-        HomeController home(*context);
-        Activity a = home.operations().newTodoActivity();
+        HomePage page(*context);
+        HomeLists& lists = page.lists();
+        Activity a = newactivity::todo(context->clock(), context->ids());
         a.title.set(QStringLiteral("读书"));
         a.estPomoI.set(QStringLiteral("2"));
         const qint64 activityId = *a.id;
-        home.addActivity(std::move(a));
-        home.pickActivityTodo(activityId);
-        const qint64 todoId = *home.todos().last().id;
+        lists.act(&ActivityOperations::addActivity, std::move(a));
+        lists.act(&ActivityOperations::pickActivityTodo, activityId);
+        const qint64 todoId = *lists.todos().last().id;
         if (failed == u"tick") {
             disk.setRoom(0);
-            home.updateTodoPomo(todoId, {1});
+            lists.act(&ActivityOperations::updateTodoPomo, todoId, QList<qint64>{1});
         } else if (failed == u"tag") {
             disk.setRoom(0);
-            home.createActivityTag(activityId, QStringLiteral("新"), QStringLiteral("读书"));
+            page.tagMaker().createActivityTag(activityId, QStringLiteral("新"),
+                                              QStringLiteral("读书"));
         }
         QVERIFY(health.isFailingToWrite());
 
         disk.heal();
         QSignalSpy recovered(&health, &StoreHealth::writeRecovered);
-        Activity typed = home.activities().first();
+        Activity typed = lists.activities().first();
         typed.title.set(QStringLiteral("读书笔记"));
-        home.updateActivity(typed);
-        home.saveNow();
+        lists.act(&ActivityOperations::updateActivity, typed);
+        lists.saveNow();
         QCOMPARE(recovered.size(), 1);
         QVERIFY(!health.isFailingToWrite());
         QVERIFY(storedText(context->store(), StorageKeys::ACTIVITY)->contains(u"读书笔记"));

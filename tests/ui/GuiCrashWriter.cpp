@@ -7,9 +7,10 @@
 // ROUND". The disk has ROOM bytes to grow by, and ROOM more every few rounds.
 #include "EmbeddedResources.h"
 #include "FaultyDisk.h"
+#include "core/activities/NewActivities.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/StoreHealth.h"
 #include "ui/activities/ActivityList.h"
 #include "ui/activities/ActivityRowEditor.h"
@@ -36,16 +37,17 @@ namespace {
 constexpr int roundsBetweenCleanUps = 6;
 
 // Ticks the first pomodoro box of the to-do in the day's table, by mouse.
-void tickFirstBox(TodayTable& table, HomeController& home, qint64 todoId)
+void tickFirstBox(TodayTable& table, const HomeLists& lists, qint64 todoId)
 {
     const int row = table.todayModel().rowOf(todoId);
     const auto* delegate = qobject_cast<TodoDelegate*>(table.itemDelegate());
     if (row < 0 || !delegate) {
         return;
     }
-    const QModelIndex cell = table.model()->index(row, TodayTableModel::Column::SixthColumn);
+    const QModelIndex cell =
+        table.model()->index(row, TodayTableModel::Column::PomodorosOrPlaceColumn);
     table.scrollTo(cell);
-    for (const Todo& todo : home.todos()) {
+    for (const Todo& todo : lists.todos()) {
         if (todo.id.optional() != todoId) {
             continue;
         }
@@ -86,17 +88,17 @@ int main(int argc, char** argv)
     HomeView view(*context);
     view.resize(1300, 700);
     view.show();
-    HomeController& home = view.controller();
+    HomeLists& lists = view.page().lists();
     const StoreHealth& health = context->storeHealth();
     QRandomGenerator random(QRandomGenerator::system()->generate());
     for (int round = 0;; ++round) {
         if (round % roundsBetweenCleanUps == roundsBetweenCleanUps - 1) {
             disk.setRoom(disk.room() + room); // someone made room
         }
-        Activity a = home.operations().newTodoActivity();
+        Activity a = newactivity::todo(context->clock(), context->ids());
         a.estPomoI.set(QStringLiteral("2"));
         const qint64 id = *a.id;
-        home.addActivity(std::move(a));
+        lists.act(&ActivityOperations::addActivity, std::move(a));
         ActivityList& list = view.activityView().sections().at(0)->list();
         list.focusActivity(id);
         if (ActivityRowEditor* editor = list.rowEditor()) {
@@ -104,14 +106,14 @@ int main(int argc, char** argv)
                              QStringLiteral("%1-%2").arg(run).arg(round));
         }
         if (random.bounded(3) == 0) {
-            QTest::qWait(HomeController::saveDelayMs + 20); // typing pauses: the delayed save
+            QTest::qWait(TypingSave::saveDelayMs + 20); // typing pauses: the delayed save
         }
-        home.pickActivityTodo(id);
-        if (!home.todos().isEmpty() && home.todos().last().activityId.optional() == id) {
-            tickFirstBox(view.todayView().todoTable(), home, *home.todos().last().id);
+        lists.act(&ActivityOperations::pickActivityTodo, id);
+        if (!lists.todos().isEmpty() && lists.todos().last().activityId.optional() == id) {
+            tickFirstBox(view.todayView().todoTable(), lists, *lists.todos().last().id);
         }
         QCoreApplication::processEvents();
-        const bool saved = !health.isFailingToWrite() && !home.hasUnsaved();
+        const bool saved = !health.isFailingToWrite() && !lists.hasUnsaved();
         std::printf("%s %d\n", saved ? "saved" : "unsaved", round);
         std::fflush(stdout);
     }

@@ -3,8 +3,9 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
+#include "core/activities/NewActivities.h"
 #include "core/activities/TagStore.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/SettingsStore.h"
 #include "core/store/StorageKeys.h"
@@ -70,7 +71,7 @@ struct Sheet
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    HomeController& home() const { return view->controller(); }
+    HomePage& home() const { return view->page(); }
     ActivityView& sheet() const { return view->activityView(); }
     ActivitySection& section(int i = 0) const { return *sheet().sections().at(i); }
     ActivityList& list(int i = 0) const { return section(i).list(); }
@@ -78,19 +79,19 @@ struct Sheet
 
     qint64 add(const QString& title, const std::function<void(Activity&)>& shape = {})
     {
-        Activity a = home().operations().newTodoActivity();
+        Activity a = newactivity::todo(*fixture.clock, fixture.context->ids());
         a.title.set(title);
         if (shape) {
             shape(a);
         }
         const qint64 id = *a.id;
-        home().addActivity(std::move(a));
+        home().lists().act(&ActivityOperations::addActivity, std::move(a));
         fixture.clock->advanceMs(1000);
         return id;
     }
     const Activity& activity(qint64 id) const
     {
-        for (const Activity& a : home().activities()) {
+        for (const Activity& a : home().lists().activities()) {
             if (a.id.optional() == id) {
                 return a;
             }
@@ -171,7 +172,7 @@ private Q_SLOTS:
                  QStringLiteral("cancelled"));
 
         // Focusing the search field lets go of the focused activity.
-        s.focus(s.home().activities().first().id.valueOr(0));
+        s.focus(s.home().lists().activities().first().id.valueOr(0));
         QVERIFY(s.home().selection().activeId());
         search.setFocus();
         QVERIFY(!s.home().selection().activeId());
@@ -281,7 +282,8 @@ private Q_SLOTS:
         QVERIFY(!s.activity(id).tagIds.has());
 
         // Alt+click on a filled tag icon switches the column's chips.
-        s.home().addActivityTags(id, {2});
+        s.home().lists().act(&ActivityOperations::addActivityTags, id, QList<qint64>{2},
+                             std::nullopt);
         QTest::mouseClick(s.list().viewport(), Qt::LeftButton, Qt::AltModifier,
                           s.list().tagIconRect(row).center());
         QVERIFY(!s.sheet().tagDialog());
@@ -315,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(ranks.value(QString::number(b)).toInt(), 2);
 
         // A child does not move among roots.
-        const qint64 child = s.home().activities()[2].id.valueOr(0);
+        const qint64 child = s.home().lists().activities()[2].id.valueOr(0);
         QTest::mousePress(viewport, Qt::LeftButton, {}, s.handle(child));
         moveMouse(viewport, s.handle(a));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, s.handle(a));
@@ -327,18 +329,18 @@ private Q_SLOTS:
         Sheet s;
         // Ids come from the clock: the todo of three days ago is made then.
         s.fixture.clock->setNowMs(at("2026-12-12T09:00:00+01:00"));
-        s.home().navigateDate(QStringLiteral("today"));
+        s.home().navigation().navigateDate(QStringLiteral("today"));
         const qint64 id = s.add(QStringLiteral("Three days ago"));
-        s.home().pickActivityTodo(id);
+        s.home().lists().act(&ActivityOperations::pickActivityTodo, id);
         s.fixture.clock->setNowMs(at("2026-12-15T10:00:00+01:00"));
-        s.home().navigateDate(QStringLiteral("today"));
-        const qsizetype todos = s.home().todos().size();
+        s.home().navigation().navigateDate(QStringLiteral("today"));
+        const qsizetype todos = s.home().lists().todos().size();
 
         s.focus(id);
         RoundButton& pick = s.sheet().buttons().button(QStringLiteral("选择活动"));
         QVERIFY(pick.isEnabled());
         QTest::mouseClick(&pick, Qt::LeftButton);
-        QCOMPARE(s.home().todos().size(), todos);
+        QCOMPARE(s.home().lists().todos().size(), todos);
         QCOMPARE(s.sheet().lastMessage(), QStringLiteral("【26-12-12 09:00】启动待办"));
         QCOMPARE(s.home().dates().appDateKey(), QStringLiteral("2026-12-12"));
     }
@@ -436,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(s.activity(parent).pomoType.valueOr(PomoType::Tomato), PomoType::Grape);
         buttons.openBadgePopup();
         QTest::mouseClick(&buttons.button(QStringLiteral("生成子活动")), Qt::LeftButton);
-        const Activity& child = s.home().activities().last();
+        const Activity& child = s.home().lists().activities().last();
         QCOMPARE(child.parentId.optional(), std::optional<qint64>(parent));
         // The child is shown under its parent, indented.
         const int row = s.section().model().rowOf(child.id.valueOr(0));
@@ -462,7 +464,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         // What Ctrl+N does.
         Q_EMIT s.sheet().buttons().addTodo();
-        const qint64 id = s.home().activities().last().id.valueOr(0);
+        const qint64 id = s.home().lists().activities().last().id.valueOr(0);
         QVERIFY(s.list().rowEditor());
         QLineEdit& title = s.list().rowEditor()->field(ActivityRowEditor::Field::Title);
         QCOMPARE(QApplication::focusWidget(), &title);
@@ -490,15 +492,19 @@ private Q_SLOTS:
         RoundButton& remove = s.sheet().buttons().button(QStringLiteral("删除活动"));
         QVERIFY(remove.isEnabled());
         QTest::mouseClick(&s.sheet().buttons().button(QStringLiteral("添加预约")), Qt::LeftButton);
-        QCOMPARE(s.home().activities().last().activityClass.valueOr(ActivityClass::T),
+        QCOMPARE(s.home().lists().activities().last().activityClass.valueOr(ActivityClass::T),
                  ActivityClass::S);
         // The new appointment has the focus: its title takes typing.
         QVERIFY(s.list().rowEditor());
-        QCOMPARE(s.list().focusedId(), s.home().activities().last().id.optional());
+        QCOMPARE(s.list().focusedId(), s.home().lists().activities().last().id.optional());
         s.focus(id);
         s.list().setFocus();
         QTest::keyClick(&s.list(), Qt::Key_Delete);
         QCOMPARE(s.shownTitles().contains(QStringLiteral("Gone soon")), false);
+        // Its inputs went with it; no other row took the focus in its stead.
+        QCOMPARE(s.list().focusedId(), std::nullopt);
+        QVERIFY(!s.list().rowEditor());
+        QCOMPARE(s.home().selection().activeId(), std::nullopt);
     }
 };
 

@@ -3,7 +3,8 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "core/shell/HomeController.h"
+#include "core/activities/NewActivities.h"
+#include "core/shell/HomePage.h"
 #include "core/shell/MidnightWatch.h"
 #include "core/store/SettingsStore.h"
 #include "core/today/TaskService.h"
@@ -56,7 +57,7 @@ struct Home
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    HomeController& home() const { return view->controller(); }
+    HomePage& home() const { return view->page(); }
     SettingsStore& settings() const { return fixture.context->settings(); }
     TodayTable& todos() const { return view->todayView().todoTable(); }
     TodayTable& schedules() const { return view->todayView().scheduleTable(); }
@@ -64,23 +65,23 @@ struct Home
     // A to-do picked into today with its estimate; its todo's id.
     qint64 pick(const QString& title, const QString& estimate, qint64 priority = 0)
     {
-        Activity a = home().operations().newTodoActivity();
+        Activity a = newactivity::todo(*fixture.clock, fixture.context->ids());
         a.title.set(title);
         a.estPomoI.set(estimate);
         const qint64 activity = *a.id;
-        home().addActivity(std::move(a));
+        home().lists().act(&ActivityOperations::addActivity, std::move(a));
         fixture.clock->advanceMs(1000);
-        home().pickActivityTodo(activity);
+        home().lists().act(&ActivityOperations::pickActivityTodo, activity);
         fixture.clock->advanceMs(1000);
-        const qint64 todo = *home().todos().last().id;
+        const qint64 todo = *home().lists().todos().last().id;
         if (priority > 0) {
-            home().updateTodoPriority(todo, priority);
+            home().lists().act(&ActivityOperations::updateTodoPriority, todo, priority);
         }
         return todo;
     }
     const Todo& todo(qint64 id) const
     {
-        for (const Todo& t : home().todos()) {
+        for (const Todo& t : home().lists().todos()) {
             if (t.id.optional() == id) {
                 return t;
             }
@@ -198,12 +199,12 @@ private Q_SLOTS:
         QCOMPARE(finish.text(), QStringLiteral("预计完成 11:55"));
 
         // Ticking a pomodoro leaves one less to lay out.
-        h.home().updateTodoPomo(todo, {1});
+        h.home().lists().act(&ActivityOperations::updateTodoPomo, todo, QList<qint64>{1});
         QCOMPARE(finish.text(), QStringLiteral("预计完成 11:25"));
 
-        h.home().navigateDate(QStringLiteral("next"));
+        h.home().navigation().navigateDate(QStringLiteral("next"));
         QVERIFY(!finish.isVisible());
-        h.home().navigateDate(QStringLiteral("today"));
+        h.home().navigation().navigateDate(QStringLiteral("today"));
         QVERIFY(finish.isVisible());
 
         // Late in the evening nothing fits any more; the minute's look notices.
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(h.todo(c).priority.valueOr(0), 3);
 
         QTest::mouseClick(h.todos().viewport(), Qt::LeftButton, {},
-                          h.cell(h.todos(), a, Column::FourthColumn).center());
+                          h.cell(h.todos(), a, Column::PriorityOrMinutesColumn).center());
         QPointer<QSpinBox> editor = h.todos().findChild<QSpinBox*>();
         QVERIFY(editor && editor->isVisible());
         editor->selectAll();
@@ -236,9 +237,9 @@ private Q_SLOTS:
         QCOMPARE(h.todos().todayModel().rowOf(b), 0);
 
         // A done todo's rank is taken.
-        h.home().updateTodoStatus(b, true);
+        h.home().lists().act(&ActivityOperations::updateTodoStatus, b, true);
         QTest::mouseClick(h.todos().viewport(), Qt::LeftButton, {},
-                          h.cell(h.todos(), c, Column::FourthColumn).center());
+                          h.cell(h.todos(), c, Column::PriorityOrMinutesColumn).center());
         editor = h.todos().findChild<QSpinBox*>();
         QVERIFY(editor);
         editor->selectAll();
@@ -255,8 +256,8 @@ private Q_SLOTS:
         TodayTable& table = h.todos();
         auto* delegate = qobject_cast<TodoDelegate*>(table.itemDelegate());
         QVERIFY(delegate);
-        const QRect sixth = h.cell(table, id, Column::SixthColumn);
-        const TodoDelegate::PomodoroCell cell = delegate->layOutPomodoros(h.todo(id), sixth);
+        const QRect pomodoros = h.cell(table, id, Column::PomodorosOrPlaceColumn);
+        const TodoDelegate::PomodoroCell cell = delegate->layOutPomodoros(h.todo(id), pomodoros);
         QCOMPARE(cell.boxes.size(), 4);
         QCOMPARE(h.view->header().pomodoroBadge().text(), QStringLiteral("🍅0/0"));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[2].rect.center());
@@ -428,10 +429,10 @@ private Q_SLOTS:
     void cloudsCostNothingOutOfSight()
     {
         Home h;
-        Activity idle = h.home().operations().newIdlePeriod();
+        Activity idle = newactivity::idlePeriod(*h.fixture.clock, h.fixture.context->ids());
         idle.title.set(QStringLiteral("午休"));
         idle.dueRange.set(DueRange{at("2026-12-15T12:30:00+01:00"), QStringLiteral("30")});
-        h.home().addActivity(idle);
+        h.home().lists().act(&ActivityOperations::addActivity, idle);
         IdleSky& sky = h.view->todayView().sky();
         QTRY_VERIFY(sky.isRunning());
         h.view->hide();

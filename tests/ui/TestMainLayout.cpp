@@ -2,7 +2,8 @@
 #include "EmbeddedResources.h"
 #include "FakeWindowOperations.h"
 #include "TestMain.h"
-#include "core/shell/HomeController.h"
+#include "core/activities/NewActivities.h"
+#include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/TimerEngine.h"
 #include "ui/shell/DraggablePanel.h"
@@ -286,15 +287,15 @@ private Q_SLOTS:
 
         auto* home = qobject_cast<HomeView*>(w.layout().currentPage());
         QVERIFY(home);
-        const QString today = home->controller().dates().appDateKey();
+        const QString today = home->page().dates().appDateKey();
         QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
-        QVERIFY(home->controller().dates().appDateKey() < today);
+        QVERIFY(home->page().dates().appDateKey() < today);
         QTest::keyClick(window, Qt::Key_Home, Qt::AltModifier);
-        QCOMPARE(home->controller().dates().appDateKey(), today);
-        const qsizetype activities = home->controller().activities().size();
+        QCOMPARE(home->page().dates().appDateKey(), today);
+        const qsizetype activities = home->page().lists().activities().size();
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(home->controller().activities().size(), activities + 2);
+        QCOMPARE(home->page().lists().activities().size(), activities + 2);
 
         // Mini mode pins the window itself; on top alone is its own key.
         QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);

@@ -4,7 +4,8 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "app/QtWindowOperations.h"
-#include "core/shell/HomeController.h"
+#include "core/activities/NewActivities.h"
+#include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
 #include "core/store/StoreHealth.h"
 #include "ui/shell/HomeView.h"
@@ -193,11 +194,11 @@ private Q_SLOTS:
         QVERIFY(alert->text().contains(QStringLiteral("无法保存更改")));
         auto* page = qobject_cast<ui::HomeView*>(window.mainLayout().currentPage());
         QVERIFY(page);
-        HomeController& home = page->controller();
-        const auto add = [&home](const QString& title) {
-            Activity a = home.operations().newTodoActivity();
+        HomeLists& lists = page->page().lists();
+        const auto add = [&](const QString& title) {
+            Activity a = newactivity::todo(context->clock(), context->ids());
             a.title.set(title);
-            home.addActivity(std::move(a));
+            lists.act(&ActivityOperations::addActivity, std::move(a));
         };
         add(QStringLiteral("读书"));
         QVERIFY(alert->isVisible());

@@ -2,7 +2,8 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "core/shell/HomeController.h"
+#include "core/activities/NewActivities.h"
+#include "core/shell/HomePage.h"
 #include "core/today/TaskService.h"
 #include "core/today/WritingTemplates.h"
 #include "ui/kit/RoundButton.h"
@@ -57,18 +58,18 @@ struct Panel
         if (!track) {
             return;
         }
-        Activity a = home().operations().newTodoActivity();
+        Activity a = newactivity::todo(*fixture.clock, fixture.context->ids());
         a.title.set(QStringLiteral("Read papers"));
         const qint64 activity = *a.id;
-        home().addActivity(std::move(a));
+        home().lists().act(&ActivityOperations::addActivity, std::move(a));
         fixture.clock->advanceMs(1000);
-        home().pickActivityTodo(activity);
+        home().lists().act(&ActivityOperations::pickActivityTodo, activity);
         fixture.clock->advanceMs(1000);
-        const qint64 todo = *home().todos().last().id;
-        taskId = *home().convertTodoToTask(todo)->id;
+        const qint64 todo = *home().lists().todos().last().id;
+        taskId = *home().lists().act(&ActivityOperations::convertTodoToTask, todo)->id;
         home().selection().selectTask(taskId);
     }
-    HomeController& home() const { return view->controller(); }
+    HomePage& home() const { return view->page(); }
     TaskView& panel() const { return view->taskView(); }
     TaskRecord& record() const { return panel().record(); }
     TaskService& tasks() const { return fixture.context->tasks(); }
@@ -222,9 +223,9 @@ private Q_SLOTS:
         dialog.noteField().setText(QStringLiteral("A call"));
         dialog.appointmentButton().click();
         QVERIFY(!dialog.dueField().isVisible());
-        const qsizetype schedules = p.home().schedules().size();
+        const qsizetype schedules = p.home().lists().schedules().size();
         QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
-        QCOMPARE(p.home().schedules().size(), schedules + 1);
+        QCOMPARE(p.home().lists().schedules().size(), schedules + 1);
         QCOMPARE(p.panel().strip().tiles().last().value, QStringLiteral("EA"));
         // The next one starts afresh.
         QVERIFY(dialog.internalButton().isChecked());

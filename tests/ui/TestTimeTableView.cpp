@@ -2,8 +2,9 @@
 #include "EmbeddedResources.h"
 #include "TestMain.h"
 #include "TimeZone.h"
+#include "core/activities/NewActivities.h"
 #include "core/common/DateHelpers.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "ui/dayplan/TimeBlocks.h"
 #include "ui/dayplan/TimeTableEditor.h"
 #include "ui/dayplan/TimeTableView.h"
@@ -41,23 +42,23 @@ struct Page
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    HomeController& home() const { return view->controller(); }
+    HomePage& home() const { return view->page(); }
     TimeTableView& panel() const { return view->timetableView(); }
     TimeBlocks& timeline() const { return panel().timeline(); }
 
     // A to-do picked into today; its todo's id.
     qint64 pick(const QString& title, const QString& estimate, PomoType type = PomoType::Tomato)
     {
-        Activity a = home().operations().newTodoActivity();
+        Activity a = newactivity::todo(*fixture.clock, fixture.context->ids());
         a.title.set(title);
         a.estPomoI.set(estimate);
         a.pomoType.set(type);
         const qint64 activity = *a.id;
-        home().addActivity(std::move(a));
+        home().lists().act(&ActivityOperations::addActivity, std::move(a));
         fixture.clock->advanceMs(1000);
-        home().pickActivityTodo(activity);
+        home().lists().act(&ActivityOperations::pickActivityTodo, activity);
         fixture.clock->advanceMs(1000);
-        return *home().todos().last().id;
+        return *home().lists().todos().last().id;
     }
 };
 
@@ -88,9 +89,9 @@ private Q_SLOTS:
         QCOMPARE(t.segments().first().pomoIndex, 1);
 
         // Another day: no line, nothing swings.
-        p.home().navigateDate(QStringLiteral("prev"));
+        p.home().navigation().navigateDate(QStringLiteral("prev"));
         QVERIFY(!t.nowLine().has_value());
-        p.home().navigateDate(QStringLiteral("today"));
+        p.home().navigation().navigateDate(QStringLiteral("today"));
         QVERIFY(t.nowLine().has_value());
         // Minimised: the next frame stops it; restored: it swings again.
         p.view->showMinimized();
@@ -145,7 +146,7 @@ private Q_SLOTS:
             QTest::mouseRelease(&t, Qt::LeftButton, {}, to);
         };
         const auto position = [&](qint64 todo) {
-            for (const Todo& row : p.home().todos()) {
+            for (const Todo& row : p.home().lists().todos()) {
                 if (row.id.optional() == todo) {
                     return row.positionIndex.optional();
                 }
@@ -158,7 +159,7 @@ private Q_SLOTS:
         const PomodoroSegment sixth = work(working, 5);
         drag(badge(b), t.segmentBox(sixth).center().toPoint());
         QVERIFY(position(b).has_value());
-        QTRY_COMPARE(p.home().todos().size(), qsizetype(3));
+        QTRY_COMPARE(p.home().lists().todos().size(), qsizetype(3));
         bool drawnThere = false;
         for (const TodoSegment& entry : t.planned()) {
             drawnThere = drawnThere || (entry.todoId == b && entry.start == sixth.start);
@@ -194,8 +195,8 @@ private Q_SLOTS:
         QTest::keyClick(&t, Qt::Key_Down);
         QTest::keyClick(&t, Qt::Key_Return);
         QVERIFY(!t.drag().isRunning());
-        QCOMPARE(p.home().todos().last().id.optional(), std::optional<qint64>(todo));
-        QVERIFY(p.home().todos().last().positionIndex.has());
+        QCOMPARE(p.home().lists().todos().last().id.optional(), std::optional<qint64>(todo));
+        QVERIFY(p.home().lists().todos().last().positionIndex.has());
         QVERIFY(t.planned()[0].start > firstStart);
         // Escape lets go without moving.
         QTest::keyClick(&t, Qt::Key_Return);

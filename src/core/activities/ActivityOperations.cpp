@@ -5,19 +5,19 @@
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
 #include "core/common/IdSource.h"
+#include "core/shell/AppDateService.h"
 #include "core/today/TaskService.h"
 
-#include <QHash>
 #include <QLoggingCategory>
-#include <algorithm>
 #include <functional>
 
+// The sheet's actions and the task panel's interruption; the day's tables
+// are in TodayRowActions.cpp, the automatic rules in ActivityRules.cpp.
 namespace hourbloom {
 
 Q_LOGGING_CATEGORY(lcActivities, "hourbloom.activities")
 
 using rowlookup::findById;
-using rowlookup::rowOf;
 
 namespace {
 
@@ -29,18 +29,14 @@ std::optional<QString> projectNameOf(const Activity& activity)
     return QStringLiteral("项目") + QString::number(*activity.projectId);
 }
 
-QString idText(const RecordField<qint64>& id)
-{
-    return id.has() ? QString::number(*id) : QStringLiteral("undefined");
-}
-
 } // namespace
 
 ActivityOperations::ActivityOperations(ActivitySheet& activities, TodoList& todos,
                                        ScheduleList& schedules, const Clock& clock, IdSource& ids,
-                                       TagStore& tags, TaskService& tasks)
+                                       TagStore& tags, TaskService& tasks,
+                                       const AppDateService& dates)
     : m_activities(activities), m_todos(todos), m_schedules(schedules), m_clock(clock), m_ids(ids),
-      m_tags(tags), m_tasks(tasks)
+      m_tags(tags), m_tasks(tasks), m_dates(dates)
 {
 }
 
@@ -59,38 +55,9 @@ Schedule* ActivityOperations::schedule(qint64 id)
     return findById(m_schedules, id);
 }
 
-Activity ActivityOperations::newAppointment()
+qint64 ActivityOperations::viewedDay() const
 {
-    Activity a;
-    a.id.set(m_ids.next());
-    a.activityClass.set(ActivityClass::S);
-    a.title.set(QString());
-    a.dueRange.set(DueRange{std::nullopt, QString()});
-    a.status.set(ActivityStatus::Idle);
-    a.parentId.setNull();
-    return a;
-}
-
-Activity ActivityOperations::newIdlePeriod()
-{
-    Activity a = newAppointment();
-    a.dueRange.set(DueRange{m_clock.nowMs(), QString()});
-    a.isUntaetigkeit.set(true);
-    return a;
-}
-
-Activity ActivityOperations::newTodoActivity()
-{
-    Activity a;
-    a.id.set(m_ids.next());
-    a.activityClass.set(ActivityClass::T);
-    a.title.set(QString());
-    a.estPomoI.set(QString());
-    a.pomoType.set(PomoType::Tomato);
-    a.status.set(ActivityStatus::Idle);
-    a.dueDate.set(m_clock.nowMs());
-    a.parentId.setNull();
-    return a;
+    return m_dates.appDateTimestamp();
 }
 
 Todo ActivityOperations::makeTodoFromActivity(const Activity& source)
@@ -141,12 +108,26 @@ Schedule ActivityOperations::makeScheduleFromInterruptionActivity(const Activity
     return s;
 }
 
-void ActivityOperations::addActivity(Activity added)
+void ActivityOperations::setActivityStatus(qint64 activityId, ActivityStatus status,
+                                           ListsDelta& changed)
 {
+    if (Activity* a = activity(activityId)) {
+        a->status.set(status);
+        changed.activities.update(activityId);
+    }
+}
+
+ListsDelta ActivityOperations::addActivity(Activity added)
+{
+    ListsDelta changed;
+    if (!added.id.has()) {
+        added.id.set(m_ids.next()); // every record can be named
+    }
     m_activities.append(std::move(added));
     Activity& stored = m_activities.last();
+    changed.activities.insert(*stored.id);
     if (stored.activityClass.optional() != ActivityClass::S) {
-        return;
+        return changed;
     }
     // An appointment that starts today is under way from the moment it is added.
     const auto start = stored.dueRange.has() ? stored.dueRange->start : std::nullopt;
@@ -154,6 +135,8 @@ void ActivityOperations::addActivity(Activity added)
         stored.status.set(ActivityStatus::Ongoing);
     }
     m_schedules.append(makeScheduleFromActivity(stored));
+    changed.schedules.insert(*m_schedules.last().id);
+    return changed;
 }
 
 Activity ActivityOperations::copyOf(const Activity& source)
@@ -165,61 +148,40 @@ Activity ActivityOperations::copyOf(const Activity& source)
     return copy;
 }
 
-void ActivityOperations::repeatActivity(qint64 activityId)
+ListsDelta ActivityOperations::repeatActivity(qint64 activityId)
 {
     const Activity* source = activity(activityId);
     if (!source) {
-        return;
+        return {};
     }
     Activity copy = copyOf(*source);
     copy.tagIds.clear();
-    addActivity(std::move(copy));
+    return addActivity(std::move(copy));
 }
 
-void ActivityOperations::createChildActivity(qint64 activityId)
+ListsDelta ActivityOperations::createChildActivity(qint64 activityId)
 {
     const Activity* source = activity(activityId);
     if (!source || source->parentId.has()) {
-        return;
+        return {};
     }
     Activity copy = copyOf(*source);
     copy.tagIds.clear();
     copy.parentId.set(activityId);
-    addActivity(std::move(copy));
+    return addActivity(std::move(copy));
 }
 
-void ActivityOperations::promoteChildActivity(qint64 activityId)
+ListsDelta ActivityOperations::increaseChildActivity(qint64 activityId)
 {
+    ListsDelta changed;
     if (Activity* a = activity(activityId)) {
         a->parentId.setNull();
+        changed.activities.update(activityId);
     }
+    return changed;
 }
 
-template <typename Row> void ActivityOperations::repeatFromRow(const Row* row)
-{
-    if (!row) {
-        return;
-    }
-    const Activity* source = row->activityId.has() ? activity(*row->activityId) : nullptr;
-    if (!source) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(row->activityId));
-        return;
-    }
-    // Straight into the sheet, tags kept, and no schedule row for an appointment.
-    m_activities.append(copyOf(*source));
-}
-
-void ActivityOperations::repeatFromTodayRow(RowList list, qint64 rowId)
-{
-    if (list == RowList::Todos) {
-        repeatFromRow(todo(rowId));
-    } else {
-        repeatFromRow(schedule(rowId));
-    }
-}
-
-void ActivityOperations::deleteActivitySubtree(qint64 activityId)
+ListsDelta ActivityOperations::deleteActivity(qint64 activityId)
 {
     QList<qint64> collected;
     std::function<void(qint64)> walk = [&](qint64 id) {
@@ -241,37 +203,79 @@ void ActivityOperations::deleteActivitySubtree(qint64 activityId)
             }
         }
     }
-    const auto collectedRow = [&](const auto& row) {
-        return row.activityId.has() && collected.contains(*row.activityId);
+    ListsDelta changed;
+    const auto removeRows = [&](auto& rows, RecordChanges& noted) {
+        rows.removeIf([&](const auto& row) {
+            const bool gone = row.activityId.has() && collected.contains(*row.activityId);
+            if (gone) {
+                noted.remove(row.id.optional());
+            }
+            return gone;
+        });
     };
-    m_todos.removeIf(collectedRow);
-    m_schedules.removeIf(collectedRow);
-    m_activities.removeIf(
-        [&](const Activity& a) { return a.id.has() && collected.contains(*a.id); });
+    removeRows(m_todos, changed.todos);
+    removeRows(m_schedules, changed.schedules);
+    m_activities.removeIf([&](const Activity& a) {
+        const bool gone = a.id.has() && collected.contains(*a.id);
+        if (gone) {
+            changed.activities.remove(*a.id);
+        }
+        return gone;
+    });
+    return changed;
 }
 
-void ActivityOperations::pickActivityToToday(qint64 activityId)
+ListsDelta ActivityOperations::pickActivityTodo(qint64 activityId)
 {
     Activity* a = activity(activityId);
     if (!a) {
-        return;
+        return {};
     }
+    ListsDelta changed;
     a->status.set(ActivityStatus::Ongoing);
     a->dueDate.set(m_clock.nowMs());
+    changed.activities.update(activityId);
     m_todos.append(makeTodoFromActivity(*a));
+    changed.todos.insert(*m_todos.last().id);
+    return changed;
 }
 
-std::optional<ActivityOperations::TypeChange> ActivityOperations::togglePomoType(qint64 activityId)
+ActivityOperations::Answered<std::optional<TrackedTask>>
+ActivityOperations::convertActivityToTask(qint64 activityId)
 {
+    Answered<std::optional<TrackedTask>> result;
+    Activity* a = activity(activityId);
+    if (!a) {
+        return result;
+    }
+    result.answer = m_tasks.createTaskFromActivity(activityId, a->title.valueOr(QString()));
+    if (result.answer) {
+        a->taskId.set(*result.answer->id);
+        result.changed.activities.update(activityId);
+    }
+    return result;
+}
+
+ActivityOperations::Answered<std::optional<ActivityOperations::TypeChange>>
+ActivityOperations::togglePomoType(qint64 activityId)
+{
+    Answered<std::optional<TypeChange>> result;
+    for (Todo& t : m_todos) {
+        if (t.activityId.optional() == activityId) {
+            t.positionIndex.clear();
+            result.changed.todos.update(t.id.optional());
+            break;
+        }
+    }
     Activity* a = activity(activityId);
     if (!a) {
         qCInfo(lcActivities).noquote() << QStringLiteral("没有找到ID为%1的活动").arg(activityId);
-        return std::nullopt;
+        return result;
     }
     if (a->activityClass.optional() == ActivityClass::S) {
         qCInfo(lcActivities).noquote()
             << QStringLiteral("ID为%1的活动是S类型，不能修改番茄类型").arg(activityId);
-        return std::nullopt;
+        return result;
     }
     const PomoType oldType = a->effectivePomoType();
     const PomoType newType = oldType == PomoType::Tomato  ? PomoType::Grape
@@ -283,220 +287,101 @@ std::optional<ActivityOperations::TypeChange> ActivityOperations::togglePomoType
     } else {
         a->estPomoI.clear();
     }
-    return TypeChange{oldType, newType};
+    result.changed.activities.update(activityId);
+    result.answer = TypeChange{oldType, newType};
+    return result;
 }
 
-void ActivityOperations::updateTodoEstimate(qint64 todoId, const QList<qint64>& estimate)
+ActivityOperations::TypedEdit ActivityOperations::updateActivity(const Activity& edited)
 {
-    Todo* t = todo(todoId);
-    if (!t || !arePomoCounts(estimate)) {
-        return;
+    TypedEdit result;
+    if (!edited.id.has()) {
+        return result;
     }
-    t->estPomo.set(estimate);
-    Activity* a = t->activityId.has() ? activity(*t->activityId) : nullptr;
-    if (a && estimate.size() == 1) {
-        a->estPomoI.set(QString::number(estimate.first()));
-    }
-}
-
-void ActivityOperations::setTodoRealPomo(qint64 todoId, const QList<qint64>& real)
-{
-    if (Todo* t = todo(todoId); t && arePomoCounts(real)) {
-        t->realPomo.set(real);
-    }
-}
-
-void ActivityOperations::setActivityStatus(qint64 activityId, ActivityStatus status)
-{
-    if (Activity* a = activity(activityId)) {
-        a->status.set(status);
-    }
-}
-
-template <typename Row> void ActivityOperations::tick(Row* row, bool done, qint64 viewedDay)
-{
-    const ActivityStatus status = done ? ActivityStatus::Done : ActivityStatus::Idle;
-    row->status.set(status);
-    const qint64 now = m_clock.nowMs();
-    if (done && dates::getDayStart(viewedDay) == dates::getDayStart(now)) {
-        // The viewed day at the present time of day, to the second.
-        row->doneTime.set(now - now % 1000);
-    } else {
-        row->doneTime.clear();
-    }
-    if (row->activityId.has()) {
-        setActivityStatus(*row->activityId, status);
-    }
-}
-
-void ActivityOperations::updateTodoStatus(qint64 todoId, bool done, qint64 viewedDay)
-{
-    Todo* t = todo(todoId);
-    if (!t) {
-        qCCritical(lcActivities).noquote()
-            << QStringLiteral("[onUpdateTodoStatus] 错误：无法在 todoList 中找到 id 为 %1 的项目。")
-                   .arg(todoId);
-        return;
-    }
-    tick(t, done, viewedDay);
-}
-
-void ActivityOperations::updateScheduleStatus(qint64 scheduleId, bool done, qint64 viewedDay)
-{
-    Schedule* s = schedule(scheduleId);
-    if (!s) {
-        qCCritical(lcActivities).noquote()
-            << QStringLiteral(
-                   "[onUpdateScheduleStatus] 错误：无法在 scheduleList 中找到 id 为 %1 的项目。")
-                   .arg(scheduleId);
-        return;
-    }
-    tick(s, done, viewedDay);
-}
-
-template <typename Row> void ActivityOperations::cancelRow(Row* row)
-{
-    if (!row) {
-        return;
-    }
-    row->status.set(ActivityStatus::Cancelled);
-    Activity* a = row->activityId.has() ? activity(*row->activityId) : nullptr;
+    Activity* a = activity(*edited.id);
     if (!a) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(row->activityId));
-        return;
+        return result;
     }
-    a->status.set(ActivityStatus::Cancelled);
+    result.inPlace = a->parentId == edited.parentId;
+    *a = edited;
+    result.changed.activities.update(*edited.id);
+    return result;
 }
 
-void ActivityOperations::cancelTodo(qint64 todoId)
+ListsDelta ActivityOperations::addActivityTags(qint64 activityId, const QList<qint64>& tagIds,
+                                               const std::optional<QString>& title)
 {
-    cancelRow(todo(todoId));
-}
-
-void ActivityOperations::cancelSchedule(qint64 scheduleId)
-{
-    cancelRow(schedule(scheduleId));
-}
-
-void ActivityOperations::suspendTodo(qint64 todoId)
-{
-    if (const Todo* t = todo(todoId)) {
-        Activity* a = t->activityId.has() ? activity(*t->activityId) : nullptr;
-        if (a) {
-            a->status.set(ActivityStatus::Suspended);
-            qCInfo(lcActivities).noquote()
-                << QStringLiteral("Activity with id %1 status updated to suspended.").arg(*a->id);
-        } else {
-            qCInfo(lcActivities).noquote() << QStringLiteral("No activity found with activityId %1")
-                                                  .arg(idText(t->activityId));
+    ListsDelta changed;
+    Activity* a = activity(activityId);
+    if (!a) {
+        return changed;
+    }
+    if (title) {
+        a->title.set(*title);
+    }
+    QList<qint64> ids = a->tagIds.valueOr({});
+    for (qint64 id : tagIds) {
+        if (!ids.contains(id)) {
+            ids.append(id);
+            m_tags.incrementTagCount(id);
         }
+    }
+    if (!ids.isEmpty()) {
+        a->tagIds.set(ids);
+    }
+    changed.activities.update(activityId);
+    return changed;
+}
+
+ListsDelta ActivityOperations::removeActivityTag(qint64 activityId, qint64 tagId)
+{
+    ListsDelta changed;
+    Activity* a = activity(activityId);
+    if (!a || !a->tagIds.has() || !a->tagIds->contains(tagId)) {
+        return changed;
+    }
+    QList<qint64> ids = *a->tagIds;
+    ids.removeAll(tagId);
+    if (ids.isEmpty()) {
+        a->tagIds.clear();
     } else {
-        qCInfo(lcActivities).noquote() << QStringLiteral("No todo found with id %1").arg(todoId);
+        a->tagIds.set(ids);
     }
-    m_todos.removeIf([todoId](const Todo& row) { return row.id.optional() == todoId; });
+    m_tags.decrementTagCount(tagId);
+    changed.activities.update(activityId);
+    return changed;
 }
 
-void ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& title)
+ActivityOperations::Answered<std::optional<InterruptionRecord>>
+ActivityOperations::recordInterruption(qint64 taskId, const QString& description,
+                                       InterruptionClass interruptionClass,
+                                       std::optional<ActivityClass> asActivity,
+                                       std::optional<qint64> dueDate)
 {
-    Schedule* s = schedule(scheduleId);
-    if (!s) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
-        return;
+    // The task record and the sheet have one writer each; the owner of the
+    // lists makes the two writes one action.
+    Answered<std::optional<InterruptionRecord>> result;
+    result.answer =
+        m_tasks.addInterruptionRecord(taskId, description, interruptionClass, asActivity);
+    if (!result.answer || !asActivity) {
+        return result;
     }
-    s->activityTitle.set(title);
-    Activity* a = s->activityId.has() ? activity(*s->activityId) : nullptr;
-    if (!a) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(s->activityId));
-        return;
+    const auto made =
+        m_tasks.createActivityFromInterruption(taskId, *result.answer->id, *asActivity, dueDate);
+    if (!made) {
+        return result;
     }
-    a->title.set(title);
-    qCInfo(lcActivities).noquote()
-        << QStringLiteral("已更新 schedule %1 和 activity %2 的标题为: %3")
-               .arg(scheduleId)
-               .arg(*a->id)
-               .arg(title);
-    m_tasks.renameTaskOfSource(scheduleId, title);
-}
-
-void ActivityOperations::editTodoTitle(qint64 todoId, const QString& title)
-{
-    Todo* t = todo(todoId);
-    if (!t) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
-        return;
+    m_activities.append(*made);
+    result.changed.activities.insert(made->id.optional());
+    if (*asActivity != ActivityClass::S) {
+        return result;
     }
-    t->activityTitle.set(title);
-    Activity* a = t->activityId.has() ? activity(*t->activityId) : nullptr;
-    if (!a) {
-        return;
-    }
-    a->title.set(title);
-    m_tasks.renameTaskOfSource(todoId, title);
-}
-
-void ActivityOperations::editTodoStart(qint64 todoId, const QString& time, qint64 viewedDay)
-{
-    Todo* t = todo(todoId);
-    if (!t) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
-        return;
-    }
-    if (const auto start = dates::timeStringToTimestamp(time, viewedDay)) {
-        t->startTime.set(*start);
-    }
-}
-
-template <typename Row>
-void ActivityOperations::editDone(Row* row, const QString& time, qint64 viewedDay)
-{
-    if (time.isEmpty()) {
-        row->doneTime.clear();
-    } else if (const auto done = dates::timeStringToTimestamp(time, viewedDay)) {
-        row->doneTime.set(*done);
-    }
-}
-
-void ActivityOperations::editTodoDone(qint64 todoId, const QString& time, qint64 viewedDay)
-{
-    Todo* t = todo(todoId);
-    if (!t) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
-        return;
-    }
-    editDone(t, time, viewedDay);
-}
-
-void ActivityOperations::editScheduleDone(qint64 scheduleId, const QString& time, qint64 viewedDay)
-{
-    Schedule* s = schedule(scheduleId);
-    if (!s) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
-        return;
-    }
-    editDone(s, time, viewedDay);
-}
-
-template <typename Row> void ActivityOperations::linkTask(const Row* row, qint64 taskId)
-{
-    Activity* a = row && row->activityId.has() ? activity(*row->activityId) : nullptr;
-    if (a) {
-        a->taskId.set(taskId);
-    }
-}
-
-void ActivityOperations::linkRowTask(RowList list, qint64 rowId, qint64 taskId)
-{
-    if (list == RowList::Todos) {
-        qCInfo(lcActivities) << "onConvertTodoToTask" << rowId << taskId;
-        linkTask(todo(rowId), taskId);
-    } else {
-        qCInfo(lcActivities) << "onConvertScheduleToTask" << rowId << taskId;
-        linkTask(schedule(rowId), taskId);
-    }
+    const Schedule row = makeScheduleFromInterruptionActivity(*made);
+    qCInfo(lcActivities) << "interruption object:" << row.toJson();
+    m_schedules.append(row);
+    result.changed.schedules.insert(*row.id);
+    qCInfo(lcActivities) << "push" << row.activityTitle.valueOr(QString());
+    return result;
 }
 
 } // namespace hourbloom

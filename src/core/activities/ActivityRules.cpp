@@ -11,9 +11,9 @@ namespace hourbloom {
 
 using rowlookup::rowOf;
 
-unsigned ActivityOperations::syncRowsFromActivities()
+ListsDelta ActivityOperations::syncRowsFromActivities()
 {
-    unsigned changed = 0;
+    ListsDelta changed;
     // The first row of each activity, found once: the lists run to thousands.
     const auto firstRows = [](auto& rows) {
         QHash<qint64, qsizetype> index;
@@ -43,7 +43,7 @@ unsigned ActivityOperations::syncRowsFromActivities()
             rowChanged |= s->location.assign(a.location.valueOr(QString()));
             rowChanged |= s->taskId.assignFrom(a.taskId);
             if (rowChanged) {
-                changed |= 4;
+                changed.schedules.update(s->id.optional());
             }
         }
         if (Todo* t = todoAt < 0 ? nullptr : &m_todos[todoAt]) {
@@ -69,16 +69,16 @@ unsigned ActivityOperations::syncRowsFromActivities()
                 rowChanged |= t->dueDate.assign(*a.dueDate);
             }
             if (rowChanged) {
-                changed |= 2;
+                changed.todos.update(t->id.optional());
             }
         }
     }
     return changed;
 }
 
-unsigned ActivityOperations::applyStartTimeStatus()
+ListsDelta ActivityOperations::applyStartTimeStatus()
 {
-    unsigned changed = 0;
+    ListsDelta changed;
     const qint64 now = m_clock.nowMs();
     const qint64 todayStart = dates::getDayStart(now);
     const qint64 tomorrowStart = dates::addDaysToDayStart(now, 1);
@@ -97,21 +97,23 @@ unsigned ActivityOperations::applyStartTimeStatus()
                                                   : ActivityStatus::Idle;
         if (a.status.optional() != next) {
             a.status.set(next);
-            changed |= 1;
+            changed.activities.update(a.id.optional());
         }
     }
     return changed;
 }
 
-void ActivityOperations::rollOverDay(qint64 newDay)
+ListsDelta ActivityOperations::rollOverDay(qint64 newDay)
 {
+    ListsDelta changed;
     for (Todo& t : m_todos) {
         if (t.status.optional() != ActivityStatus::Ongoing) {
             continue;
         }
         t.status.set(ActivityStatus::Delayed);
+        changed.todos.update(t.id.optional());
         if (t.activityId.has()) {
-            setActivityStatus(*t.activityId, ActivityStatus::Delayed);
+            setActivityStatus(*t.activityId, ActivityStatus::Delayed, changed);
         }
     }
     const QString day = dates::formatAnyDate(newDay);
@@ -122,8 +124,10 @@ void ActivityOperations::rollOverDay(qint64 newDay)
         }
         if (dates::formatAnyDate(*a.dueRange->start) == day && !rowOf(m_schedules, *a.id)) {
             a.status.set(ActivityStatus::Ongoing);
+            changed.activities.update(*a.id);
         }
     }
+    return changed;
 }
 
 } // namespace hourbloom

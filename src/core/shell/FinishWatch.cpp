@@ -4,19 +4,25 @@
 #include "core/dayplan/SegmentPlanner.h"
 #include "core/dayplan/Timetables.h"
 #include "core/shell/AppDateService.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
 
 namespace hourbloom {
 
-FinishWatch::FinishWatch(HomeController& home, const Clock& clock, QObject* parent)
-    : QObject(parent), m_home(home), m_clock(clock)
+FinishWatch::FinishWatch(const HomeLists& lists, const Timetables& timetables,
+                         const AppDateService& dates, const Clock& clock, QObject* parent)
+    : QObject(parent), m_lists(lists), m_timetables(timetables), m_dates(dates), m_clock(clock)
 {
     m_minute.setInterval(60'000);
     connect(&m_minute, &QTimer::timeout, this, &FinishWatch::refresh);
-    connect(&home, &HomeController::listsChanged, this, &FinishWatch::refresh);
-    connect(&home.timetables(), &Timetables::changed, this, &FinishWatch::refresh);
-    connect(&home.dates(), &AppDateService::appDateChanged, this, &FinishWatch::refresh);
-    connect(&home.dates(), &AppDateService::systemDayChanged, this, &FinishWatch::refresh);
+    // The plan is the day's todos and schedules; an edit of the sheet alone is not.
+    connect(&lists, &HomeLists::changed, this, [this](const ListsDelta& delta) {
+        if (delta.reloaded || !delta.todos.isEmpty() || !delta.schedules.isEmpty()) {
+            refresh();
+        }
+    });
+    connect(&timetables, &Timetables::changed, this, &FinishWatch::refresh);
+    connect(&dates, &AppDateService::appDateChanged, this, &FinishWatch::refresh);
+    connect(&dates, &AppDateService::systemDayChanged, this, &FinishWatch::refresh);
     refresh();
 }
 
@@ -36,11 +42,11 @@ void FinishWatch::setActive(bool active)
 void FinishWatch::refresh()
 {
     std::optional<segments::FinishForecast> next;
-    if (m_home.dates().isViewingToday()) {
-        const qint64 day = m_home.dates().appDateTimestamp();
-        const PomodoroSegments plan = segments::buildPomodoroSegments(
-            day, m_home.timetables().blocks(), m_home.viewedSchedules());
-        next = segments::forecastFinish(day, m_clock.nowMs(), m_home.viewedTodos(), plan);
+    if (m_dates.isViewingToday()) {
+        const qint64 day = m_dates.appDateTimestamp();
+        const PomodoroSegments plan =
+            segments::buildPomodoroSegments(day, m_timetables.blocks(), m_lists.viewedSchedules());
+        next = segments::forecastFinish(day, m_clock.nowMs(), m_lists.viewedTodos(), plan);
     }
     if (next != m_forecast) {
         m_forecast = next;

@@ -8,8 +8,10 @@
 
 namespace hourbloom {
 
+class AppDateService;
 class Clock;
-class HomeController;
+class HomeLists;
+class Timetables;
 
 // When today's plan will end, kept current for the today panel's header:
 // worked out again when the plan changes (the lists, the timetable, the day
@@ -19,7 +21,8 @@ class FinishWatch final : public QObject
     Q_OBJECT
 
 public:
-    FinishWatch(HomeController& home, const Clock& clock, QObject* parent = nullptr);
+    FinishWatch(const HomeLists& lists, const Timetables& timetables, const AppDateService& dates,
+                const Clock& clock, QObject* parent = nullptr);
 
     // The minute's look runs only while active (the page is on screen).
     void setActive(bool active);
@@ -32,7 +35,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    HomeController& m_home;
+    const HomeLists& m_lists;
+    const Timetables& m_timetables;
+    const AppDateService& m_dates;
     const Clock& m_clock;
     QTimer m_minute;
     std::optional<segments::FinishForecast> m_forecast;

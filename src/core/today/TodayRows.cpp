@@ -1,5 +1,7 @@
 #include "core/today/TodayRows.h"
 
+#include "core/common/DateHelpers.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -32,6 +34,38 @@ template <typename Key> QList<qsizetype> stableOrder(qsizetype count, Key key)
 }
 
 } // namespace
+
+TodoList todosOfDay(const TodoList& todos, qint64 dayStart)
+{
+    const qint64 to = dates::addDaysToDayStart(dayStart, 1);
+    const auto onTheDay = [&](const Todo& t) {
+        return t.id.has() && *t.id >= dayStart && *t.id < to;
+    };
+    // The whole list is often the day's: then it is shared, not copied.
+    if (std::all_of(todos.cbegin(), todos.cend(), onTheDay)) {
+        return todos;
+    }
+    TodoList result;
+    for (const Todo& t : todos) {
+        if (onTheDay(t)) {
+            result.append(t);
+        }
+    }
+    return result;
+}
+
+ScheduleList schedulesOfDay(const ScheduleList& schedules, qint64 dayStart)
+{
+    const qint64 to = dates::addDaysToDayStart(dayStart, 1);
+    ScheduleList result;
+    for (const Schedule& s : schedules) {
+        const auto start = s.activityDueRange.has() ? s.activityDueRange->start : std::nullopt;
+        if (start && *start >= dayStart && *start < to) {
+            result.append(s);
+        }
+    }
+    return result;
+}
 
 QList<qsizetype> todoOrder(const TodoList& todos)
 {

@@ -13,6 +13,11 @@ namespace hourbloom {
 // what a click on a pomodoro box or an estimate button makes of a todo.
 namespace todayrows {
 
+// The todos made on the day that starts at `dayStart` (a todo's id is when it
+// was made), and the schedules that start on it.
+TodoList todosOfDay(const TodoList& todos, qint64 dayStart);
+ScheduleList schedulesOfDay(const ScheduleList& schedules, qint64 dayStart);
+
 // Todos by priority, those without one last; ties keep the list's order.
 QList<qsizetype> todoOrder(const TodoList& todos);
 // Schedules by start, those without one last; ties keep the list's order.

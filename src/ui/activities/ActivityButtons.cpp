@@ -50,10 +50,10 @@ ActivityButtons::ActivityButtons(QWidget* parent) : QWidget(parent)
     }
 
     const QList<void (ActivityButtons::*)()> actions{
-        &ActivityButtons::pick,           &ActivityButtons::track,
-        &ActivityButtons::addAppointment, &ActivityButtons::addIdlePeriod,
-        &ActivityButtons::addTodo,        &ActivityButtons::repeat,
-        &ActivityButtons::remove};
+        &ActivityButtons::pickActivityTodo, &ActivityButtons::convertActivityToTask,
+        &ActivityButtons::addAppointment,   &ActivityButtons::addIdlePeriod,
+        &ActivityButtons::addTodo,          &ActivityButtons::repeatActivity,
+        &ActivityButtons::deleteActivity};
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const auto signal = actions[i];
         connect(m_buttons[i], &RoundButton::clicked, this, [this, signal] {
@@ -114,9 +114,9 @@ void ActivityButtons::openBadgePopup()
         row->setSpacing(6);
         const QList<std::tuple<QString, QString, void (ActivityButtons::*)()>> extra{
             {QStringLiteral("text_grammar_arrow_right_24_regular"), tr("生成子活动"),
-             &ActivityButtons::createChild},
+             &ActivityButtons::createChildActivity},
             {QStringLiteral("text_grammar_arrow_left_24_regular"), tr("升级为兄弟"),
-             &ActivityButtons::promote},
+             &ActivityButtons::increaseChildActivity},
             {QStringLiteral("leaf_two_24_regular"), tr("切换番茄类型"),
              &ActivityButtons::togglePomoType}};
         for (const auto& [icon, tip, signal] : extra) {

@@ -33,15 +33,16 @@ public:
     QWidget* badgePopup() const { return m_popup; }
 
 Q_SIGNALS:
-    void pick();
-    void track();
+    // Each names the action it asks of the focused activity.
+    void pickActivityTodo();
+    void convertActivityToTask();
     void addAppointment();
     void addIdlePeriod();
     void addTodo();
-    void repeat();
-    void remove();
-    void createChild();
-    void promote();
+    void repeatActivity();
+    void deleteActivity();
+    void createChildActivity();
+    void increaseChildActivity();
     void togglePomoType();
 
 protected:

@@ -250,7 +250,7 @@ QWidget* ActivityDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     auto* editor = new ActivityRowEditor(m_clock, parent);
     auto* self = const_cast<ActivityDelegate*>(this);
-    connect(editor, &ActivityRowEditor::edited, self, &ActivityDelegate::edited);
+    connect(editor, &ActivityRowEditor::updateActivity, self, &ActivityDelegate::updateActivity);
     return editor;
 }
 

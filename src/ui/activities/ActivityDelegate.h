@@ -55,7 +55,7 @@ public:
 
 Q_SIGNALS:
     // An edit made in the focused row: the activity as it now is.
-    void edited(const Activity& activity);
+    void updateActivity(const Activity& activity);
 
 private:
     const SheetModel& m_model;

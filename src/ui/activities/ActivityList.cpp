@@ -157,6 +157,17 @@ void ActivityList::currentChanged(const QModelIndex& current, const QModelIndex&
     }
 }
 
+void ActivityList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The focused activity went: its inputs go with it, and no other row
+    // takes the focus in its stead.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end) {
+        selectionModel()->clearCurrentIndex();
+    }
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void ActivityList::restoreFocus()
 {
     // A new set of rows: the focused activity keeps its inputs where it now is.
@@ -194,7 +205,7 @@ void ActivityList::mousePressEvent(QMouseEvent* event)
     const qint64 id = idAt(row);
     const SheetRowGeometry g = m_delegate.geometry(visualRect(index), row, font());
     if (const std::optional<qint64> tag = g.chips.closeAt(at)) {
-        Q_EMIT chipClosed(id, *tag);
+        Q_EMIT removeActivityTag(id, *tag);
         return;
     }
     if (g.tagIcon.contains(at)) {
@@ -260,7 +271,7 @@ void ActivityList::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
     if (event->key() == Qt::Key_Delete && current.isValid()) {
-        Q_EMIT deleteRequested(idAt(current.row()));
+        Q_EMIT deleteActivity(idAt(current.row()));
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
@@ -340,9 +351,9 @@ void ActivityList::takeFromSelector(std::optional<qint64> tagId, const QString& 
     title.setText(stripped);
     const qint64 id = m_editor->activity().id.valueOr(0);
     if (tagId) {
-        Q_EMIT tagTaken(id, *tagId, stripped);
+        Q_EMIT addActivityTags(id, {*tagId}, stripped);
     } else {
-        Q_EMIT tagCreated(id, name, stripped);
+        Q_EMIT createActivityTag(id, name, stripped);
     }
 }
 

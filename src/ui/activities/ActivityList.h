@@ -55,11 +55,11 @@ Q_SIGNALS:
     void dragMoved(qint64 dragged, qint64 target);
     void dragFinished();
     void tagIconClicked(qint64 activityId, bool alt);
-    void chipClosed(qint64 activityId, qint64 tagId);
-    void deleteRequested(qint64 activityId);
+    void removeActivityTag(qint64 activityId, qint64 tagId);
+    void deleteActivity(qint64 activityId);
     // A tag taken or created in the picker; the title without its "#word".
-    void tagTaken(qint64 activityId, qint64 tagId, const QString& title);
-    void tagCreated(qint64 activityId, const QString& name, const QString& title);
+    void addActivityTags(qint64 activityId, const QList<qint64>& tagIds, const QString& title);
+    void createActivityTag(qint64 activityId, const QString& name, const QString& title);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -69,6 +69,7 @@ protected:
     void keyboardSearch(const QString& search) override;
     void doItemsLayout() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

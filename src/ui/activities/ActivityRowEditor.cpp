@@ -141,13 +141,13 @@ void ActivityRowEditor::focusField(Field which)
 void ActivityRowEditor::titleEdited(const QString& text)
 {
     m_activity.title.set(text);
-    Q_EMIT edited(m_activity);
+    Q_EMIT updateActivity(m_activity);
 }
 
 void ActivityRowEditor::locationEdited(const QString& text)
 {
     m_activity.location.set(text);
-    Q_EMIT edited(m_activity);
+    Q_EMIT updateActivity(m_activity);
 }
 
 void ActivityRowEditor::numberEdited(const QString& text)
@@ -160,7 +160,7 @@ void ActivityRowEditor::numberEdited(const QString& text)
         m_activity.estPomoI.set(
             m_activity.effectivePomoType() == PomoType::Cherry ? QStringLiteral("4") : text);
     }
-    Q_EMIT edited(m_activity);
+    Q_EMIT updateActivity(m_activity);
 }
 
 void ActivityRowEditor::dateFinished()
@@ -187,7 +187,7 @@ void ActivityRowEditor::dateFinished()
     } else {
         m_activity.dueDate.clear();
     }
-    Q_EMIT edited(m_activity);
+    Q_EMIT updateActivity(m_activity);
 }
 
 bool ActivityRowEditor::eventFilter(QObject* watched, QEvent* event)

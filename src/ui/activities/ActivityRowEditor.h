@@ -41,7 +41,7 @@ public:
     QLineEdit& field(Field field) const;
 
 Q_SIGNALS:
-    void edited(const Activity& activity);
+    void updateActivity(const Activity& activity);
     // Up or Down in a field: the list moves to the row above or below.
     void moveRow(int step);
     // A title that ends in "#word", or no longer does.

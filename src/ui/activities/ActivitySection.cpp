@@ -1,6 +1,6 @@
 #include "ui/activities/ActivitySection.h"
 
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
 #include "ui/activities/ActivityDelegate.h"
 #include "ui/activities/ActivityList.h"
 #include "ui/activities/SheetModel.h"
@@ -19,17 +19,19 @@
 
 namespace hourbloom::ui {
 
-ActivitySection::ActivitySection(HomeController& home, const TagStore& tags, const Clock& clock,
+ActivitySection::ActivitySection(HomeLists& lists, const HomeSelection& selection,
+                                 const TagStore& tags, const Clock& clock,
                                  const KanbanColumn& column, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("activitySection"));
     setMinimumWidth(minWidth);
-    m_model = new SheetModel(home, tags, clock, this);
-    m_delegate = new ActivityDelegate(*m_model, home.selection(), clock, this);
+    m_model = new SheetModel(lists, tags, clock, this);
+    m_delegate = new ActivityDelegate(*m_model, selection, clock, this);
     m_list = new ActivityList(*m_model, *m_delegate, tags, this);
     m_list->setAccessibleName(tr("活动"));
-    connect(m_delegate, &ActivityDelegate::edited, &home, &HomeController::updateActivity);
+    connect(m_delegate, &ActivityDelegate::updateActivity, this,
+            [&lists](const Activity& a) { lists.act(&ActivityOperations::updateActivity, a); });
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("columnSearch"));

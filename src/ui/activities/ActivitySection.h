@@ -10,7 +10,8 @@ class QToolButton;
 
 namespace hourbloom {
 class Clock;
-class HomeController;
+class HomeLists;
+class HomeSelection;
 class TagStore;
 } // namespace hourbloom
 
@@ -29,8 +30,8 @@ class ActivitySection final : public QWidget
 public:
     static constexpr int minWidth = 240;
 
-    ActivitySection(HomeController& home, const TagStore& tags, const Clock& clock,
-                    const KanbanColumn& column, QWidget* parent = nullptr);
+    ActivitySection(HomeLists& lists, const HomeSelection& selection, const TagStore& tags,
+                    const Clock& clock, const KanbanColumn& column, QWidget* parent = nullptr);
     ~ActivitySection() override;
 
     SheetModel& model() const { return *m_model; }

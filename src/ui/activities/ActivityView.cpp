@@ -1,8 +1,12 @@
 #include "ui/activities/ActivityView.h"
 
+#include "core/activities/NewActivities.h"
 #include "core/activities/TagStore.h"
 #include "core/common/Clock.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
+#include "core/shell/HomeNavigation.h"
+#include "core/shell/HomeSelection.h"
+#include "core/shell/TagMaker.h"
 #include "core/store/SettingsStore.h"
 #include "ui/activities/ActivityButtons.h"
 #include "ui/activities/ActivityList.h"
@@ -24,9 +28,11 @@ constexpr int convertMessageMs = 2000;
 
 } // namespace
 
-ActivityView::ActivityView(HomeController& home, TagStore& tags, SettingsStore& settings,
-                           const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_home(home), m_tags(tags), m_settings(settings), m_clock(clock)
+ActivityView::ActivityView(HomeLists& lists, HomeSelection& selection, HomeNavigation& navigation,
+                           TagMaker& tagMaker, TagStore& tags, SettingsStore& settings,
+                           const Clock& clock, IdSource& ids, QWidget* parent)
+    : QWidget(parent), m_lists(lists), m_selection(selection), m_navigation(navigation),
+      m_tagMaker(tagMaker), m_tags(tags), m_settings(settings), m_clock(clock), m_ids(ids)
 {
     setObjectName(QStringLiteral("activityView"));
     m_buttons = new ActivityButtons(this);
@@ -54,37 +60,31 @@ ActivityView::ActivityView(HomeController& home, TagStore& tags, SettingsStore& 
     m_ranks = sheetrows::readRanks(stored.activityRank());
     buildSections();
 
-    connect(m_buttons, &ActivityButtons::pick, this, &ActivityView::pick);
-    connect(m_buttons, &ActivityButtons::track, this, &ActivityView::track);
-    connect(m_buttons, &ActivityButtons::addAppointment, this, [this] {
-        const Activity a = m_home.operations().newAppointment();
-        m_home.addActivity(a);
-        focusNew(a.id.valueOr(0));
+    connect(m_buttons, &ActivityButtons::pickActivityTodo, this, &ActivityView::pick);
+    connect(m_buttons, &ActivityButtons::convertActivityToTask, this, &ActivityView::track);
+    connect(m_buttons, &ActivityButtons::addAppointment, this,
+            [this] { addNew(newactivity::appointment(m_ids)); });
+    connect(m_buttons, &ActivityButtons::addIdlePeriod, this,
+            [this] { addNew(newactivity::idlePeriod(m_clock, m_ids)); });
+    connect(m_buttons, &ActivityButtons::addTodo, this,
+            [this] { addNew(newactivity::todo(m_clock, m_ids)); });
+    connect(m_buttons, &ActivityButtons::repeatActivity, this,
+            [this] { withFocused(&ActivityOperations::repeatActivity); });
+    connect(m_buttons, &ActivityButtons::deleteActivity, this,
+            [this] { withFocused(&ActivityOperations::deleteActivity); });
+    connect(m_buttons, &ActivityButtons::createChildActivity, this,
+            [this] { withFocused(&ActivityOperations::createChildActivity); });
+    connect(m_buttons, &ActivityButtons::increaseChildActivity, this,
+            [this] { withFocused(&ActivityOperations::increaseChildActivity); });
+    connect(m_buttons, &ActivityButtons::togglePomoType, this, [this] {
+        if (const std::optional<qint64> id = focusedId()) {
+            m_lists.act(&ActivityOperations::togglePomoType, *id);
+        }
     });
-    connect(m_buttons, &ActivityButtons::addIdlePeriod, this, [this] {
-        const Activity a = m_home.operations().newIdlePeriod();
-        m_home.addActivity(a);
-        focusNew(a.id.valueOr(0));
-    });
-    connect(m_buttons, &ActivityButtons::addTodo, this, [this] {
-        const Activity a = m_home.operations().newTodoActivity();
-        m_home.addActivity(a);
-        focusNew(a.id.valueOr(0));
-    });
-    connect(m_buttons, &ActivityButtons::repeat, this,
-            [this] { withFocused(&HomeController::repeatActivity); });
-    connect(m_buttons, &ActivityButtons::remove, this,
-            [this] { withFocused(&HomeController::deleteActivity); });
-    connect(m_buttons, &ActivityButtons::createChild, this,
-            [this] { withFocused(&HomeController::createChildActivity); });
-    connect(m_buttons, &ActivityButtons::promote, this,
-            [this] { withFocused(&HomeController::increaseChildActivity); });
-    connect(m_buttons, &ActivityButtons::togglePomoType, this,
-            [this] { withFocused(&HomeController::togglePomoType); });
 
-    connect(&home, &HomeController::listsChanged, this, &ActivityView::refreshLists);
+    connect(&lists, &HomeLists::changed, this, &ActivityView::refreshButtons);
     connect(&settings, &SettingsStore::changed, this, &ActivityView::followSettings);
-    connect(&home.selection(), &HomeSelection::changed, this, [this] {
+    connect(&selection, &HomeSelection::changed, this, [this] {
         refreshButtons();
         for (ActivitySection* section : std::as_const(m_sections)) {
             section->list().viewport()->update();
@@ -137,7 +137,8 @@ void ActivityView::buildSections()
 
 ActivitySection* ActivityView::addSection(const KanbanColumn& column)
 {
-    auto* section = new ActivitySection(m_home, m_tags, m_clock, column, m_columnsArea);
+    auto* section =
+        new ActivitySection(m_lists, m_selection, m_tags, m_clock, column, m_columnsArea);
     section->model().setRanks(m_ranks);
     m_sections.append(section);
     m_columnsLayout->addWidget(section, 1);
@@ -146,20 +147,26 @@ ActivitySection* ActivityView::addSection(const KanbanColumn& column)
     connect(section, &ActivitySection::addColumn, this, &ActivityView::addColumn);
     connect(section, &ActivitySection::removeColumn, this, &ActivityView::removeColumn);
     connect(section, &ActivitySection::searchFocused, this,
-            [this] { m_home.updateActiveId(std::nullopt); });
+            [this] { m_navigation.updateActiveId(std::nullopt); });
     ActivityList& list = section->list();
     connect(&list, &ActivityList::focused, this, [this](std::optional<qint64> id) {
         if (id) {
-            m_home.updateActiveId(id);
+            m_navigation.updateActiveId(id);
         }
     });
-    connect(&list, &ActivityList::deleteRequested, &m_home, &HomeController::deleteActivity);
-    connect(&list, &ActivityList::chipClosed, &m_home, &HomeController::removeActivityTag);
-    connect(&list, &ActivityList::tagTaken, this,
-            [this](qint64 id, qint64 tagId, const QString& title) {
-                m_home.addActivityTags(id, {tagId}, title);
+    connect(&list, &ActivityList::deleteActivity, this,
+            [this](qint64 id) { m_lists.act(&ActivityOperations::deleteActivity, id); });
+    connect(&list, &ActivityList::removeActivityTag, this, [this](qint64 id, qint64 tagId) {
+        m_lists.act(&ActivityOperations::removeActivityTag, id, tagId);
+    });
+    connect(&list, &ActivityList::addActivityTags, this,
+            [this](qint64 id, const QList<qint64>& tagIds, const QString& title) {
+                m_lists.act(&ActivityOperations::addActivityTags, id, tagIds, title);
             });
-    connect(&list, &ActivityList::tagCreated, &m_home, &HomeController::createActivityTag);
+    connect(&list, &ActivityList::createActivityTag, this,
+            [this](qint64 id, const QString& name, const QString& title) {
+                m_tagMaker.createActivityTag(id, name, title);
+            });
     connect(&list, &ActivityList::tagIconClicked, this, [this, section](qint64 id, bool alt) {
         const int row = section->model().rowOf(id);
         const bool tagged = section->model().activityAt(row).tagIds.has();
@@ -182,7 +189,7 @@ void ActivityView::openTagDialog(qint64 activityId)
         return; // one dialog, for one row
     }
     QList<qint64> current;
-    for (const Activity& a : m_home.activities()) {
+    for (const Activity& a : m_lists.activities()) {
         if (a.id.optional() == activityId) {
             current = a.tagIds.valueOr({});
         }
@@ -192,7 +199,7 @@ void ActivityView::openTagDialog(qint64 activityId)
     connect(m_tagDialog, &QDialog::finished, this, [this, activityId] {
         const QList<qint64> added = m_tagDialog->added();
         if (!added.isEmpty()) {
-            m_home.addActivityTags(activityId, added);
+            m_lists.act(&ActivityOperations::addActivityTags, activityId, added, std::nullopt);
         }
     });
     m_tagDialog->open();
@@ -249,7 +256,7 @@ void ActivityView::removeColumn(qint64 columnId)
 void ActivityView::dragMoved(ActivitySection* section, qint64 dragged, qint64 target)
 {
     const std::optional<QList<qint64>> order =
-        sheetrows::dragOrder(m_home.activities(), section->model().rows(), dragged, target);
+        sheetrows::dragOrder(m_lists.activities(), section->model().rows(), dragged, target);
     if (!order) {
         return;
     }
@@ -274,20 +281,20 @@ void ActivityView::saveRanks()
     m_settings.setValue({QStringLiteral("activityRank")}, stored);
 }
 
-void ActivityView::withFocused(void (HomeController::*action)(qint64))
+void ActivityView::withFocused(ListsDelta (ActivityOperations::*action)(qint64))
 {
     if (const std::optional<qint64> id = focusedId()) {
-        (m_home.*action)(*id);
+        m_lists.act(action, *id);
     }
 }
 
 const Activity* ActivityView::focused() const
 {
-    const std::optional<qint64> id = m_home.selection().activeId();
+    const std::optional<qint64> id = m_selection.activeId();
     if (!id) {
         return nullptr;
     }
-    for (const Activity& a : m_home.activities()) {
+    for (const Activity& a : m_lists.activities()) {
         if (a.id.optional() == id) {
             return &a;
         }
@@ -305,25 +312,14 @@ void ActivityView::refreshButtons()
 {
     const Activity* a = focused();
     m_buttons->setState(a ? std::optional<Activity>(*a) : std::nullopt,
-                        m_home.selection().selectedTaskId().has_value());
+                        m_selection.selectedTaskId().has_value());
 }
 
-void ActivityView::refreshLists()
+void ActivityView::addNew(const Activity& activity)
 {
-    const std::optional<qint64> edited = m_home.editedOnly();
-    for (ActivitySection* section : std::as_const(m_sections)) {
-        if (edited) {
-            section->model().refreshEdited(*edited);
-        } else {
-            section->model().refresh();
-        }
-    }
-    refreshButtons();
-}
-
-void ActivityView::focusNew(qint64 activityId)
-{
-    m_home.updateActiveId(activityId);
+    const qint64 activityId = activity.id.valueOr(0);
+    m_lists.act(&ActivityOperations::addActivity, activity);
+    m_navigation.updateActiveId(activityId);
     for (ActivitySection* section : std::as_const(m_sections)) {
         if (section->model().rowOf(activityId) >= 0) {
             section->list().focusActivity(activityId);
@@ -347,7 +343,7 @@ void ActivityView::pick()
     if (!id) {
         return;
     }
-    if (const std::optional<Todo> existing = m_home.pickOrGoToTodo(*id)) {
+    if (const std::optional<Todo> existing = m_navigation.pickOrGoToTodo(*id)) {
         showMessage(tr("【") + existing->idFormated.valueOr(QString()) + tr("】启动待办"),
                     pickMessageMs);
     }
@@ -356,10 +352,11 @@ void ActivityView::pick()
 void ActivityView::track()
 {
     const std::optional<qint64> id = focusedId();
-    if (!id || m_home.selection().selectedTaskId()) {
+    if (!id || m_selection.selectedTaskId()) {
         return;
     }
-    if (m_home.convertActivityToTask(*id)) {
+    if (const auto task = m_lists.act(&ActivityOperations::convertActivityToTask, *id)) {
+        m_selection.showActivityTask(*id, *task->id);
         showMessage(tr("已转换为任务"), convertMessageMs);
     }
 }

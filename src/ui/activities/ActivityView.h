@@ -12,10 +12,16 @@ class QHBoxLayout;
 class QScrollArea;
 
 namespace hourbloom {
+class ActivityOperations;
 class Clock;
-class HomeController;
+class HomeLists;
+class HomeNavigation;
+class HomeSelection;
+class IdSource;
 class SettingsStore;
+class TagMaker;
 class TagStore;
+struct ListsDelta;
 } // namespace hourbloom
 
 namespace hourbloom::ui {
@@ -24,8 +30,8 @@ class ActivityButtons;
 class ActivitySection;
 
 // The activity sheet: the toolbar over up to six columns. Columns and row
-// order are kept in the settings record; every change of an activity goes
-// to the home page's controller.
+// order are kept in the settings record; every change of an activity is an
+// action on the home page's lists.
 class ActivityView final : public QWidget
 {
     Q_OBJECT
@@ -34,8 +40,9 @@ public:
     static constexpr int toolbarSpace = 45;
     static constexpr int columnGap = 8;
 
-    ActivityView(HomeController& home, TagStore& tags, SettingsStore& settings, const Clock& clock,
-                 QWidget* parent = nullptr);
+    ActivityView(HomeLists& lists, HomeSelection& selection, HomeNavigation& navigation,
+                 TagMaker& tagMaker, TagStore& tags, SettingsStore& settings, const Clock& clock,
+                 IdSource& ids, QWidget* parent = nullptr);
     ~ActivityView() override;
 
     ActivityButtons& buttons() const { return *m_buttons; }
@@ -57,8 +64,7 @@ private:
     void dragMoved(ActivitySection* section, qint64 dragged, qint64 target);
     void saveRanks();
     void refreshButtons();
-    void refreshLists();
-    void focusNew(qint64 activityId);
+    void addNew(const Activity& activity);
     void showMessage(const QString& text, int forMs);
     void pick();
     void track();
@@ -66,12 +72,16 @@ private:
     const Activity* focused() const;
     std::optional<qint64> focusedId() const;
     // A toolbar action on the focused activity; nothing without one.
-    void withFocused(void (HomeController::*action)(qint64));
+    void withFocused(ListsDelta (ActivityOperations::*action)(qint64));
 
-    HomeController& m_home;
+    HomeLists& m_lists;
+    HomeSelection& m_selection;
+    HomeNavigation& m_navigation;
+    TagMaker& m_tagMaker;
     TagStore& m_tags;
     SettingsStore& m_settings;
     const Clock& m_clock;
+    IdSource& m_ids;
     ActivityButtons* m_buttons;
     QScrollArea* m_scroll;
     QWidget* m_columnsArea;

@@ -2,17 +2,19 @@
 
 #include "core/activities/TagStore.h"
 #include "core/common/Clock.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
 
 #include <QDateTime>
 
 namespace hourbloom::ui {
 
-SheetModel::SheetModel(const HomeController& home, const TagStore& tags, const Clock& clock,
+SheetModel::SheetModel(const HomeLists& lists, const TagStore& tags, const Clock& clock,
                        QObject* parent)
-    : QAbstractListModel(parent), m_home(home), m_tags(tags), m_clock(clock)
+    : QAbstractListModel(parent), m_lists(lists), m_tags(tags), m_clock(clock)
 {
-    refresh();
+    Listed now = listed();
+    m_rows.reset(std::move(now.ids), std::move(now.rows));
+    connect(&lists, &HomeLists::changed, this, &SheetModel::apply);
 }
 
 void SheetModel::setColumn(const KanbanColumn& column)
@@ -21,7 +23,10 @@ void SheetModel::setColumn(const KanbanColumn& column)
         return;
     }
     m_column = column;
-    rebuild();
+    beginResetModel();
+    Listed now = listed();
+    m_rows.reset(std::move(now.ids), std::move(now.rows));
+    endResetModel();
 }
 
 void SheetModel::setRanks(const sheetrows::Ranks& ranks)
@@ -30,7 +35,7 @@ void SheetModel::setRanks(const sheetrows::Ranks& ranks)
         return;
     }
     m_ranks = ranks;
-    refresh();
+    follow({});
 }
 
 void SheetModel::setShowTags(bool show)
@@ -40,13 +45,13 @@ void SheetModel::setShowTags(bool show)
     }
     m_showTags = show;
     // Row heights change: the view lays out again.
-    beginResetModel();
-    endResetModel();
+    Q_EMIT layoutAboutToBeChanged();
+    Q_EMIT layoutChanged();
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const
@@ -84,21 +89,22 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
 const Activity& SheetModel::activityAt(int row) const
 {
     static const Activity none;
-    const ActivitySheet& all = m_home.activities();
-    if (row < 0 || row >= m_rows.size() || m_rows[row].index >= all.size()) {
+    const ActivitySheet& all = m_lists.activities();
+    if (row < 0 || row >= m_rows.size()) {
         return none;
     }
-    return all[m_rows[row].index];
+    const qsizetype at = m_rows.at(row).row.index;
+    return at >= 0 && at < all.size() ? all[at] : none;
 }
 
 int SheetModel::depthAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows[row].depth : 0;
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).row.depth : 0;
 }
 
 int SheetModel::rowOf(qint64 activityId) const
 {
-    return int(m_ids.indexOf(activityId));
+    return m_rows.rowOf(activityId);
 }
 
 QList<Tag> SheetModel::chipTags(int row) const
@@ -110,93 +116,121 @@ QList<Tag> SheetModel::chipTags(int row) const
     return m_tags.getTagsByIds(*a.tagIds);
 }
 
-void SheetModel::refreshEdited(qint64 activityId)
+QList<sheetrows::Row> SheetModel::rows() const
 {
-    const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
-    const int row = rowOf(activityId);
-    const ActivitySheet& all = m_home.activities();
-    if (row < 0) {
-        // Listed now? Then the rows change; else nothing shown did.
-        for (const Activity& a : all) {
-            if (a.id.optional() == activityId) {
-                if (sheetrows::lists(a, m_column, today)) {
-                    refresh();
-                }
-                return;
-            }
-        }
-        return;
+    QList<sheetrows::Row> rows;
+    rows.reserve(m_rows.size());
+    for (const Shown& shown : m_rows.rows()) {
+        rows.append(shown.row);
     }
-    const qsizetype at = m_rows[row].index;
-    if (at >= all.size() || all[at].id.optional() != activityId ||
-        !sheetrows::lists(all[at], m_column, today)) {
-        refresh();
-        return;
-    }
-    const size_t fingerprint = all[at].fingerprint();
-    if (fingerprint == m_fingerprints[row]) {
-        return;
-    }
-    m_fingerprints[row] = fingerprint;
-    const qsizetype tags = all[at].tagIds.valueOr({}).size();
-    if (tags != m_tagCounts[row]) {
-        m_tagCounts[row] = tags;
-        Q_EMIT layoutAboutToBeChanged();
-        Q_EMIT layoutChanged();
-        return;
-    }
-    const QModelIndex changed = index(row);
-    Q_EMIT dataChanged(changed, changed);
+    return rows;
 }
 
-void SheetModel::refresh()
+SheetModel::Listed SheetModel::listed() const
 {
     const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
-    const QList<sheetrows::Row> rows =
-        sheetrows::columnRows(m_home.activities(), m_column, m_ranks, today);
-    const ActivitySheet& all = m_home.activities();
-    QList<qint64> ids;
-    ids.reserve(rows.size());
+    const ActivitySheet& all = m_lists.activities();
+    const QList<sheetrows::Row> rows = sheetrows::columnRows(all, m_column, m_ranks, today);
+    Listed result;
+    result.ids.reserve(rows.size());
+    result.rows.reserve(rows.size());
     for (const sheetrows::Row& row : rows) {
-        ids.append(all[row.index].id.valueOr(0));
+        const Activity& a = all[row.index];
+        result.ids.append(a.id.valueOr(0));
+        result.rows.append({row, a.parentId.optional(), a.tagIds.valueOr({}).size()});
     }
-    if (ids != m_ids) {
+    return result;
+}
+
+void SheetModel::apply(const ListsDelta& delta)
+{
+    if (delta.reloaded) {
         beginResetModel();
-        m_rows = rows;
-        m_ids = ids;
-        m_fingerprints.clear();
-        m_tagCounts.clear();
-        for (const sheetrows::Row& row : rows) {
-            m_fingerprints.append(all[row.index].fingerprint());
-            m_tagCounts.append(all[row.index].tagIds.valueOr({}).size());
-        }
+        Listed now = listed();
+        m_rows.reset(std::move(now.ids), std::move(now.rows));
         endResetModel();
         return;
     }
-    m_rows = rows;
-    bool heights = false;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Activity& a = all[rows[i].index];
-        const size_t fingerprint = a.fingerprint();
-        if (fingerprint != m_fingerprints[i]) {
-            m_fingerprints[i] = fingerprint;
-            const qsizetype tags = a.tagIds.valueOr({}).size();
-            heights = heights || tags != m_tagCounts[i];
-            m_tagCounts[i] = tags;
-            const QModelIndex changed = index(int(i));
-            Q_EMIT dataChanged(changed, changed);
+    const RecordChanges& changes = delta.activities;
+    if (changes.isEmpty()) {
+        return;
+    }
+    if (changes.reshapes() || !repaintInPlace(changes.updated)) {
+        follow(changes.updated);
+    }
+}
+
+bool SheetModel::repaintInPlace(const QSet<qint64>& updated)
+{
+    const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
+    const ActivitySheet& all = m_lists.activities();
+    QList<int> repainted;
+    for (const qint64 id : updated) {
+        const int row = m_rows.rowOf(id);
+        if (row < 0) {
+            // Listed now? Then the rows change; else nothing shown did.
+            for (const Activity& a : all) {
+                if (a.id.optional() == id) {
+                    if (sheetrows::lists(a, m_column, today)) {
+                        return false;
+                    }
+                    break;
+                }
+            }
+            continue;
         }
+        // Nothing came or went, so each row's place in the list holds.
+        const qsizetype at = m_rows.at(row).row.index;
+        if (at >= all.size() || all[at].id.optional() != id ||
+            !sheetrows::lists(all[at], m_column, today) ||
+            all[at].parentId.optional() != m_rows.at(row).parentId) {
+            return false;
+        }
+        repainted.append(row);
+    }
+    bool heights = false;
+    for (const int row : std::as_const(repainted)) {
+        Shown shown = m_rows.at(row);
+        const qsizetype tags = all[shown.row.index].tagIds.valueOr({}).size();
+        heights = heights || tags != shown.tags;
+        shown.tags = tags;
+        m_rows.replace(row, shown);
+        Q_EMIT dataChanged(index(row), index(row));
     }
     if (heights) {
         Q_EMIT layoutAboutToBeChanged();
         Q_EMIT layoutChanged();
     }
+    return true;
 }
 
-void SheetModel::rebuild()
+void SheetModel::follow(const QSet<qint64>& updated)
 {
-    m_ids.clear();
-    refresh();
+    Listed now = listed();
+    // A row whose depth or chips changed looks different though its own
+    // activity may not have changed (a parent moved).
+    QHash<qint64, Shown> before;
+    before.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row) {
+        before.insert(m_rows.idAt(row), m_rows.at(row));
+    }
+    QSet<qint64> changed = updated;
+    bool heights = false;
+    for (qsizetype i = 0; i < now.ids.size(); ++i) {
+        const auto was = before.constFind(now.ids[i]);
+        if (was == before.constEnd()) {
+            continue;
+        }
+        if (was->row.depth != now.rows[i].row.depth) {
+            changed.insert(now.ids[i]);
+        }
+        heights = heights || was->tags != now.rows[i].tags;
+    }
+    m_rows.update(*this, std::move(now.ids), std::move(now.rows), changed, Shown{{-1, 0}, {}, 0});
+    if (heights) {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+    }
 }
 
 } // namespace hourbloom::ui

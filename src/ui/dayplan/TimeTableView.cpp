@@ -1,6 +1,8 @@
 #include "ui/dayplan/TimeTableView.h"
 
-#include "core/shell/HomeController.h"
+#include "core/dayplan/Timetables.h"
+#include "core/shell/AppDateService.h"
+#include "core/shell/HomeLists.h"
 #include "ui/common/Theme.h"
 #include "ui/dayplan/TimeBlocks.h"
 #include "ui/dayplan/TimeTableEditor.h"
@@ -42,8 +44,9 @@ protected:
 
 } // namespace
 
-TimeTableView::TimeTableView(HomeController& home, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_home(home)
+TimeTableView::TimeTableView(HomeLists& lists, Timetables& timetables, const AppDateService& dates,
+                             const Clock& clock, QWidget* parent)
+    : QWidget(parent), m_lists(lists), m_timetables(timetables), m_dates(dates)
 {
     setObjectName(QStringLiteral("timeTableView"));
     auto* bar = new ButtonBar(this);
@@ -81,14 +84,21 @@ TimeTableView::TimeTableView(HomeController& home, const Clock& clock, QWidget* 
     connect(m_reset, &RoundButton::clicked, this, &TimeTableView::askReset);
 
     connect(m_type, &RoundButton::clicked, this, [this] {
-        Timetables& timetables = m_home.timetables();
-        timetables.changeType(timetables.type() == u"work" ? QStringLiteral("entertainment")
-                                                           : QStringLiteral("work"));
+        m_timetables.changeType(m_timetables.type() == u"work" ? QStringLiteral("entertainment")
+                                                               : QStringLiteral("work"));
     });
-    connect(m_timeline, &TimeBlocks::placed, &home, &HomeController::placeTodos);
-    connect(&home, &HomeController::listsChanged, this, &TimeTableView::refresh);
-    connect(&home.timetables(), &Timetables::changed, this, &TimeTableView::refresh);
-    connect(&home.dates(), &AppDateService::appDateChanged, this, &TimeTableView::refresh);
+    connect(m_timeline, &TimeBlocks::placed, this,
+            [this](const QList<std::pair<qint64, qint64>>& positions) {
+                m_lists.act(&ActivityOperations::placeTodos, positions);
+            });
+    // The timeline shows the day's todos and schedules, never the sheet.
+    connect(&lists, &HomeLists::changed, this, [this](const ListsDelta& delta) {
+        if (delta.reloaded || !delta.todos.isEmpty() || !delta.schedules.isEmpty()) {
+            refresh();
+        }
+    });
+    connect(&timetables, &Timetables::changed, this, &TimeTableView::refresh);
+    connect(&dates, &AppDateService::appDateChanged, this, &TimeTableView::refresh);
     refresh();
 }
 
@@ -106,7 +116,7 @@ void TimeTableView::setEditing(bool editing)
             auto* pane = new QWidget;
             auto* padding = new QVBoxLayout(pane);
             padding->setContentsMargins(10, 10, 10, 10);
-            m_editor = new TimeTableEditor(m_home.timetables(), pane);
+            m_editor = new TimeTableEditor(m_timetables, pane);
             padding->addWidget(m_editor);
             scroll->setWidget(pane);
             m_editorPane = scroll;
@@ -141,7 +151,7 @@ void TimeTableView::askReset()
     connect(question, &QMessageBox::finished, this, [this, question, yes] {
         m_question = nullptr;
         if (question->clickedButton() == yes) {
-            m_home.timetables().resetSchedule(m_home.timetables().type());
+            m_timetables.resetSchedule(m_timetables.type());
             if (m_editor) {
                 m_editor->reload();
             }
@@ -152,13 +162,12 @@ void TimeTableView::askReset()
 
 void TimeTableView::refresh()
 {
-    const Timetables& timetables = m_home.timetables();
-    const bool work = timetables.type() == u"work";
+    const bool work = m_timetables.type() == u"work";
     m_type->setFluentIcon(work ? QStringLiteral("backpack_24_regular")
                                : QStringLiteral("beach_24_regular"),
                           work ? tr("切换到娱乐时间表") : tr("切换到工作时间表"));
-    m_timeline->setDay(m_home.dates().appDateTimestamp(), timetables.blocks(), m_home.viewedTodos(),
-                       m_home.viewedSchedules());
+    m_timeline->setDay(m_dates.appDateTimestamp(), m_timetables.blocks(), m_lists.viewedTodos(),
+                       m_lists.viewedSchedules());
 }
 
 } // namespace hourbloom::ui

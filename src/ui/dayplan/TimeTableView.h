@@ -5,8 +5,10 @@
 class QStackedLayout;
 
 namespace hourbloom {
+class AppDateService;
 class Clock;
-class HomeController;
+class HomeLists;
+class Timetables;
 } // namespace hourbloom
 
 namespace hourbloom::ui {
@@ -21,7 +23,8 @@ class TimeTableView final : public QWidget
     Q_OBJECT
 
 public:
-    TimeTableView(HomeController& home, const Clock& clock, QWidget* parent = nullptr);
+    TimeTableView(HomeLists& lists, Timetables& timetables, const AppDateService& dates,
+                  const Clock& clock, QWidget* parent = nullptr);
 
     TimeBlocks& timeline() const { return *m_timeline; }
     RoundButton& typeButton() const { return *m_type; }
@@ -38,7 +41,9 @@ private:
     void refresh();
     void askReset();
 
-    HomeController& m_home;
+    HomeLists& m_lists;
+    Timetables& m_timetables;
+    const AppDateService& m_dates;
     RoundButton* m_type;
     RoundButton* m_edit;
     RoundButton* m_reset;

@@ -1,7 +1,7 @@
 #include "ui/shell/HomeView.h"
 
 #include "core/shell/AppContext.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
 #include "ui/activities/ActivityView.h"
 #include "ui/common/Theme.h"
@@ -41,15 +41,16 @@ QWidget* panel(const QString& name, const QMargins& padding, QWidget* parent)
 } // namespace
 
 HomeView::HomeView(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_settings(context.settings()),
-      m_home(std::make_unique<HomeController>(context)), m_midnight(context.clock())
+    : QWidget(parent), m_settings(context.settings()), m_page(std::make_unique<HomePage>(context)),
+      m_midnight(context.clock())
 {
     setObjectName(QStringLiteral("homeView"));
-    connect(&m_midnight, &MidnightWatch::dayChanged, m_home.get(),
-            &HomeController::checkDayRollOver);
+    HomePage& page = *m_page;
+    connect(&m_midnight, &MidnightWatch::dayChanged, &page.rollOver(), &DayRollOver::check);
 
     m_left = panel(QStringLiteral("schedulePanel"), QMargins(10, 5, 10, 15), this);
-    m_timetable = new TimeTableView(*m_home, context.clock(), m_left);
+    m_timetable =
+        new TimeTableView(page.lists(), page.timetables(), page.dates(), context.clock(), m_left);
     m_left->layout()->addWidget(m_timetable);
     m_leftHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 60, 400, false, this);
 
@@ -58,8 +59,8 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     m_todayPanel = panel(QStringLiteral("todayPanel"), QMargins(4, 4, 4, 4), m_middle);
-    m_header = new TodayHeader(m_home->dates(), context.pomo(), m_todayPanel);
-    m_today = new TodayView(*m_home);
+    m_header = new TodayHeader(page.dates(), context.pomo(), m_todayPanel);
+    m_today = new TodayView(page.lists(), page.dates(), page.selection());
     m_todayScroll = new QScrollArea(m_todayPanel);
     m_todayScroll->setAccessibleName(tr("今日"));
     m_todayScroll->setWidget(m_today);
@@ -70,8 +71,8 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     m_todayPanel->layout()->addWidget(m_todayScroll);
     m_topHandle = new PanelResizer(PanelResizer::Direction::Vertical, 0, 500, false, m_middle);
     m_taskPanel = panel(QStringLiteral("taskPanel"), QMargins(4, 4, 4, 4), m_middle);
-    m_task = new TaskView(*m_home, context.tasks(), context.tags(), context.writingTemplates(),
-                          m_taskPanel);
+    m_task = new TaskView(page.lists(), page.selection(), page.navigation(), context.tasks(),
+                          context.tags(), context.writingTemplates(), m_taskPanel);
     m_taskPanel->layout()->addWidget(m_task);
     connect(m_task, &TaskView::linkRequested, this, &HomeView::linkRequested);
     middle->addWidget(m_todayPanel);
@@ -80,8 +81,9 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
 
     m_rightHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 50, 1600, true, this);
     m_right = panel(QStringLiteral("activityPanel"), QMargins(8, 8, 8, 8), this);
-    m_activities =
-        new ActivityView(*m_home, context.tags(), context.settings(), context.clock(), m_right);
+    m_activities = new ActivityView(page.lists(), page.selection(), page.navigation(),
+                                    page.tagMaker(), context.tags(), context.settings(),
+                                    context.clock(), context.ids(), m_right);
     m_right->layout()->addWidget(m_activities);
 
     auto* row = new QHBoxLayout(this);
@@ -96,8 +98,9 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     row->addWidget(m_rightHandle);
     row->addWidget(m_right);
 
-    connect(m_header, &TodayHeader::navigate, m_home.get(), &HomeController::navigateDate);
-    m_finish = std::make_unique<FinishWatch>(*m_home, context.clock());
+    connect(m_header, &TodayHeader::navigate, &page.navigation(), &HomeNavigation::navigateDate);
+    m_finish = std::make_unique<FinishWatch>(page.lists(), page.timetables(), page.dates(),
+                                             context.clock());
     connect(m_finish.get(), &FinishWatch::changed, this,
             [this] { m_header->setForecast(m_finish->forecast()); });
     m_header->setForecast(m_finish->forecast());
@@ -120,8 +123,8 @@ HomeView::~HomeView()
     if (m_watchedWindow) {
         m_watchedWindow->removeEventFilter(this);
     }
-    // The panels act on the controller (an open editor commits as it closes),
-    // so they go before it does.
+    // The panels act on the lists (an open editor commits as it closes), so
+    // they go before the lists do.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -187,7 +190,7 @@ void HomeView::showEvent(QShowEvent* event)
         m_watchedWindow = top;
         top->installEventFilter(this);
     }
-    m_home->checkDayRollOver();
+    m_page->rollOver().check();
     m_midnight.start();
     m_finish->setActive(true);
 }
@@ -203,7 +206,7 @@ bool HomeView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedWindow &&
         (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
-        m_home->checkDayRollOver();
+        m_page->rollOver().check();
     }
     return QWidget::eventFilter(watched, event);
 }

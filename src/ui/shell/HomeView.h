@@ -10,7 +10,7 @@ class QScrollArea;
 
 namespace hourbloom {
 class AppContext;
-class HomeController;
+class HomePage;
 class SettingsStore;
 } // namespace hourbloom
 
@@ -38,7 +38,7 @@ public:
     explicit HomeView(AppContext& context, QWidget* parent = nullptr);
     ~HomeView() override;
 
-    HomeController& controller() const { return *m_home; }
+    HomePage& page() const { return *m_page; }
     TodayHeader& header() const { return *m_header; }
     TodayView& todayView() const { return *m_today; }
     QWidget& leftPanel() const { return *m_left; }
@@ -72,7 +72,7 @@ private:
     void setTopHeight(int height);
 
     SettingsStore& m_settings;
-    std::unique_ptr<HomeController> m_home;
+    std::unique_ptr<HomePage> m_page;
     // A day that begins while the page is shown, the window focused all along.
     MidnightWatch m_midnight;
     std::unique_ptr<FinishWatch> m_finish;

@@ -1,6 +1,7 @@
 #include "ui/today/ScheduleDelegate.h"
 
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
+#include "core/shell/HomeSelection.h"
 #include "core/today/TodayRows.h"
 #include "ui/common/Theme.h"
 #include "ui/today/IdleSky.h"
@@ -10,27 +11,28 @@
 
 namespace hourbloom::ui {
 
-ScheduleDelegate::ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObject* parent)
-    : TodayDelegate(model, parent), m_schedules(model), m_sky(sky)
+ScheduleDelegate::ScheduleDelegate(ScheduleTableModel& model, HomeSelection& selection,
+                                   IdleSky& sky, QObject* parent)
+    : TodayDelegate(model, parent), m_schedules(model), m_selection(selection), m_sky(sky)
 {
 }
 
 void ScheduleDelegate::pressButton(todaycells::RowButton button, int row)
 {
-    HomeController& home = m_schedules.home();
+    HomeLists& lists = m_schedules.lists();
     const qint64 id = m_schedules.rowId(row);
     switch (button) {
     case todaycells::RowButton::Track:
-        if (const auto task = home.convertScheduleToTask(id)) {
-            home.selection().selectTask(task->id.optional());
+        if (const auto task = lists.act(&ActivityOperations::convertScheduleToTask, id)) {
+            m_selection.selectTask(task->id.optional());
             m_schedules.say(tr("已转换为任务"));
         }
         break;
     case todaycells::RowButton::Repeat:
-        home.repeatSchedule(id);
+        lists.act(&ActivityOperations::repeatSchedule, id);
         break;
     case todaycells::RowButton::Cancel:
-        home.cancelSchedule(id);
+        lists.act(&ActivityOperations::cancelSchedule, id);
         break;
     case todaycells::RowButton::Suspend:
         break;
@@ -39,8 +41,8 @@ void ScheduleDelegate::pressButton(todaycells::RowButton button, int row)
 
 void ScheduleDelegate::toggleDone(int row)
 {
-    m_schedules.home().updateScheduleStatus(m_schedules.rowId(row),
-                                            m_schedules.statusAt(row) != ActivityStatus::Done);
+    m_schedules.lists().act(&ActivityOperations::updateScheduleStatus, m_schedules.rowId(row),
+                            m_schedules.statusAt(row) != ActivityStatus::Done);
 }
 
 void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,

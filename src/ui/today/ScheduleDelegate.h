@@ -2,6 +2,10 @@
 
 #include "ui/today/TodayDelegate.h"
 
+namespace hourbloom {
+class HomeSelection;
+}
+
 namespace hourbloom::ui {
 
 class IdleSky;
@@ -14,7 +18,8 @@ class ScheduleDelegate final : public TodayDelegate
     Q_OBJECT
 
 public:
-    ScheduleDelegate(ScheduleTableModel& model, IdleSky& sky, QObject* parent = nullptr);
+    ScheduleDelegate(ScheduleTableModel& model, HomeSelection& selection, IdleSky& sky,
+                     QObject* parent = nullptr);
 
     void toggleDone(int row) override;
 
@@ -27,6 +32,7 @@ protected:
 
 private:
     ScheduleTableModel& m_schedules;
+    HomeSelection& m_selection;
     IdleSky& m_sky;
 };
 

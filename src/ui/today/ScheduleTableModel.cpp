@@ -1,7 +1,7 @@
 #include "ui/today/ScheduleTableModel.h"
 
 #include "core/common/DateHelpers.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
 #include "core/today/TodayRows.h"
 
 namespace hourbloom::ui {
@@ -11,10 +11,15 @@ QStringList ScheduleTableModel::headers() const
     return {QString(), tr("开始"), tr("结束"), tr("分钟"), tr("描述"), tr("地点"), tr("操作")};
 }
 
-void ScheduleTableModel::load()
+ScheduleList ScheduleTableModel::dayRows() const
 {
-    const ScheduleList day = home().viewedSchedules();
-    setRows(day, todayrows::scheduleOrder(day));
+    const ScheduleList day = lists().viewedSchedules();
+    ScheduleList ordered;
+    ordered.reserve(day.size());
+    for (const qsizetype at : todayrows::scheduleOrder(day)) {
+        ordered.append(day[at]);
+    }
+    return ordered;
 }
 
 bool ScheduleTableModel::isEditableText(int column) const
@@ -24,6 +29,9 @@ bool ScheduleTableModel::isEditableText(int column) const
 
 Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (isEditableText(index.column())) {
         flags |= Qt::ItemIsEditable;
@@ -57,11 +65,11 @@ QString ScheduleTableModel::displayText(int row, int column) const
         return dates::formatHourMinute(range.has() ? range->start : std::nullopt);
     case EndColumn:
         return dates::formatHourMinute(s.doneTime.optional());
-    case FourthColumn:
+    case PriorityOrMinutesColumn:
         return range.has() ? range->duration : QStringLiteral("min");
     case TitleColumn:
         return titleAt(row);
-    case SixthColumn: {
+    case PomodorosOrPlaceColumn: {
         const QString location = s.location.valueOr(QString());
         return location.isEmpty() ? QStringLiteral("-") : location;
     }
@@ -95,13 +103,13 @@ bool ScheduleTableModel::setData(const QModelIndex& index, const QVariant& value
         if (text.trimmed().isEmpty()) {
             return false;
         }
-        home().editScheduleTitle(id, text.trimmed());
+        lists().act(&ActivityOperations::editScheduleTitle, id, text.trimmed());
         return true;
     case EndColumn:
         if (!text.isEmpty() && !todayrows::isValidClockText(text)) {
             return false;
         }
-        home().editScheduleDone(id, text);
+        lists().act(&ActivityOperations::editScheduleDone, id, text);
         return true;
     default:
         return false;

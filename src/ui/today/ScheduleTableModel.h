@@ -24,7 +24,11 @@ protected:
     QList<todaycells::RowButton> rowButtons(int row) const override;
     QString displayText(int row, int column) const override;
     QString editText(int row, int column) const override;
-    void load() override;
+    QList<Schedule> dayRows() const override;
+    const RecordChanges& changesOf(const ListsDelta& delta) const override
+    {
+        return delta.schedules;
+    }
 };
 
 } // namespace hourbloom::ui

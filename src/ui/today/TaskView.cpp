@@ -1,7 +1,9 @@
 #include "ui/today/TaskView.h"
 
 #include "core/activities/TagStore.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
+#include "core/shell/HomeNavigation.h"
+#include "core/shell/HomeSelection.h"
 #include "core/today/RecordStrip.h"
 #include "core/today/TaskService.h"
 #include "ui/today/RecordStripView.h"
@@ -19,9 +21,11 @@ namespace hourbloom::ui {
 
 Q_LOGGING_CATEGORY(lcTaskView, "hourbloom.task")
 
-TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tags,
+TaskView::TaskView(HomeLists& lists, const HomeSelection& selection,
+                   const HomeNavigation& navigation, TaskService& tasks, const TagStore& tags,
                    WritingTemplates& templates, QWidget* parent)
-    : QWidget(parent), m_home(home), m_tasks(tasks)
+    : QWidget(parent), m_lists(lists), m_selection(selection), m_navigation(navigation),
+      m_tasks(tasks)
 {
     setObjectName(QStringLiteral("taskView"));
     m_strip = new RecordStripView;
@@ -80,14 +84,14 @@ TaskView::TaskView(HomeController& home, TaskService& tasks, const TagStore& tag
                     result.dueDate
                         ? std::optional<qint64>(result.dueDate->startOfDay().toMSecsSinceEpoch())
                         : std::nullopt;
-                m_home.recordInterruption(*m_shown, result.description, result.classType,
-                                          result.activityClass, due);
+                m_lists.act(&ActivityOperations::recordInterruption, *m_shown, result.description,
+                            result.classType, result.activityClass, due);
             });
-    connect(&home.selection(), &HomeSelection::changed, this, &TaskView::refresh);
+    connect(&selection, &HomeSelection::changed, this, &TaskView::refresh);
     connect(&tasks, &TaskService::changed, this, &TaskView::refresh);
     // An edit of the lists may change the activity's tags, never the record:
     // the record is not read again for each keystroke in the sheet.
-    connect(&home, &HomeController::listsChanged, this, &TaskView::refreshTags);
+    connect(&lists, &HomeLists::changed, this, &TaskView::refreshTags);
     connect(&tags, &TagStore::changed, this, &TaskView::refreshTags);
     m_tags = &tags;
     refresh();
@@ -100,7 +104,7 @@ QWidget& TaskView::tagBox() const
 
 void TaskView::refresh()
 {
-    const std::optional<qint64> selected = m_home.selection().selectedTaskId();
+    const std::optional<qint64> selected = m_selection.selectedTaskId();
     const std::optional<TrackedTask> task = selected ? m_tasks.getTask(*selected) : std::nullopt;
     const std::optional<qint64> shown = task ? selected : std::nullopt;
     const QList<StripTile> tiles = task ? recordstrip::tiles(*task) : QList<StripTile>{};
@@ -117,7 +121,7 @@ void TaskView::refresh()
 
 void TaskView::refreshTags()
 {
-    const QList<qint64> tagIds = m_shown ? m_home.taskPanelTagIds() : QList<qint64>{};
+    const QList<qint64> tagIds = m_shown ? m_navigation.taskPanelTagIds() : QList<qint64>{};
     const QList<Tag> tags = m_tags->getTagsByIds(tagIds);
     if (tags != m_tagBox->tags()) {
         m_tagBox->setTags(tags);

@@ -6,7 +6,9 @@
 class QScrollArea;
 
 namespace hourbloom {
-class HomeController;
+class HomeLists;
+class HomeNavigation;
+class HomeSelection;
 class TagStore;
 class TaskService;
 class WritingTemplates;
@@ -26,8 +28,9 @@ class TaskView final : public QWidget
     Q_OBJECT
 
 public:
-    TaskView(HomeController& home, TaskService& tasks, const TagStore& tags,
-             WritingTemplates& templates, QWidget* parent = nullptr);
+    TaskView(HomeLists& lists, const HomeSelection& selection, const HomeNavigation& navigation,
+             TaskService& tasks, const TagStore& tags, WritingTemplates& templates,
+             QWidget* parent = nullptr);
 
     RecordStripView& strip() const { return *m_strip; }
     TaskButtons& buttons() const { return *m_buttons; }
@@ -41,7 +44,9 @@ private:
     void refresh();
     void refreshTags();
 
-    HomeController& m_home;
+    HomeLists& m_lists;
+    const HomeSelection& m_selection;
+    const HomeNavigation& m_navigation;
     TaskService& m_tasks;
     RecordStripView* m_strip;
     QScrollArea* m_stripScroll;

@@ -96,15 +96,15 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  Qt::AlignHCenter);
         break;
     }
-    case Column::FourthColumn:
-        paintFourth(*painter, cell, row);
+    case Column::PriorityOrMinutesColumn:
+        paintPriorityOrMinutes(*painter, cell, row);
         break;
     case Column::TitleColumn:
         todaycells::paintRowText(*painter, body.adjusted(titlePadding(), 0, -titlePadding(), 0),
                                  m_model.titleAt(row), status, true, Qt::AlignLeft);
         break;
-    case Column::SixthColumn:
-        paintSixth(*painter, cell, row, pointer);
+    case Column::PomodorosOrPlaceColumn:
+        paintPomodorosOrPlace(*painter, cell, row, pointer);
         break;
     case Column::ActionsColumn:
         for (const todaycells::PlacedButton& placed :
@@ -122,28 +122,31 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->restore();
 }
 
-void TodayDelegate::paintFourth(QPainter& painter, const QRect& cell, int row) const
+void TodayDelegate::paintPriorityOrMinutes(QPainter& painter, const QRect& cell, int row) const
 {
-    todaycells::paintRowText(painter, cell.adjusted(0, 3, 0, 0),
-                             m_model.data(m_model.index(row, Column::FourthColumn)).toString(),
-                             m_model.statusAt(row), false, Qt::AlignHCenter);
+    todaycells::paintRowText(
+        painter, cell.adjusted(0, 3, 0, 0),
+        m_model.data(m_model.index(row, Column::PriorityOrMinutesColumn)).toString(),
+        m_model.statusAt(row), false, Qt::AlignHCenter);
 }
 
-void TodayDelegate::paintSixth(QPainter& painter, const QRect& cell, int row, const QPoint&) const
+void TodayDelegate::paintPomodorosOrPlace(QPainter& painter, const QRect& cell, int row,
+                                          const QPoint&) const
 {
-    todaycells::paintRowText(painter, cell.adjusted(4, 3, -4, 0),
-                             m_model.data(m_model.index(row, Column::SixthColumn)).toString(),
-                             m_model.statusAt(row), false, Qt::AlignLeft);
+    todaycells::paintRowText(
+        painter, cell.adjusted(4, 3, -4, 0),
+        m_model.data(m_model.index(row, Column::PomodorosOrPlaceColumn)).toString(),
+        m_model.statusAt(row), false, Qt::AlignLeft);
 }
 
 void TodayDelegate::paintTitleBackground(QPainter&, const QStyleOptionViewItem&, int) const {}
 
-bool TodayDelegate::clickSixth(const QRect&, int, const QPoint&)
+bool TodayDelegate::clickPomodoros(const QRect&, int, const QPoint&)
 {
     return false;
 }
 
-QString TodayDelegate::sixthTip(const QRect&, int, const QPoint&) const
+QString TodayDelegate::pomodorosTip(const QRect&, int, const QPoint&) const
 {
     return {};
 }
@@ -207,8 +210,8 @@ bool TodayDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
             return true;
         }
         return false;
-    case Column::SixthColumn:
-        return clickSixth(option.rect, row, at);
+    case Column::PomodorosOrPlaceColumn:
+        return clickPomodoros(option.rect, row, at);
     case Column::ActionsColumn:
         for (const todaycells::PlacedButton& placed :
              todaycells::placeRowButtons(option.rect, m_model.rowButtons(row))) {
@@ -237,8 +240,8 @@ bool TodayDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                 tip = todaycells::rowButtonTip(placed.button);
             }
         }
-    } else if (index.column() == Column::SixthColumn) {
-        tip = sixthTip(option.rect, index.row(), event->pos());
+    } else if (index.column() == Column::PomodorosOrPlaceColumn) {
+        tip = pomodorosTip(option.rect, index.row(), event->pos());
     } else {
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
@@ -253,7 +256,7 @@ bool TodayDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 QWidget* TodayDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                      const QModelIndex& index) const
 {
-    if (index.column() == Column::FourthColumn) {
+    if (index.column() == Column::PriorityOrMinutesColumn) {
         auto* spin = new QSpinBox(parent);
         spin->setRange(0, 10);
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -285,7 +288,7 @@ void TodayDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionView
     case Column::TitleColumn:
         place = cell.adjusted(5, 1, -5, -1);
         break;
-    case Column::FourthColumn:
+    case Column::PriorityOrMinutesColumn:
         place = QRect(0, 0, 30, cell.height() - 2);
         place.moveCenter(cell.center());
         break;

@@ -40,14 +40,15 @@ public:
 
 protected:
     virtual void pressButton(todaycells::RowButton button, int row) = 0;
-    virtual void paintFourth(QPainter& painter, const QRect& cell, int row) const;
-    virtual void paintSixth(QPainter& painter, const QRect& cell, int row,
-                            const QPoint& pointer) const;
+    virtual void paintPriorityOrMinutes(QPainter& painter, const QRect& cell, int row) const;
+    virtual void paintPomodorosOrPlace(QPainter& painter, const QRect& cell, int row,
+                                       const QPoint& pointer) const;
     virtual void paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,
                                       int row) const;
-    // A click (on release) in the sixth column; true when it did something.
-    virtual bool clickSixth(const QRect& cell, int row, const QPoint& at);
-    virtual QString sixthTip(const QRect& cell, int row, const QPoint& at) const;
+    // A click (on release) in the pomodoro column (a schedule's place does
+    // nothing); true when it did something.
+    virtual bool clickPomodoros(const QRect& cell, int row, const QPoint& at);
+    virtual QString pomodorosTip(const QRect& cell, int row, const QPoint& at) const;
     virtual int titlePadding() const { return 4; }
     virtual QString titleEditorPadding() const { return QStringLiteral("2px 4px"); }
 

@@ -51,7 +51,7 @@ QToolButton* dayButton(QStringView icon, const QString& tip, QWidget* parent)
 
 } // namespace
 
-TodayHeader::TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent)
+TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget* parent)
     : QWidget(parent), m_dates(dates), m_tally(tally)
 {
     m_date = new PillLabel(this);

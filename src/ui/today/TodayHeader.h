@@ -27,7 +27,7 @@ class TodayHeader final : public QWidget
     Q_OBJECT
 
 public:
-    TodayHeader(AppDateService& dates, PomoTally& tally, QWidget* parent = nullptr);
+    TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget* parent = nullptr);
 
     PillLabel& dateLabel() const { return *m_date; }
     PomoBadge& pomodoroBadge() const { return *m_badge; }
@@ -49,7 +49,7 @@ private:
     void refresh();
     void chooseDate(const QDate& date);
 
-    AppDateService& m_dates;
+    const AppDateService& m_dates;
     PomoTally& m_tally;
     PillLabel* m_date;
     PomoBadge* m_badge;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/KeyedRows.h"
 #include "ui/today/TodayTableModel.h"
 
 namespace hourbloom::ui {
@@ -11,45 +12,76 @@ template <typename Record> class TodayRecordModel : public TodayTableModel
 public:
     using TodayTableModel::TodayTableModel;
 
-    const Record& recordAt(int row) const { return m_rows[row]; }
+    const Record& recordAt(int row) const { return m_rows.at(row); }
 
-    qint64 rowId(int row) const override { return m_rows[row].id.valueOr(0); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows.size();
+    }
+    int rowOf(qint64 id) const override { return m_rows.rowOf(id); }
+    qint64 rowId(int row) const override { return m_rows.at(row).id.valueOr(0); }
     std::optional<qint64> activityIdAt(int row) const override
     {
-        return m_rows[row].activityId.optional();
+        return m_rows.at(row).activityId.optional();
     }
-    std::optional<qint64> taskIdAt(int row) const override { return m_rows[row].taskId.optional(); }
+    std::optional<qint64> taskIdAt(int row) const override
+    {
+        return m_rows.at(row).taskId.optional();
+    }
     ActivityStatus statusAt(int row) const override
     {
-        return m_rows[row].status.valueOr(ActivityStatus::Idle);
+        return m_rows.at(row).status.valueOr(ActivityStatus::Idle);
     }
     QString titleAt(int row) const override
     {
-        return m_rows[row].activityTitle.valueOr(QStringLiteral("-"));
+        return m_rows.at(row).activityTitle.valueOr(QStringLiteral("-"));
+    }
+
+    void reload() override
+    {
+        beginResetModel();
+        const QList<Record> day = dayRows();
+        m_rows.reset(idsOf(day), day);
+        endResetModel();
+    }
+    void apply(const ListsDelta& delta) override
+    {
+        if (delta.reloaded) {
+            reload();
+            return;
+        }
+        const RecordChanges& changes = changesOf(delta);
+        if (changes.isEmpty()) {
+            return;
+        }
+        QSet<qint64> changed = changes.updated;
+        if (changes.withoutId) {
+            changed.insert(0); // a row without an id is looked at each time
+        }
+        const QList<Record> day = dayRows();
+        m_rows.update(*this, idsOf(day), day, changed, Record{});
     }
 
 protected:
-    // The day's records, shown in `order` (indexes into `day`).
-    void setRows(const QList<Record>& day, const QList<qsizetype>& order)
-    {
-        m_rows.clear();
-        m_rows.reserve(day.size());
-        for (qsizetype at : order) {
-            m_rows.append(day[at]);
-        }
-    }
-    QList<size_t> fingerprints() const override
-    {
-        QList<size_t> result;
-        result.reserve(m_rows.size());
-        for (const Record& record : m_rows) {
-            result.append(record.fingerprint());
-        }
-        return result;
-    }
+    // The day's records, in the table's order.
+    virtual QList<Record> dayRows() const = 0;
+    // The changes of the table's list.
+    virtual const RecordChanges& changesOf(const ListsDelta& delta) const = 0;
 
 private:
-    QList<Record> m_rows;
+    template <typename> friend class KeyedRows;
+
+    static QList<qint64> idsOf(const QList<Record>& records)
+    {
+        QList<qint64> ids;
+        ids.reserve(records.size());
+        for (const Record& record : records) {
+            ids.append(record.id.valueOr(0));
+        }
+        return ids;
+    }
+
+    KeyedRows<Record> m_rows;
 };
 
 } // namespace hourbloom::ui

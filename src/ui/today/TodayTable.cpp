@@ -21,11 +21,11 @@ namespace {
 
 using Column = TodayTableModel::Column;
 
-// Fixed widths of the columns that have one; the title and the sixth column
-// share the rest, 40 : 30, at least 100 and 80 pixels.
+// Fixed widths of the columns that have one; the title and the pomodoros (or
+// place) share the rest, 40 : 30, at least 100 and 80 pixels.
 constexpr int fixedWidths[] = {18, 36, 36, 32, 0, 0, 68};
 constexpr int minTitleWidth = 100;
-constexpr int minSixthWidth = 80;
+constexpr int minPomodorosWidth = 80;
 
 } // namespace
 
@@ -68,10 +68,15 @@ TodayTable::TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selecti
     palette.setColor(QPalette::Base, themeColor(u"--color-background"));
     setPalette(palette);
 
-    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+    // The table is as tall as its rows.
+    const auto rowsChanged = [this] {
         m_hoveredRow = -1;
         fitHeight();
-    });
+    };
+    connect(&model, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(&model, &QAbstractItemModel::rowsMoved, this, rowsChanged);
     connect(&selection, &HomeSelection::changed, viewport(), qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TodayTable::fitHeight);
     fitHeight();
@@ -118,13 +123,13 @@ void TodayTable::layOutColumns()
         fixed += w;
     }
     const int rest = std::max(0, width - fixed);
-    // The free width goes 4 : 3 to the title and the sixth column.
+    // The free width goes 4 : 3 to the title and the pomodoros (or place).
     const int title = std::max(minTitleWidth, rest * 4 / 7);
-    const int sixth = std::max(minSixthWidth, rest - rest * 4 / 7);
+    const int pomodoros = std::max(minPomodorosWidth, rest - rest * 4 / 7);
     for (int column = 0; column < TodayTableModel::ColumnCount; ++column) {
-        const int w = column == Column::TitleColumn   ? title
-                      : column == Column::SixthColumn ? sixth
-                                                      : fixedWidths[column];
+        const int w = column == Column::TitleColumn              ? title
+                      : column == Column::PomodorosOrPlaceColumn ? pomodoros
+                                                                 : fixedWidths[column];
         setColumnWidth(column, w);
     }
 }
@@ -181,7 +186,7 @@ void TodayTable::mouseReleaseEvent(QMouseEvent* event)
     QTableView::mouseReleaseEvent(event);
     // A todo's priority opens its editor with one click.
     if (event->button() == Qt::LeftButton && m_kind == Kind::Todos && index.isValid() &&
-        index.column() == Column::FourthColumn && state() != EditingState) {
+        index.column() == Column::PriorityOrMinutesColumn && state() != EditingState) {
         edit(index);
     }
 }
@@ -340,7 +345,7 @@ void TodayTable::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Plus:
     case Qt::Key_Minus:
         if (row >= 0 && todayDelegate()) {
-            todayDelegate()->runCellAction(row, Column::SixthColumn,
+            todayDelegate()->runCellAction(row, Column::PomodorosOrPlaceColumn,
                                            event->key() == Qt::Key_Plus
                                                ? todaycells::tickNextBoxAction
                                                : todaycells::untickLastBoxAction);
@@ -358,6 +363,17 @@ void TodayTable::currentChanged(const QModelIndex& current, const QModelIndex& p
     if (hasFocus() && current.isValid() && current.row() != previous.row()) {
         selectRowOf(current.row());
     }
+}
+
+void TodayTable::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // A row that goes takes the keyboard's place with it: no other row is
+    // selected in its stead.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end) {
+        selectionModel()->clearCurrentIndex();
+    }
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void TodayTable::paintEvent(QPaintEvent* event)

@@ -1,15 +1,15 @@
 #include "ui/today/TodayTableModel.h"
 
+#include "core/shell/AppDateService.h"
+#include "core/shell/HomeLists.h"
+
 namespace hourbloom::ui {
 
-TodayTableModel::TodayTableModel(HomeController& home, QObject* parent)
-    : QAbstractTableModel(parent), m_home(home)
+TodayTableModel::TodayTableModel(HomeLists& lists, const AppDateService& dates, QObject* parent)
+    : QAbstractTableModel(parent), m_lists(lists), m_dates(dates)
 {
-}
-
-int TodayTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_ids.size());
+    connect(&lists, &HomeLists::changed, this, [this](const ListsDelta& delta) { apply(delta); });
+    connect(&dates, &AppDateService::appDateChanged, this, [this] { reload(); });
 }
 
 int TodayTableModel::columnCount(const QModelIndex& parent) const
@@ -26,8 +26,8 @@ QVariant TodayTableModel::headerData(int section, Qt::Orientation orientation, i
         return headers().value(section);
     }
     if (role == Qt::TextAlignmentRole) {
-        return section == SixthColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                      : QVariant(Qt::AlignCenter);
+        return section == PomodorosOrPlaceColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignCenter);
     }
     return {};
 }
@@ -53,8 +53,11 @@ QVariant TodayTableModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags TodayTableModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (isEditableText(index.column()) || index.column() == FourthColumn) {
+    if (isEditableText(index.column()) || index.column() == PriorityOrMinutesColumn) {
         flags |= Qt::ItemIsEditable;
     }
     return flags;
@@ -84,36 +87,6 @@ QString TodayTableModel::spokenText(int row, int column) const
         return shown.isEmpty() ? tr("空") : shown;
     }
     }
-}
-
-int TodayTableModel::rowOf(qint64 id) const
-{
-    return int(m_ids.indexOf(id));
-}
-
-void TodayTableModel::refresh()
-{
-    load();
-    QList<qint64> ids;
-    const int rows = int(fingerprints().size());
-    ids.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        ids.append(rowId(row));
-    }
-    QList<size_t> next = fingerprints();
-    if (ids != m_ids) {
-        beginResetModel();
-        m_ids = std::move(ids);
-        m_fingerprints = std::move(next);
-        endResetModel();
-        return;
-    }
-    for (int row = 0; row < rows; ++row) {
-        if (next[row] != m_fingerprints[row]) {
-            Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
-        }
-    }
-    m_fingerprints = std::move(next);
 }
 
 } // namespace hourbloom::ui

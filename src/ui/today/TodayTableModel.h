@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/ListsDelta.h"
 #include "core/records/RecordValues.h"
 #include "ui/today/TodayCells.h"
 
@@ -7,13 +8,16 @@
 #include <optional>
 
 namespace hourbloom {
-class HomeController;
-}
+class AppDateService;
+class HomeLists;
+} // namespace hourbloom
 
 namespace hourbloom::ui {
 
 // What the day's two tables share: seven columns, one row per record of the
-// day on show in the table's order, and the ids a click on a row selects.
+// day on show in the table's order, and the ids a click on a row selects. The
+// rows follow the lists' changes row by row; another day on show is another
+// set of rows.
 class TodayTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,16 +28,15 @@ public:
         DoneColumn,
         StartColumn,
         EndColumn,
-        FourthColumn, // priority of a todo, minutes of a schedule
+        PriorityOrMinutesColumn, // priority of a todo, minutes of a schedule
         TitleColumn,
-        SixthColumn, // pomodoros of a todo, location of a schedule
+        PomodorosOrPlaceColumn, // pomodoros of a todo, location of a schedule
         ActionsColumn,
         ColumnCount,
     };
 
-    explicit TodayTableModel(HomeController& home, QObject* parent = nullptr);
+    TodayTableModel(HomeLists& lists, const AppDateService& dates, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -46,17 +49,18 @@ public:
     virtual ActivityStatus statusAt(int row) const = 0;
     virtual QString titleAt(int row) const = 0;
     // The row of a record id, or -1.
-    int rowOf(qint64 id) const;
+    virtual int rowOf(qint64 id) const = 0;
     // "双击编辑": the cells a double-click opens.
     virtual bool isEditableText(int column) const = 0;
     // The buttons at the end of a row, by the record's state.
     virtual QList<todaycells::RowButton> rowButtons(int row) const = 0;
 
-    // Reads the day's rows again: the rows that changed are announced, and
-    // the whole table only when rows came, went or moved.
-    void refresh();
+    // Reads the day's rows again, as a new set.
+    virtual void reload() = 0;
+    // The lists changed as `delta` says: rows come, go, move or repaint.
+    virtual void apply(const ListsDelta& delta) = 0;
 
-    HomeController& home() const { return m_home; }
+    HomeLists& lists() const { return m_lists; }
     // Shows a short message in the bubble.
     void say(const QString& text) { Q_EMIT message(text); }
 
@@ -71,15 +75,11 @@ protected:
     // What a screen reader says for a cell: the shown text, and words for
     // what is only drawn (the done box, the row's buttons).
     virtual QString spokenText(int row, int column) const;
-    // Loads the day's records in the table's order; their fingerprints tell a
-    // changed row from an unchanged one.
-    virtual void load() = 0;
-    virtual QList<size_t> fingerprints() const = 0;
+    const AppDateService& dates() const { return m_dates; }
 
 private:
-    HomeController& m_home;
-    QList<qint64> m_ids;
-    QList<size_t> m_fingerprints;
+    HomeLists& m_lists;
+    const AppDateService& m_dates;
 };
 
 } // namespace hourbloom::ui

@@ -1,6 +1,5 @@
 #include "ui/today/TodayView.h"
 
-#include "core/shell/HomeController.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/MessageBubble.h"
 #include "ui/today/IdleSky.h"
@@ -14,17 +13,18 @@
 
 namespace hourbloom::ui {
 
-TodayView::TodayView(HomeController& home, QWidget* parent)
-    : QWidget(parent), m_home(home), m_todos(new TodoTableModel(home, this)),
-      m_schedules(new ScheduleTableModel(home, this)), m_sky(new IdleSky(this))
+TodayView::TodayView(HomeLists& lists, const AppDateService& dates, HomeSelection& selection,
+                     QWidget* parent)
+    : QWidget(parent), m_todos(new TodoTableModel(lists, dates, this)),
+      m_schedules(new ScheduleTableModel(lists, dates, this)), m_sky(new IdleSky(this))
 {
-    m_todos->refresh();
-    m_schedules->refresh();
-    m_todoTable = new TodayTable(TodayTable::Kind::Todos, *m_todos, home.selection(), this);
-    m_todoTable->setItemDelegate(new TodoDelegate(*m_todos, m_todoTable));
-    m_scheduleTable =
-        new TodayTable(TodayTable::Kind::Schedules, *m_schedules, home.selection(), this);
-    m_scheduleTable->setItemDelegate(new ScheduleDelegate(*m_schedules, *m_sky, m_scheduleTable));
+    m_todos->reload();
+    m_schedules->reload();
+    m_todoTable = new TodayTable(TodayTable::Kind::Todos, *m_todos, selection, this);
+    m_todoTable->setItemDelegate(new TodoDelegate(*m_todos, selection, m_todoTable));
+    m_scheduleTable = new TodayTable(TodayTable::Kind::Schedules, *m_schedules, selection, this);
+    m_scheduleTable->setItemDelegate(
+        new ScheduleDelegate(*m_schedules, selection, *m_sky, m_scheduleTable));
 
     QPalette white = palette();
     white.setColor(QPalette::Window, themeColor(u"--color-background"));
@@ -43,17 +43,10 @@ TodayView::TodayView(HomeController& home, QWidget* parent)
     }
     connect(m_todos, &TodayTableModel::message, this, &TodayView::showMessage);
     connect(m_schedules, &TodayTableModel::message, this, &TodayView::showMessage);
-    connect(&home, &HomeController::listsChanged, this, &TodayView::refresh);
     connect(m_sky, &IdleSky::frame, this, &TodayView::nextSkyFrame);
 }
 
 TodayView::~TodayView() = default;
-
-void TodayView::refresh()
-{
-    m_todos->refresh();
-    m_schedules->refresh();
-}
 
 void TodayView::showMessage(const QString& text)
 {

@@ -3,8 +3,10 @@
 #include <QWidget>
 
 namespace hourbloom {
-class HomeController;
-}
+class AppDateService;
+class HomeLists;
+class HomeSelection;
+} // namespace hourbloom
 
 namespace hourbloom::ui {
 
@@ -20,7 +22,8 @@ class TodayView final : public QWidget
     Q_OBJECT
 
 public:
-    explicit TodayView(HomeController& home, QWidget* parent = nullptr);
+    TodayView(HomeLists& lists, const AppDateService& dates, HomeSelection& selection,
+              QWidget* parent = nullptr);
     ~TodayView() override;
 
     TodayTable& todoTable() const { return *m_todoTable; }
@@ -31,10 +34,8 @@ public:
 
 private:
     void showMessage(const QString& text);
-    void refresh();
     void nextSkyFrame();
 
-    HomeController& m_home;
     TodoTableModel* m_todos;
     ScheduleTableModel* m_schedules;
     IdleSky* m_sky;

@@ -1,6 +1,7 @@
 #include "ui/today/TodoDelegate.h"
 
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
+#include "core/shell/HomeSelection.h"
 #include "core/today/TodayRows.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/Icons.h"
@@ -20,44 +21,45 @@ constexpr int estimateButton = 16;
 
 } // namespace
 
-TodoDelegate::TodoDelegate(TodoTableModel& model, QWidget* dialogParent)
-    : TodayDelegate(model, dialogParent), m_todos(model), m_dialogParent(dialogParent)
+TodoDelegate::TodoDelegate(TodoTableModel& model, HomeSelection& selection, QWidget* dialogParent)
+    : TodayDelegate(model, dialogParent), m_todos(model), m_selection(selection),
+      m_dialogParent(dialogParent)
 {
 }
 
 void TodoDelegate::pressButton(todaycells::RowButton button, int row)
 {
-    HomeController& home = m_todos.home();
+    HomeLists& lists = m_todos.lists();
     const qint64 id = m_todos.rowId(row);
     switch (button) {
     case todaycells::RowButton::Track:
-        if (const auto task = home.convertTodoToTask(id)) {
+        if (const auto task = lists.act(&ActivityOperations::convertTodoToTask, id)) {
             // The row's clicks now show the new record.
-            home.selection().selectTask(task->id.optional());
+            m_selection.selectTask(task->id.optional());
             m_todos.say(tr("完成任务转换"));
         }
         break;
     case todaycells::RowButton::Repeat:
-        home.repeatTodo(id);
+        lists.act(&ActivityOperations::repeatTodo, id);
         break;
     case todaycells::RowButton::Cancel:
-        home.cancelTodo(id);
+        lists.act(&ActivityOperations::cancelTodo, id);
         break;
     case todaycells::RowButton::Suspend:
-        home.suspendTodo(id);
+        lists.act(&ActivityOperations::suspendTodo, id);
         break;
     }
 }
 
 void TodoDelegate::toggleDone(int row)
 {
-    m_todos.home().updateTodoStatus(m_todos.rowId(row),
-                                    m_todos.statusAt(row) != ActivityStatus::Done);
+    m_todos.lists().act(&ActivityOperations::updateTodoStatus, m_todos.rowId(row),
+                        m_todos.statusAt(row) != ActivityStatus::Done);
 }
 
 QList<ItemAction> TodoDelegate::cellActions(int row, int column) const
 {
-    if (column != TodayTableModel::SixthColumn) {
+    if (column != TodayTableModel::PomodorosOrPlaceColumn) {
         return TodayDelegate::cellActions(row, column);
     }
     QList<ItemAction> actions;
@@ -74,7 +76,7 @@ QList<ItemAction> TodoDelegate::cellActions(int row, int column) const
 
 bool TodoDelegate::runCellAction(int row, int column, const QString& name)
 {
-    if (column != TodayTableModel::SixthColumn || row < 0 || row >= m_todos.rowCount()) {
+    if (column != TodayTableModel::PomodorosOrPlaceColumn || row < 0 || row >= m_todos.rowCount()) {
         return TodayDelegate::runCellAction(row, column, name);
     }
     const Todo& t = m_todos.recordAt(row);
@@ -87,11 +89,11 @@ bool TodoDelegate::runCellAction(int row, int column, const QString& name)
     if (!ticked) {
         return false;
     }
-    m_todos.home().updateTodoPomo(m_todos.rowId(row), *ticked);
+    m_todos.lists().act(&ActivityOperations::updateTodoPomo, m_todos.rowId(row), *ticked);
     return true;
 }
 
-void TodoDelegate::paintFourth(QPainter& painter, const QRect& cell, int row) const
+void TodoDelegate::paintPriorityOrMinutes(QPainter& painter, const QRect& cell, int row) const
 {
     todaycells::paintPriorityBadge(painter, cell, m_todos.recordAt(row).priority.valueOr(0));
 }
@@ -150,8 +152,8 @@ TodoDelegate::PomodoroCell TodoDelegate::layOutPomodoros(const Todo& todo, const
     return layout;
 }
 
-void TodoDelegate::paintSixth(QPainter& painter, const QRect& cell, int row,
-                              const QPoint& pointer) const
+void TodoDelegate::paintPomodorosOrPlace(QPainter& painter, const QRect& cell, int row,
+                                         const QPoint& pointer) const
 {
     const Todo& t = m_todos.recordAt(row);
     const PomodoroCell layout = layOutPomodoros(t, cell);
@@ -187,14 +189,14 @@ void TodoDelegate::paintSixth(QPainter& painter, const QRect& cell, int row,
     paintButton(layout.add, u"arrow_export_ltr_20_regular");
 }
 
-bool TodoDelegate::clickSixth(const QRect& cell, int row, const QPoint& at)
+bool TodoDelegate::clickPomodoros(const QRect& cell, int row, const QPoint& at)
 {
     const Todo t = m_todos.recordAt(row);
     const PomodoroCell layout = layOutPomodoros(t, cell);
-    HomeController& home = m_todos.home();
+    HomeLists& lists = m_todos.lists();
     const qint64 id = m_todos.rowId(row);
     if (layout.remove && layout.remove->contains(at)) {
-        home.updateTodoEst(id, todayrows::withLastEstimateRemoved(t));
+        lists.act(&ActivityOperations::updateTodoEst, id, todayrows::withLastEstimateRemoved(t));
         return true;
     }
     if (layout.add && layout.add->contains(at)) {
@@ -207,14 +209,15 @@ bool TodoDelegate::clickSixth(const QRect& cell, int row, const QPoint& at)
     for (const PomodoroCell::Box& box : layout.boxes) {
         if (box.rect.adjusted(-1, -4, 1, 4).contains(at)) {
             const bool checked = !todayrows::isBoxChecked(t, box.group, box.box);
-            home.updateTodoPomo(id, todayrows::tickBox(t, box.group, box.box, checked));
+            lists.act(&ActivityOperations::updateTodoPomo, id,
+                      todayrows::tickBox(t, box.group, box.box, checked));
             return true;
         }
     }
     return false;
 }
 
-QString TodoDelegate::sixthTip(const QRect& cell, int row, const QPoint& at) const
+QString TodoDelegate::pomodorosTip(const QRect& cell, int row, const QPoint& at) const
 {
     const PomodoroCell layout = layOutPomodoros(m_todos.recordAt(row), cell);
     if (layout.remove && layout.remove->contains(at)) {
@@ -228,7 +231,7 @@ QString TodoDelegate::sixthTip(const QRect& cell, int row, const QPoint& at) con
 
 bool TodoDelegate::wheel(const QRect& cell, int row, int column, int delta)
 {
-    if (column != TodayTableModel::SixthColumn) {
+    if (column != TodayTableModel::PomodorosOrPlaceColumn) {
         return false;
     }
     const Todo& t = m_todos.recordAt(row);
@@ -252,8 +255,9 @@ void TodoDelegate::addEstimate(int row)
     // The row may have moved while the dialog was open.
     const int now = m_todos.rowOf(id);
     if (now >= 0) {
-        m_todos.home().updateTodoEst(
-            id, todayrows::withEstimateAdded(m_todos.recordAt(now), dialog.pomodoros()));
+        m_todos.lists().act(
+            &ActivityOperations::updateTodoEst, id,
+            todayrows::withEstimateAdded(m_todos.recordAt(now), dialog.pomodoros()));
     }
 }
 

@@ -5,8 +5,9 @@
 #include <QHash>
 
 namespace hourbloom {
+class HomeSelection;
 struct Todo;
-}
+} // namespace hourbloom
 
 namespace hourbloom::ui {
 
@@ -19,7 +20,7 @@ class TodoDelegate final : public TodayDelegate
     Q_OBJECT
 
 public:
-    explicit TodoDelegate(TodoTableModel& model, QWidget* dialogParent);
+    TodoDelegate(TodoTableModel& model, HomeSelection& selection, QWidget* dialogParent);
 
     void toggleDone(int row) override;
     QList<ItemAction> cellActions(int row, int column) const override;
@@ -47,16 +48,17 @@ public:
 
 protected:
     void pressButton(todaycells::RowButton button, int row) override;
-    void paintFourth(QPainter& painter, const QRect& cell, int row) const override;
-    void paintSixth(QPainter& painter, const QRect& cell, int row,
-                    const QPoint& pointer) const override;
-    bool clickSixth(const QRect& cell, int row, const QPoint& at) override;
-    QString sixthTip(const QRect& cell, int row, const QPoint& at) const override;
+    void paintPriorityOrMinutes(QPainter& painter, const QRect& cell, int row) const override;
+    void paintPomodorosOrPlace(QPainter& painter, const QRect& cell, int row,
+                               const QPoint& pointer) const override;
+    bool clickPomodoros(const QRect& cell, int row, const QPoint& at) override;
+    QString pomodorosTip(const QRect& cell, int row, const QPoint& at) const override;
 
 private:
     void addEstimate(int row);
 
     TodoTableModel& m_todos;
+    HomeSelection& m_selection;
     QWidget* m_dialogParent;
     QHash<qint64, int> m_scroll; // todo id → how far its boxes are scrolled
 };

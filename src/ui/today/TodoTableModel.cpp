@@ -1,7 +1,7 @@
 #include "ui/today/TodoTableModel.h"
 
 #include "core/common/DateHelpers.h"
-#include "core/shell/HomeController.h"
+#include "core/shell/HomeLists.h"
 #include "core/today/TodayRows.h"
 
 namespace hourbloom::ui {
@@ -11,10 +11,15 @@ QStringList TodoTableModel::headers() const
     return {QString(), tr("开始"), tr("结束"), tr("优先"), tr("描述"), tr("番茄"), tr("操作")};
 }
 
-void TodoTableModel::load()
+TodoList TodoTableModel::dayRows() const
 {
-    const TodoList day = home().viewedTodos();
-    setRows(day, todayrows::todoOrder(day));
+    const TodoList day = lists().viewedTodos();
+    TodoList ordered;
+    ordered.reserve(day.size());
+    for (const qsizetype at : todayrows::todoOrder(day)) {
+        ordered.append(day[at]);
+    }
+    return ordered;
 }
 
 bool TodoTableModel::isEditableText(int column) const
@@ -53,11 +58,11 @@ QString TodoTableModel::spokenText(int row, int column) const
         return parts.isEmpty() ? QStringLiteral("0") : parts.join(u'+');
     };
     switch (column) {
-    case FourthColumn: {
+    case PriorityOrMinutesColumn: {
         const qint64 priority = t.priority.valueOr(0);
         return priority > 0 ? tr("优先级 %1").arg(priority) : tr("无优先级");
     }
-    case SixthColumn:
+    case PomodorosOrPlaceColumn:
         return tr("%1 估计 %2 个番茄，已完成 %3 个")
             .arg(displayText(row, column), groups(t.estPomo.valueOr({})),
                  groups(t.realPomo.valueOr({})));
@@ -74,13 +79,13 @@ QString TodoTableModel::displayText(int row, int column) const
         return dates::formatHourMinute(t.startTime.optional());
     case EndColumn:
         return dates::formatHourMinute(t.doneTime.optional());
-    case FourthColumn: {
+    case PriorityOrMinutesColumn: {
         const qint64 priority = t.priority.valueOr(0);
         return priority > 0 ? QString::number(priority) : QStringLiteral("—");
     }
     case TitleColumn:
         return titleAt(row);
-    case SixthColumn:
+    case PomodorosOrPlaceColumn:
         return t.pomoType.has() ? recordjson::pomoTypeText(*t.pomoType) : QString();
     default:
         return {};
@@ -96,7 +101,7 @@ QString TodoTableModel::editText(int row, int column) const
         return t.taskId.has() ? dates::formatHourMinute(*t.taskId) : QString();
     case EndColumn:
         return t.doneTime.has() ? dates::formatHourMinute(*t.doneTime) : QString();
-    case FourthColumn:
+    case PriorityOrMinutesColumn:
         return QString::number(t.priority.valueOr(0));
     case TitleColumn:
         return t.activityTitle.valueOr(QString());
@@ -112,39 +117,39 @@ bool TodoTableModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     const qint64 id = rowId(index.row());
     const QString text = value.toString();
-    HomeController& controller = home();
+    HomeLists& home = lists();
     switch (index.column()) {
     case TitleColumn:
         if (text.trimmed().isEmpty()) {
             return false;
         }
-        controller.editTodoTitle(id, text.trimmed());
+        home.act(&ActivityOperations::editTodoTitle, id, text.trimmed());
         return true;
     case StartColumn:
         if (!todayrows::isValidClockText(text)) {
             return false;
         }
-        controller.editTodoStart(id, text);
+        home.act(&ActivityOperations::editTodoStart, id, text);
         return true;
     case EndColumn:
         if (!text.isEmpty() && !todayrows::isValidClockText(text)) {
             return false;
         }
-        controller.editTodoDone(id, text);
+        home.act(&ActivityOperations::editTodoDone, id, text);
         return true;
-    case FourthColumn: {
+    case PriorityOrMinutesColumn: {
         bool ok = false;
         const qint64 priority = text.toLongLong(&ok);
         if (!ok) {
             return false;
         }
-        switch (controller.updateTodoPriority(id, priority)) {
-        case HomeController::PriorityOutcome::Reserved:
+        switch (home.act(&ActivityOperations::updateTodoPriority, id, priority)) {
+        case ActivityOperations::PriorityOutcome::Reserved:
             Q_EMIT message(tr("该优先级已被占用"));
             return false;
-        case HomeController::PriorityOutcome::Unchanged:
+        case ActivityOperations::PriorityOutcome::Unchanged:
             return false;
-        case HomeController::PriorityOutcome::Updated:
+        case ActivityOperations::PriorityOutcome::Updated:
             Q_EMIT message(tr("优先级已更新"));
             return true;
         }

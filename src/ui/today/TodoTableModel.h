@@ -22,7 +22,8 @@ protected:
     QString spokenText(int row, int column) const override;
     QString displayText(int row, int column) const override;
     QString editText(int row, int column) const override;
-    void load() override;
+    QList<Todo> dayRows() const override;
+    const RecordChanges& changesOf(const ListsDelta& delta) const override { return delta.todos; }
 };
 
 } // namespace hourbloom::ui

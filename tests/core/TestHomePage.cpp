@@ -2,7 +2,8 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "core/shell/HomeController.h"
+#include "core/activities/NewActivities.h"
+#include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/StorageKeys.h"
 #include "core/today/PomoTally.h"
@@ -20,28 +21,29 @@ qint64 at(const char* iso)
 struct Home
 {
     ContextFixture fixture;
-    std::unique_ptr<HomeController> home;
+    std::unique_ptr<HomePage> home;
 
     explicit Home(const char* now = "2026-12-15T10:00:00+01:00") : fixture(at(now))
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
-        home = std::make_unique<HomeController>(*fixture.context);
+        home = std::make_unique<HomePage>(*fixture.context);
     }
     ManualClock& clock() { return *fixture.clock; }
+    HomeLists& lists() const { return home->lists(); }
 
     qint64 addTodo(const QString& title, const QString& estimate)
     {
-        Activity a = home->operations().newTodoActivity();
+        Activity a = newactivity::todo(clock(), fixture.context->ids());
         a.title.set(title);
         a.estPomoI.set(estimate);
         const qint64 id = *a.id;
-        home->addActivity(std::move(a));
+        lists().act(&ActivityOperations::addActivity, std::move(a));
         clock().advanceMs(1000);
         return id;
     }
     const Activity& activity(qint64 id) const
     {
-        for (const Activity& a : home->activities()) {
+        for (const Activity& a : lists().activities()) {
             if (a.id.optional() == id) {
                 return a;
             }
@@ -50,9 +52,18 @@ struct Home
     }
 };
 
+template <typename Record> QJsonArray jsonOf(const QList<Record>& records)
+{
+    QJsonArray array;
+    for (const Record& record : records) {
+        array.append(record.toJson());
+    }
+    return array;
+}
+
 } // namespace
 
-class TestHomeController final : public QObject
+class TestHomePage final : public QObject
 {
     Q_OBJECT
 
@@ -76,7 +87,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, day);
         Home h;
-        h.home->navigateDate(day);
+        h.home->navigation().navigateDate(day);
         QTEST(h.home->dates().displayDate(), "expected");
     }
 
@@ -85,13 +96,13 @@ private Q_SLOTS:
         Home h;
         AppDateService& dates = h.home->dates();
         QVERIFY(dates.isViewingToday());
-        h.home->navigateDate(QStringLiteral("prev"));
+        h.home->navigation().navigateDate(QStringLiteral("prev"));
         QCOMPARE(dates.appDateKey(), QStringLiteral("2026-12-14"));
         QVERIFY(dates.isViewingYesterday());
-        h.home->navigateDate(QStringLiteral("next"));
-        h.home->navigateDate(QStringLiteral("next"));
+        h.home->navigation().navigateDate(QStringLiteral("next"));
+        h.home->navigation().navigateDate(QStringLiteral("next"));
         QVERIFY(dates.isViewingTomorrow());
-        h.home->navigateDate(QStringLiteral("today"));
+        h.home->navigation().navigateDate(QStringLiteral("today"));
         QVERIFY(dates.isViewingToday());
     }
 
@@ -99,53 +110,53 @@ private Q_SLOTS:
     {
         Home h;
         const qint64 id = h.addTodo(QStringLiteral("写周报"), QStringLiteral("3"));
-        h.home->pickActivityTodo(id);
-        QCOMPARE(h.home->viewedTodos().size(), 1);
-        const qint64 todoId = *h.home->viewedTodos().first().id;
-        h.home->updateTodoPomo(todoId, {3});
+        h.lists().act(&ActivityOperations::pickActivityTodo, id);
+        QCOMPARE(h.lists().viewedTodos().size(), 1);
+        const qint64 todoId = *h.lists().viewedTodos().first().id;
+        h.lists().act(&ActivityOperations::updateTodoPomo, todoId, QList<qint64>{3});
         PomoTally& tally = h.fixture.context->pomo();
         QCOMPARE(tally.getPomoCountByDate(QStringLiteral("2026-12-15")), 3);
         QCOMPARE(tally.globalRealPomo(), 3);
-        h.home->updateTodoPomo(todoId, {2});
+        h.lists().act(&ActivityOperations::updateTodoPomo, todoId, QList<qint64>{2});
         QCOMPARE(tally.globalRealPomo(), 2);
 
-        h.home->updateTodoStatus(todoId, true);
+        h.lists().act(&ActivityOperations::updateTodoStatus, todoId, true);
         QCOMPARE(*h.activity(id).status, ActivityStatus::Done);
         // What is stored is what the controller holds.
         QCOMPARE(loadTodos(h.fixture.context->store()).first().toObject(),
-                 h.home->todos().first().toJson());
+                 h.lists().todos().first().toJson());
         QCOMPARE(loadActivities(h.fixture.context->store()).size(), 1);
 
         // Another day shows nothing and the total stays.
-        h.home->navigateDate(QStringLiteral("prev"));
-        QVERIFY(h.home->viewedTodos().isEmpty());
+        h.home->navigation().navigateDate(QStringLiteral("prev"));
+        QVERIFY(h.lists().viewedTodos().isEmpty());
         QCOMPARE(tally.globalRealPomo(), 2);
 
-        // A new controller (the page shown again) starts from the store, on today.
-        HomeController again(*h.fixture.context);
-        QCOMPARE(again.viewedTodos().size(), 1);
-        QCOMPARE(*again.viewedTodos().first().realPomo, QList<qint64>{2});
+        // The page shown again starts from the store, on today.
+        HomePage again(*h.fixture.context);
+        QCOMPARE(again.lists().viewedTodos().size(), 1);
+        QCOMPARE(*again.lists().viewedTodos().first().realPomo, QList<qint64>{2});
     }
 
     void sheetEditsReachTheRows()
     {
         Home h;
-        Activity appointment = h.home->operations().newAppointment();
+        Activity appointment = newactivity::appointment(h.fixture.context->ids());
         appointment.title.set(QStringLiteral("会议"));
         appointment.dueRange.set(DueRange{at("2026-12-15T15:00:00+01:00"), QStringLiteral("60")});
         const qint64 id = *appointment.id;
-        h.home->addActivity(appointment);
-        QCOMPARE(h.home->viewedSchedules().size(), 1);
+        h.lists().act(&ActivityOperations::addActivity, appointment);
+        QCOMPARE(h.lists().viewedSchedules().size(), 1);
         QCOMPARE(*h.activity(id).status, ActivityStatus::Ongoing);
 
         Activity edited = h.activity(id);
         edited.title.set(QStringLiteral("会议 📅"));
         edited.dueRange.set(DueRange{at("2026-12-16T15:00:00+01:00"), QStringLiteral("60")});
-        h.home->updateActivity(edited);
-        QVERIFY(h.home->viewedSchedules().isEmpty()); // moved off today at once
+        h.lists().act(&ActivityOperations::updateActivity, edited);
+        QVERIFY(h.lists().viewedSchedules().isEmpty()); // moved off today at once
         QCOMPARE(*h.activity(id).status, ActivityStatus::Idle);
-        QCOMPARE(*h.home->schedules().first().activityTitle, QStringLiteral("会议 📅"));
-        QCOMPARE(*h.home->schedules().first().status, ActivityStatus::Idle);
+        QCOMPARE(*h.lists().schedules().first().activityTitle, QStringLiteral("会议 📅"));
+        QCOMPARE(*h.lists().schedules().first().status, ActivityStatus::Idle);
     }
 
     void typingIsSavedOnceItPausesAndBeforeAnythingElse()
@@ -153,49 +164,134 @@ private Q_SLOTS:
         Home h;
         const qint64 id = h.addTodo(QStringLiteral("Draft"), QStringLiteral("1"));
         const QString saved = *storedText(h.fixture.context->store(), StorageKeys::ACTIVITY);
-        std::optional<qint64> told;
-        connect(h.home.get(), &HomeController::listsChanged, this,
-                [&] { told = h.home->editedOnly(); });
+        std::optional<ListsDelta> told;
+        connect(&h.lists(), &HomeLists::changed, this, [&](const ListsDelta& d) { told = d; });
         Activity typed = h.activity(id);
         typed.title.set(QStringLiteral("Draft 2"));
-        h.home->updateActivity(typed);
+        h.lists().act(&ActivityOperations::updateActivity, typed);
         // In the lists and told as a one-row edit at once; written later.
-        QCOMPARE(told, std::optional<qint64>(id));
+        ListsDelta oneRow;
+        oneRow.activities.update(id);
+        QCOMPARE(told, std::optional<ListsDelta>(oneRow));
         QCOMPARE(*h.activity(id).title, QStringLiteral("Draft 2"));
-        QVERIFY(h.home->hasUnsaved());
+        QVERIFY(h.lists().hasUnsaved());
         QCOMPARE(*storedText(h.fixture.context->store(), StorageKeys::ACTIVITY), saved);
-        QTRY_VERIFY_WITH_TIMEOUT(!h.home->hasUnsaved(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.lists().hasUnsaved(), 1000);
         QVERIFY(
             storedText(h.fixture.context->store(), StorageKeys::ACTIVITY)->contains(u"Draft 2"));
 
         // Another action writes what typing left, in its own transaction.
         typed.title.set(QStringLiteral("Draft 3"));
-        h.home->updateActivity(typed);
-        h.home->togglePomoType(id);
-        QVERIFY(!h.home->hasUnsaved());
+        h.lists().act(&ActivityOperations::updateActivity, typed);
+        h.lists().act(&ActivityOperations::togglePomoType, id);
+        QVERIFY(!h.lists().hasUnsaved());
         QVERIFY(
             storedText(h.fixture.context->store(), StorageKeys::ACTIVITY)->contains(u"Draft 3"));
-        QCOMPARE(told, std::nullopt); // not a one-row edit
 
         // And closing the page writes it too.
         typed = h.activity(id);
         typed.title.set(QStringLiteral("Draft 4"));
-        h.home->updateActivity(typed);
+        h.lists().act(&ActivityOperations::updateActivity, typed);
         h.home.reset();
         QVERIFY(
             storedText(h.fixture.context->store(), StorageKeys::ACTIVITY)->contains(u"Draft 4"));
     }
 
+    // Only the records an action names are converted again for the store: a
+    // change it left out would be lost. After each action, what is stored is
+    // what the lists hold.
+    void everyActionStoresWhatTheListsHold()
+    {
+        Home h;
+        HomeLists& lists = h.lists();
+        KeyValueStore& store = h.fixture.context->store();
+        int step = 0;
+        const auto stored = [&] {
+            lists.saveNow();
+            ++step;
+            return loadActivities(store) == jsonOf(lists.activities()) &&
+                   loadTodos(store) == jsonOf(lists.todos()) &&
+                   loadSchedules(store) == jsonOf(lists.schedules());
+        };
+        const qint64 a = h.addTodo(QStringLiteral("A"), QStringLiteral("2"));
+        const qint64 b = h.addTodo(QStringLiteral("B"), QStringLiteral("1"));
+        QVERIFY(stored());
+        lists.act(&ActivityOperations::pickActivityTodo, a);
+        lists.act(&ActivityOperations::pickActivityTodo, b);
+        const qint64 ta = *lists.todos()[0].id;
+        const qint64 tb = *lists.todos()[1].id;
+        QVERIFY(stored());
+        Activity meeting = newactivity::appointment(h.fixture.context->ids());
+        meeting.dueRange.set(DueRange{at("2026-12-15T15:00:00+01:00"), QStringLiteral("30")});
+        lists.act(&ActivityOperations::addActivity, meeting);
+        const qint64 sm = *lists.schedules().last().id;
+        QVERIFY(stored());
+        const QList<std::function<void()>> actions{
+            [&] { lists.act(&ActivityOperations::updateTodoStatus, ta, true); },
+            [&] { lists.act(&ActivityOperations::updateScheduleStatus, sm, true); },
+            [&] { lists.act(&ActivityOperations::updateTodoEst, tb, QList<qint64>{3}); },
+            [&] {
+                lists.act(&ActivityOperations::updateTodoEst, tb, QList<qint64>{3, 2});
+            },
+            [&] { lists.act(&ActivityOperations::updateTodoPomo, tb, QList<qint64>{1}); },
+            [&] { lists.act(&ActivityOperations::updateTodoPriority, tb, 1); },
+            [&] {
+                lists.act(&ActivityOperations::placeTodos,
+                          QList<std::pair<qint64, qint64>>{{tb, 2}});
+            },
+            [&] { lists.act(&ActivityOperations::editTodoTitle, tb, QStringLiteral("B2")); },
+            [&] { lists.act(&ActivityOperations::editScheduleTitle, sm, QStringLiteral("M2")); },
+            [&] { lists.act(&ActivityOperations::editTodoStart, tb, QStringLiteral("08:15")); },
+            [&] { lists.act(&ActivityOperations::editTodoDone, ta, QStringLiteral("09:15")); },
+            [&] { lists.act(&ActivityOperations::editScheduleDone, sm, QString()); },
+            [&] { lists.act(&ActivityOperations::convertTodoToTask, tb); },
+            [&] { lists.act(&ActivityOperations::convertScheduleToTask, sm); },
+            [&] { lists.act(&ActivityOperations::togglePomoType, b); },
+            [&] { lists.act(&ActivityOperations::createChildActivity, b); },
+            [&] {
+                lists.act(&ActivityOperations::increaseChildActivity,
+                          *lists.activities().last().id);
+            },
+            [&] {
+                lists.act(&ActivityOperations::addActivityTags, b, QList<qint64>{1, 2},
+                          std::nullopt);
+            },
+            [&] { lists.act(&ActivityOperations::removeActivityTag, b, 1); },
+            [&] {
+                Activity typed = h.activity(a);
+                typed.title.set(QStringLiteral("typed"));
+                lists.act(&ActivityOperations::updateActivity, typed);
+            },
+            [&] { lists.act(&ActivityOperations::repeatTodo, ta); },
+            [&] { lists.act(&ActivityOperations::repeatSchedule, sm); },
+            [&] { lists.act(&ActivityOperations::repeatActivity, *meeting.id); },
+            [&] { lists.act(&ActivityOperations::convertActivityToTask, a); },
+            [&] { lists.act(&ActivityOperations::cancelSchedule, sm); },
+            [&] { lists.act(&ActivityOperations::cancelTodo, ta); },
+            [&] { lists.act(&ActivityOperations::suspendTodo, tb); },
+            [&] { lists.act(&ActivityOperations::deleteActivity, b); },
+            [&] {
+                h.clock().setNowMs(at("2026-12-16T08:00:00+01:00"));
+                h.home->rollOver().check();
+            },
+        };
+        for (const auto& action : actions) {
+            h.clock().advanceMs(1000);
+            action();
+            QVERIFY2(stored(), qPrintable(QStringLiteral("after action %1").arg(step)));
+        }
+    }
+
     void unTickingAnAppointmentLeavesItIdle()
     {
         Home h;
-        Activity appointment = h.home->operations().newAppointment();
+        Activity appointment = newactivity::appointment(h.fixture.context->ids());
         appointment.dueRange.set(DueRange{at("2026-12-15T15:00:00+01:00"), QStringLiteral("60")});
         const qint64 id = *appointment.id;
-        h.home->addActivity(appointment);
-        const qint64 row = *h.home->schedules().first().id;
-        h.home->updateScheduleStatus(row, true);
-        h.home->updateScheduleStatus(row, false);
+        h.lists().act(&ActivityOperations::addActivity, appointment);
+        const qint64 row = *h.lists().schedules().first().id;
+        h.lists().act(&ActivityOperations::updateScheduleStatus, row, true);
+        h.lists().act(&ActivityOperations::updateScheduleStatus, row, false);
         // No start changed, so the start-time rule does not run again.
         QCOMPARE(*h.activity(id).status, ActivityStatus::Idle);
     }
@@ -204,20 +300,20 @@ private Q_SLOTS:
     {
         Home h;
         const qint64 id = h.addTodo(QStringLiteral("t"), QStringLiteral("1"));
-        h.home->pickActivityTodo(id);
-        const qint64 todoId = *h.home->todos().first().id;
+        h.lists().act(&ActivityOperations::pickActivityTodo, id);
+        const qint64 todoId = *h.lists().todos().first().id;
         // The task record is made and linked to the todo and its activity at once.
-        const auto task = h.home->convertTodoToTask(todoId);
+        const auto task = h.lists().act(&ActivityOperations::convertTodoToTask, todoId);
         QVERIFY(task);
         QCOMPARE(*task->sourceId, todoId);
         QCOMPARE(*h.activity(id).taskId, *task->id);
-        QCOMPARE(*h.home->todos().first().taskId, *task->id);
+        QCOMPARE(*h.lists().todos().first().taskId, *task->id);
         QCOMPARE(*h.fixture.context->tasks().getTask(*task->id)->activityTitle,
                  QStringLiteral("t"));
         HomeSelection& selection = h.home->selection();
         selection.selectRow(todoId);
         QCOMPARE(selection.selectedRowId(), std::optional<qint64>(todoId));
-        h.home->updateActiveId(id);
+        h.home->navigation().updateActiveId(id);
         QCOMPARE(selection.selectedTaskId(), task->id.optional());
         QCOMPARE(selection.selectedRowId(), std::nullopt);
 
@@ -225,14 +321,14 @@ private Q_SLOTS:
         Activity edited = h.activity(id);
         edited.taskId.clear();
         edited.tagIds.set({3});
-        h.home->updateActivity(edited);
-        Todo& todo = const_cast<Todo&>(h.home->todos().first());
+        h.lists().act(&ActivityOperations::updateActivity, edited);
+        Todo& todo = const_cast<Todo&>(h.lists().todos().first());
         todo.taskId.set(888);
-        h.home->updateActiveId(id);
+        h.home->navigation().updateActiveId(id);
         QCOMPARE(selection.selectedTaskId(), std::optional<qint64>(888));
-        QCOMPARE(h.home->taskPanelTagIds(), QList<qint64>{3});
+        QCOMPARE(h.home->navigation().taskPanelTagIds(), QList<qint64>{3});
 
-        h.home->navigateDate(QStringLiteral("next"));
+        h.home->navigation().navigateDate(QStringLiteral("next"));
         QCOMPARE(selection.activeId(), std::nullopt);
         QCOMPARE(selection.selectedTaskId(), std::nullopt);
     }
@@ -242,24 +338,24 @@ private Q_SLOTS:
     {
         Home h("2026-03-28T21:00:00+01:00");
         const qint64 id = h.addTodo(QStringLiteral("unfinished"), QStringLiteral("2"));
-        h.home->pickActivityTodo(id);
-        h.home->checkDayRollOver();
+        h.lists().act(&ActivityOperations::pickActivityTodo, id);
+        h.home->rollOver().check();
         QCOMPARE(*h.activity(id).status, ActivityStatus::Ongoing);
 
         h.clock().setNowMs(at("2026-03-29T08:00:00+02:00"));
         QTest::ignoreMessage(QtInfoMsg, "[SYSTEM] 检测到真实日期变更。新日期: 2026-03-29");
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.dates.info=true"));
-        h.home->checkDayRollOver();
+        h.home->rollOver().check();
         QCOMPARE(*h.activity(id).status, ActivityStatus::Delayed);
-        QCOMPARE(*h.home->todos().first().status, ActivityStatus::Delayed);
+        QCOMPARE(*h.lists().todos().first().status, ActivityStatus::Delayed);
         // The day on show stays where it was.
         QCOMPARE(h.home->dates().appDateKey(), QStringLiteral("2026-03-28"));
         QVERIFY(h.home->dates().isViewingYesterday());
         // Once per new day: a todo picked on the new day is not delayed by a second look.
         const qint64 fresh = h.addTodo(QStringLiteral("today's"), QStringLiteral("1"));
-        h.home->pickActivityTodo(fresh);
-        QSignalSpy changed(h.home.get(), &HomeController::listsChanged);
-        h.home->checkDayRollOver();
+        h.lists().act(&ActivityOperations::pickActivityTodo, fresh);
+        QSignalSpy changed(&h.lists(), &HomeLists::changed);
+        h.home->rollOver().check();
         QCOMPARE(*h.activity(fresh).status, ActivityStatus::Ongoing);
         QCOMPARE(*h.activity(id).status, ActivityStatus::Delayed);
         QVERIFY(changed.isEmpty());
@@ -281,7 +377,7 @@ private Q_SLOTS:
         timetables.changeType(QStringLiteral("work"));
         QCOMPARE(timetables.blocks().size(), 12);
         // The page opens on the work timetable as stored.
-        HomeController again(*h.fixture.context);
+        HomePage again(*h.fixture.context);
         QCOMPARE(again.timetables().blocks().size(), 12);
     }
 
@@ -291,15 +387,15 @@ private Q_SLOTS:
     {
         Home h("2026-12-15T21:00:00+01:00");
         const qint64 id = h.addTodo(QStringLiteral("unfinished"), QStringLiteral("2"));
-        h.home->pickActivityTodo(id);
+        h.lists().act(&ActivityOperations::pickActivityTodo, id);
         KeyValueStore& store = h.fixture.context->store();
         QCOMPARE(storedText(store, StorageKeys::LAST_HOME_DAY), QStringLiteral("\"2026-12-15\""));
         h.home.reset();
 
         h.clock().setNowMs(at("2026-12-16T08:00:00+01:00"));
-        h.home = std::make_unique<HomeController>(*h.fixture.context);
+        h.home = std::make_unique<HomePage>(*h.fixture.context);
         QCOMPARE(*h.activity(id).status, ActivityStatus::Delayed);
-        QCOMPARE(*h.home->todos().first().status, ActivityStatus::Delayed);
+        QCOMPARE(*h.lists().todos().first().status, ActivityStatus::Delayed);
         QVERIFY(loadActivities(store).first().toObject().value(QStringLiteral("status")) ==
                 QStringLiteral("delayed"));
         QCOMPARE(storedText(store, StorageKeys::LAST_HOME_DAY), QStringLiteral("\"2026-12-16\""));
@@ -307,8 +403,8 @@ private Q_SLOTS:
 
         // Opening again the same day changes nothing.
         const qint64 fresh = h.addTodo(QStringLiteral("today's"), QStringLiteral("1"));
-        h.home->pickActivityTodo(fresh);
-        h.home = std::make_unique<HomeController>(*h.fixture.context);
+        h.lists().act(&ActivityOperations::pickActivityTodo, fresh);
+        h.home = std::make_unique<HomePage>(*h.fixture.context);
         QCOMPARE(*h.activity(fresh).status, ActivityStatus::Ongoing);
     }
 
@@ -335,11 +431,12 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("kept in table kept_aside")));
         }
-        HomeController home(*h.fixture.context);
-        QCOMPARE(home.todos().size(), stored.contains(QLatin1String("[{")) && readable ? 1 : 0);
+        HomePage home(*h.fixture.context);
+        QCOMPARE(home.lists().todos().size(),
+                 stored.contains(QLatin1String("[{")) && readable ? 1 : 0);
         // A new todo replaces the list, but what could not be read is kept.
         const qint64 id = h.addTodo(QStringLiteral("写周报"), QStringLiteral("1"));
-        h.home->pickActivityTodo(id);
+        h.lists().act(&ActivityOperations::pickActivityTodo, id);
         const QList<KeptAsideEntry> kept = store.keptAside();
         QCOMPARE(kept.size(), readable ? 0 : 1);
         if (!readable) {
@@ -389,12 +486,12 @@ private Q_SLOTS:
                                  QRegularExpression(QStringLiteral("kept in table kept_aside")));
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("wrong kind")));
-        HomeController home(*h.fixture.context);
-        QCOMPARE(home.activities().size(), qsizetype(loaded));
-        QCOMPARE(home.todos().size(), 6000);
-        QCOMPARE(*home.todos().last().id, 106000);
+        HomePage home(*h.fixture.context);
+        QCOMPARE(home.lists().activities().size(), qsizetype(loaded));
+        QCOMPARE(home.lists().todos().size(), 6000);
+        QCOMPARE(*home.lists().todos().last().id, 106000);
         if (loaded) {
-            QCOMPARE(*home.activities().last().id, 6001);
+            QCOMPARE(*home.lists().activities().last().id, 6001);
         } else {
             QCOMPARE(store.keptAside().size(), 1);
         }
@@ -404,25 +501,27 @@ private Q_SLOTS:
     {
         Home h;
         const qint64 id = h.addTodo(QStringLiteral("写周报"), QStringLiteral("2"));
-        h.home->pickActivityTodo(id);
-        const qint64 todoId = *h.home->viewedTodos().first().id;
-        QSignalSpy changed(h.home.get(), &HomeController::listsChanged);
-        h.home->placeTodos({{todoId, 4}, {todoId + 12345, 1}});
+        h.lists().act(&ActivityOperations::pickActivityTodo, id);
+        const qint64 todoId = *h.lists().viewedTodos().first().id;
+        QSignalSpy changed(&h.lists(), &HomeLists::changed);
+        h.lists().act(&ActivityOperations::placeTodos,
+                      QList<std::pair<qint64, qint64>>{{todoId, 4}, {todoId + 12345, 1}});
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(*h.home->todos().first().positionIndex, 4);
+        QCOMPARE(*h.lists().todos().first().positionIndex, 4);
         QCOMPARE(Todo::fromJson(loadTodos(h.fixture.context->store()).first().toObject())
                      .positionIndex.optional(),
                  std::optional<qint64>(4));
         // The timeline reports the same places again on every redraw: nothing to write.
-        h.home->placeTodos({{todoId, 4}});
+        h.lists().act(&ActivityOperations::placeTodos,
+                      QList<std::pair<qint64, qint64>>{{todoId, 4}});
         QCOMPARE(changed.size(), 1);
         // Another pomodoro type lives on other segments, so the place is let go.
-        h.home->togglePomoType(id);
-        QVERIFY(!h.home->todos().first().positionIndex.has());
+        h.lists().act(&ActivityOperations::togglePomoType, id);
+        QVERIFY(!h.lists().todos().first().positionIndex.has());
     }
 
     // The sheet has one writer: an interruption turned into an appointment is
-    // appended through the controller, so the next edit of the sheet keeps it.
+    // appended through the lists' owner, so the next edit of the sheet keeps it.
     void anInterruptionBecomesAnActivityThroughTheSheetsOwner()
     {
         Home h;
@@ -430,13 +529,14 @@ private Q_SLOTS:
         TaskService& tasks = h.fixture.context->tasks();
         const qint64 task = *tasks.createTaskFromTodo(1, QStringLiteral("t"), {})->id;
         h.clock().advanceMs(1000);
-        const auto record = h.home->recordInterruption(
-            task, QStringLiteral("打扰"), InterruptionClass::E, ActivityClass::S, std::nullopt);
+        const auto record =
+            h.lists().act(&ActivityOperations::recordInterruption, task, QStringLiteral("打扰"),
+                          InterruptionClass::E, ActivityClass::S, std::nullopt);
         QVERIFY(record);
-        QCOMPARE(h.home->activities().size(), 1);
-        QCOMPARE(*h.home->activities().first().id, *record->id);
-        QCOMPARE(h.home->schedules().size(), 1);
-        QCOMPARE(*h.home->schedules().first().interruption, InterruptionClass::E);
+        QCOMPARE(h.lists().activities().size(), 1);
+        QCOMPARE(*h.lists().activities().first().id, *record->id);
+        QCOMPARE(h.lists().schedules().size(), 1);
+        QCOMPARE(*h.lists().schedules().first().interruption, InterruptionClass::E);
         QCOMPARE(*tasks.getTask(task)->interruptionRecords->first().activityType, ActivityClass::S);
 
         h.addTodo(QStringLiteral("after"), QStringLiteral("1"));
@@ -444,16 +544,17 @@ private Q_SLOTS:
         QCOMPARE(loadSchedules(store).size(), 1);
 
         // Noted only: the record, and nothing in the sheet.
-        QVERIFY(h.home->recordInterruption(task, QStringLiteral("又一个"), InterruptionClass::I,
-                                           std::nullopt, std::nullopt));
-        QCOMPARE(h.home->activities().size(), 2);
+        QVERIFY(h.lists().act(&ActivityOperations::recordInterruption, task,
+                              QStringLiteral("又一个"), InterruptionClass::I, std::nullopt,
+                              std::nullopt));
+        QCOMPARE(h.lists().activities().size(), 2);
         QCOMPARE(tasks.getTask(task)->interruptionRecords->size(), 2);
         // An unknown task record notes nothing and adds nothing.
-        QVERIFY(!h.home->recordInterruption(42, QStringLiteral("x"), InterruptionClass::I,
-                                            ActivityClass::T, std::nullopt));
-        QCOMPARE(h.home->activities().size(), 2);
+        QVERIFY(!h.lists().act(&ActivityOperations::recordInterruption, 42, QStringLiteral("x"),
+                               InterruptionClass::I, ActivityClass::T, std::nullopt));
+        QCOMPARE(h.lists().activities().size(), 2);
     }
 };
 
-HOURBLOOM_CORE_TEST_MAIN(TestHomeController)
-#include "TestHomeController.moc"
+HOURBLOOM_CORE_TEST_MAIN(TestHomePage)
+#include "TestHomePage.moc"
