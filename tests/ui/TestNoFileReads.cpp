@@ -4,7 +4,9 @@
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/review/SearchIndex.h"
-#include "core/shell/HomeController.h"
+#include "core/activities/ActivityOperations.h"
+#include "core/activities/NewActivities.h"
+#include "core/shell/HomePage.h"
 #include "core/today/TaskService.h"
 #include "ui/activities/ManagedTagChip.h"
 #include "ui/dayplan/TimeBlocks.h"
@@ -205,14 +207,14 @@ private Q_SLOTS:
         view.resize(1200, 800);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        HomeController& home = view.controller();
-        Activity a = home.operations().newTodoActivity();
+        HomeLists& lists = view.page().lists();
+        Activity a = newactivity::todo(*fixture.clock, fixture.context->ids());
         a.title.set(QStringLiteral("<img src=\"%1\">").arg(pictures.file));
         a.estPomoI.set(QStringLiteral("1"));
         const qint64 activity = *a.id;
-        home.addActivity(std::move(a));
+        lists.act(&ActivityOperations::addActivity, std::move(a));
         fixture.clock->advanceMs(1000);
-        home.pickActivityTodo(activity);
+        lists.act(&ActivityOperations::pickActivityTodo, activity);
 
         const FileOpenLog log(Pictures::refused());
         TimeBlocks& timeline = view.timetableView().timeline();
