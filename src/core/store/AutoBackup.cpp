@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <sqlite3.h>
 #include <zlib.h>
@@ -85,6 +86,30 @@ StoreResult writeCopy(const QString& storePath, const QString& folder, const QSt
     return result;
 }
 
+// A store without a key, while copies exist: a copy of it would push a good
+// one out of the rotation.
+bool nothingToKeep(const QString& storePath, const QString& folder)
+{
+    if (copies(folder, QStringLiteral("daily")).isEmpty() &&
+        copies(folder, QStringLiteral("weekly")).isEmpty()) {
+        return false;
+    }
+    if (QFileInfo(storePath).size() == 0) {
+        return true;
+    }
+    QString error;
+    auto db = SqliteDatabase::openReadOnly(storePath, &error);
+    if (!db) {
+        return false;
+    }
+    auto any = db->prepare("SELECT 1 FROM kv LIMIT 1", &error);
+    if (!any) {
+        return error.contains(QLatin1String("no such table"));
+    }
+    bool failed = false;
+    return !any->step(&failed) && !failed;
+}
+
 void prune(const QString& folder, const QString& kind, int keep)
 {
     const QStringList all = copies(folder, kind);
@@ -106,6 +131,9 @@ QStringList copies(const QString& folder, const QString& kind)
 StoreResult backupNow(const QString& storePath, const QString& folder, const Clock& clock,
                       QString* written)
 {
+    if (nothingToKeep(storePath, folder)) {
+        return {};
+    }
     const QString name = QStringLiteral("daily-%1%2")
                              .arg(QDateTime::fromMSecsSinceEpoch(clock.nowMs())
                                       .toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss")),
@@ -122,6 +150,9 @@ StoreResult backupNow(const QString& storePath, const QString& folder, const Clo
 
 StoreResult dailyBackup(const QString& storePath, const QString& folder, const Clock& clock)
 {
+    if (nothingToKeep(storePath, folder)) {
+        return {};
+    }
     const QDate today = QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date();
     const QString day = today.toString(Qt::ISODate);
     const QStringList daily = copies(folder, QStringLiteral("daily"));

@@ -18,6 +18,12 @@ class SqliteDatabase final
 public:
     // Opens (and creates) the file; ":memory:" gives a private in-memory database.
     static std::optional<SqliteDatabase> open(const QString& path, QString* error);
+    // Opens an existing file for reading only: nothing is written into it or
+    // its log, not even a checkpoint when the connection closes. `immutable`
+    // reads the file alone, without its log and without locks, for a file
+    // nobody can write (SQLite could not read the log in that folder).
+    static std::optional<SqliteDatabase> openReadOnly(const QString& path, QString* error,
+                                                      bool immutable = false);
 
     SqliteDatabase(SqliteDatabase&&) noexcept = default;
     SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
