@@ -1,5 +1,5 @@
-# make run   - install what is missing, build (Release) and start Hourbloom
-# make test  - the same set-up, then build and run every test
+# make run   - install what building and running lack, build (Release) and start Hourbloom
+# make test  - install what the tests lack as well, then build and run every test
 # make bench - build and run the benchmarks, printing ratios against their baselines
 # make check - the whole suite again, built with AddressSanitizer and UBSan
 # make fuzz  - the fuzz targets with clang's libFuzzer, each for FUZZ_SECONDS
@@ -11,13 +11,16 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= markdown sequence manifest minisign wav records settings backup
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Which packages scripts/install-deps sees to: "run" (building and running)
+# or "test" (that, and what only the tests, benchmarks and package check need).
+DEPS ?= run
 
 .PHONY: all deps configure build run test bench check fuzz package clean
 
 all: build
 
 deps:
-	scripts/install-deps
+	scripts/install-deps $(DEPS)
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -28,14 +31,17 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/app/hourbloom
 
+test: DEPS = test
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} \
 		ctest --output-on-failure -j $(JOBS)
 
 bench: CMAKE_FLAGS += -DHOURBLOOM_BENCH=ON
+bench: DEPS = test
 bench: build
 	bench/run-all $(BUILD_DIR)
 
+check: DEPS = test
 check: deps
 	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOURBLOOM_SANITIZE=ON
 	cmake --build $(CHECK_DIR) -j $(JOBS)
@@ -45,6 +51,7 @@ check: deps
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+fuzz: DEPS = test
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DHOURBLOOM_FUZZ=ON
@@ -55,6 +62,7 @@ fuzz: deps
 			$(FUZZ_DIR)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
 	done
 
+package: DEPS = test
 package: build
 	scripts/check-desktop-files
 	cd $(BUILD_DIR) && cpack

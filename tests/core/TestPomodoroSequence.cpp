@@ -115,6 +115,26 @@ private Q_SLOTS:
         runner.stop();
         QVERIFY(!runner.isRunning());
     }
+
+    void stopWithoutARunEndsThePlainPeriod()
+    {
+        ContextFixture f;
+        TimerEngine& timer = f.context->timer();
+        SequenceRunner runner(timer, f.context->sounds());
+        QSignalSpy running(&runner, &SequenceRunner::runningChanged);
+        timer.startWorking();
+        f.clock->advanceMs(60'000);
+        timer.tick();
+        f.audio->take();
+        runner.stop();
+        QVERIFY(!timer.isActive());
+        QVERIFY(timer.isGray());
+        // Ended as a stopped run: the work end and no noise afterwards.
+        QCOMPARE(f.audio->take(),
+                 (QStringList{QStringLiteral("cue work_end"), QStringLiteral("stop")}));
+        QCOMPARE(running.size(), 1);
+        QCOMPARE(running.first().first().toBool(), false);
+    }
 };
 
 HOURBLOOM_CORE_TEST_MAIN(TestPomodoroSequence)

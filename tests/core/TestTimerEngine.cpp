@@ -1,9 +1,11 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
+#include "core/review/StatisticsStore.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/DesktopNotifier.h"
 #include "core/timer/MinuteCountdown.h"
 #include "core/timer/PeriodNotices.h"
+#include "core/timer/TimerButtons.h"
 #include "core/timer/TimerEngine.h"
 
 using namespace hourbloom;
@@ -138,53 +140,105 @@ private Q_SLOTS:
     }
 
     // A suspend, a stall or a change of the wall clock: the period is where the
-    // wall clock says, cues of the gap are not played at once, and a period
-    // that ended while the machine slept ends once, said to have ended late.
-    void wallClockJumps_data()
+    // time that passed says (asleep included, a wall clock set back or forward
+    // not), cues of the gap are not played at once, and a period that ended
+    // while the machine slept ends once, said to have ended late.
+    void clockJumps_data()
     {
-        QTest::addColumn<qint64>("jumpMs");
+        QTest::addColumn<qint64>("passedMs");    // time that went by, asleep or not
+        QTest::addColumn<qint64>("wallShiftMs"); // the wall clock set by this much
         QTest::addColumn<int>("remaining");
         QTest::addColumn<QStringList>("sounds");
-        QTest::addColumn<int>("lateEnds"); // -1: still running
-        QTest::newRow("seconds") << qint64(5'000) << 1495 - 5 << QStringList{} << -1;
-        QTest::newRow("into the second work phase")
-            << qint64(800'000) << 1495 - 800 << QStringList{u"cue work_middle"_s} << -1;
-        QTest::newRow("backwards") << qint64(-3'600'000) << 1500 << QStringList{} << -1;
-        QTest::newRow("hours, past the end")
-            << qint64(3 * 3'600'000) << 0
+        QTest::addColumn<bool>("endedLate"); // else still running
+        QTest::newRow("seconds") << qint64(5'000) << qint64(0) << 1495 - 5 << QStringList{}
+                                 << false;
+        QTest::newRow("into the second work phase") << qint64(800'000) << qint64(0) << 1495 - 800
+                                                    << QStringList{u"cue work_middle"_s} << false;
+        QTest::newRow("asleep past the end")
+            << qint64(3 * 3'600'000) << qint64(0) << 0
             << QStringList{u"cue work_end"_s, u"stop"_s, u"cue work_end"_s} // restarted: heard once
-            << 1;
+            << true;
+        QTest::newRow("wall clock set back across midnight")
+            << qint64(10'000) << qint64(-13 * 3'600'000) << 1495 - 10 << QStringList{} << false;
+        QTest::newRow("wall clock set forward")
+            << qint64(10'000) << qint64(3 * 3'600'000) << 1495 - 10 << QStringList{} << false;
     }
-    void wallClockJumps()
+    void clockJumps()
     {
-        QFETCH(qint64, jumpMs);
+        QFETCH(qint64, passedMs);
+        QFETCH(qint64, wallShiftMs);
         QFETCH(int, remaining);
         QFETCH(QStringList, sounds);
-        QFETCH(int, lateEnds);
+        QFETCH(bool, endedLate);
         ContextFixture f;
         TimerEngine& timer = f.context->timer();
         QList<bool> ends;
+        QList<qint64> endedAt;
         connect(&timer, &TimerEngine::periodEnded, this,
-                [&](TimerEngine::State period, qint64 endedAt, bool late) {
+                [&](TimerEngine::State period, qint64 at, bool late) {
                     QCOMPARE(period, TimerEngine::State::Working);
-                    QCOMPARE(endedAt, f.clock->nowMs() - jumpMs + 1'495'000);
                     ends.append(late);
+                    endedAt.append(at);
                 });
         timer.startWorking();
         runFor(f, 5);
         f.audio->take();
-        f.clock->advanceMs(jumpMs);
+        f.clock->setNowMs(f.clock->nowMs() + wallShiftMs);
+        f.clock->advanceMs(passedMs);
         timer.tick();
         timer.tick(); // a second tick after waking changes nothing more
         QCOMPARE(timer.timeRemaining(), remaining);
         QCOMPARE(f.audio->take(), sounds);
-        if (lateEnds < 0) {
-            QVERIFY(timer.isWorking());
-            QVERIFY(ends.isEmpty());
-        } else {
+        if (endedLate) {
             QCOMPARE(ends, QList<bool>{true});
+            // When it ended, on the wall clock as it reads now.
+            QCOMPARE(endedAt.first(), f.clock->nowMs() - (passedMs + 5'000 - 1'500'000));
             QCOMPARE(timer.pomodoroState(), TimerEngine::State::Idle);
+            return;
         }
+        QVERIFY(timer.isWorking());
+        QVERIFY(ends.isEmpty());
+        // The rest of the period runs out on time, once, not late.
+        runFor(f, remaining - 1);
+        QVERIFY(timer.isWorking());
+        runFor(f, 1);
+        QCOMPARE(ends, QList<bool>{false});
+        QCOMPARE(endedAt.first(), f.clock->nowMs());
+        runFor(f, 60);
+        QCOMPARE(ends.size(), 1);
+    }
+
+    // The click log measures like the timer: a work period squashed after its
+    // wall clock was set back is logged with its true length, not a negative one.
+    void clickSpansIgnoreTheWallClock_data()
+    {
+        QTest::addColumn<bool>("work");
+        QTest::addColumn<qint64>("wallShiftMs");
+        QTest::newRow("work, wall clock set back") << true << qint64(-3'600'000);
+        QTest::newRow("break, wall clock set forward") << false << qint64(2 * 3'600'000);
+    }
+    void clickSpansIgnoreTheWallClock()
+    {
+        QFETCH(bool, work);
+        QFETCH(qint64, wallShiftMs);
+        ContextFixture f;
+        TimerButtons buttons(f.context->timer(), f.context->settings(), f.context->statistics());
+        const qint64 startedAt = f.clock->nowMs();
+        work ? buttons.pressWork() : buttons.pressBreak(5);
+        runFor(f, 60);
+        f.clock->setNowMs(f.clock->nowMs() + wallShiftMs);
+        f.clock->advanceMs(87'600);
+        work ? buttons.pressWork() : buttons.pressBreak(5);
+        const QList<ClickRecord>& clicks = f.context->statistics().clicks();
+        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks[0].label, work ? u"Work"_s : u"Break"_s);
+        QCOMPARE(clicks[1].label, work ? u"Squash"_s : u"Stop"_s);
+        QCOMPARE(clicks[0].timestamp, startedAt);
+        QCOMPARE(clicks[1].timestamp - clicks[0].timestamp, qint64(147'600));
+        // The next start is stamped by the wall clock again.
+        f.clock->advanceMs(1000);
+        buttons.pressWork();
+        QCOMPARE(clicks.last().timestamp, f.clock->nowMs());
     }
 
     void anEndOnTimeIsNotLate()

@@ -5,6 +5,7 @@
 #include "TimeZone.h"
 #include "core/activities/TagStore.h"
 #include "core/shell/HomeController.h"
+#include "core/store/JsonStorage.h"
 #include "core/store/SettingsStore.h"
 #include "core/store/StorageKeys.h"
 #include "ui/activities/ActivityButtons.h"
@@ -45,10 +46,25 @@ struct Sheet
     ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
     std::unique_ptr<HomeView> view;
 
-    Sheet()
+    // `stored` activities already in the sheet, titled "A 0", "B 1", … so that
+    // every letter starts one.
+    explicit Sheet(int stored = 0)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
         fixture.context->settings().setValue({QStringLiteral("rightWidth")}, 560);
+        if (stored > 0) {
+            QJsonArray activities;
+            for (int i = 0; i < stored; ++i) {
+                activities.append(QJsonObject{
+                    {QStringLiteral("id"), double(fixture.clock->nowMs() - 10'000'000 + i)},
+                    {QStringLiteral("class"), QStringLiteral("T")},
+                    {QStringLiteral("title"),
+                     QStringLiteral("%1 %2").arg(QChar(u'A' + i % 26)).arg(i)},
+                    {QStringLiteral("pomoType"), QStringLiteral("🍅")},
+                    {QStringLiteral("estPomoI"), QStringLiteral("2")}});
+            }
+            QVERIFY(saveActivities(fixture.context->store(), activities));
+        }
         view = std::make_unique<HomeView>(*fixture.context);
         view->resize(1300, 700);
         view->show();
@@ -426,6 +442,43 @@ private Q_SLOTS:
         const int row = s.section().model().rowOf(child.id.valueOr(0));
         QCOMPARE(s.section().model().depthAt(row), 1);
         QCOMPARE(s.section().model().rowOf(parent), row - 1);
+    }
+
+    // A new activity's title takes every key typed at once, however long the
+    // sheet: the rows still being measured must not take the focus away, and
+    // the list's type-ahead search never takes keys meant for a field.
+    void aNewTitleTakesEveryKey_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("a short sheet") << 20;
+        QTest::newRow("a long sheet") << 3000;
+    }
+    void aNewTitleTakesEveryKey()
+    {
+        QFETCH(int, stored);
+        Sheet s(stored);
+        s.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.view.get()));
+        QTest::qWait(50);
+        // What Ctrl+N does.
+        Q_EMIT s.sheet().buttons().addTodo();
+        const qint64 id = s.home().activities().last().id.valueOr(0);
+        QVERIFY(s.list().rowEditor());
+        QLineEdit& title = s.list().rowEditor()->field(ActivityRowEditor::Field::Title);
+        QCOMPARE(QApplication::focusWidget(), &title);
+        // Typed as a person types: the event loop runs between the keys.
+        for (const QChar key : QStringLiteral("TITLE")) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), key.toLatin1());
+            QTest::qWait(5);
+        }
+        QTRY_COMPARE(s.activity(id).title.valueOr(QString()), QStringLiteral("TITLE"));
+        QCOMPARE(s.list().focusedId(), std::optional<qint64>(id));
+        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Title).hasFocus());
+        QCOMPARE(s.home().selection().activeId(), std::optional<qint64>(id));
+        // A letter that reaches the list itself jumps to no other row.
+        s.list().setFocus();
+        QTest::keyClick(&s.list(), 'D');
+        QCOMPARE(s.list().focusedId(), std::optional<qint64>(id));
     }
 
     void deleteKeyAndToolbar()

@@ -425,6 +425,37 @@ private Q_SLOTS:
         QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
     }
 
+    // Stop is always there: with no run it still ends what the timer runs
+    // (a period started from the tray or a key) and resets the text.
+    void stopWithoutARun_data()
+    {
+        QTest::addColumn<bool>("plainWork");
+        QTest::newRow("nothing runs") << false;
+        QTest::newRow("a work period started elsewhere") << true;
+    }
+    void stopWithoutARun()
+    {
+        QFETCH(bool, plainWork);
+        ContextFixture f;
+        PomodoroView view(*f.context, false);
+        view.show();
+        view.setShowPomoSeq(true);
+        auto* panel = view.findChild<PomodoroSequence*>();
+        QVERIFY(panel);
+        TimerEngine& timer = f.context->timer();
+        if (plainWork) {
+            timer.startWorking();
+            advance(f, 60);
+        }
+        panel->textField().setPlainText(QStringLiteral("🍅+15"));
+        QVERIFY(panel->stopButton().isEnabled());
+        QTest::mouseClick(&panel->stopButton(), Qt::LeftButton);
+        QVERIFY(!timer.isActive());
+        QVERIFY(timer.isGray());
+        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
+        QVERIFY(!f.context->sequenceRunner().isRunning());
+    }
+
     void miniModeAddsTheStripAndTheExit()
     {
         ContextFixture f;

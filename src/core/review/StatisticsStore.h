@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -27,13 +28,17 @@ public:
     const QList<ClickRecord>& clicks() const { return m_clicks; }
     qint64 lastId() const { return m_lastId; }
 
+    // Stamped now, or at `timestampMs` (a moment on the timer's period clock).
     void recordClick(const QString& label);
+    void recordClick(const QString& label, qint64 timestampMs);
     void clearClicks();
 
 Q_SIGNALS:
     void changed();
 
 private:
+    // What is written: the clicks and the last id.
+    QJsonObject state() const;
     void save();
 
     KeyValueStore& m_store;

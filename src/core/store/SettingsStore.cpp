@@ -12,14 +12,17 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 namespace {
 
 QJsonObject withValue(QJsonObject object, QStringList::const_iterator first,
-                      QStringList::const_iterator last, const QJsonValue& value)
+                      QStringList::const_iterator last, const QJsonValue& value,
+                      bool* replacesOtherKind)
 {
     if (std::next(first) == last) {
         object.insert(*first, value);
         return object;
     }
-    const QJsonObject inner = object.value(*first).toObject();
-    object.insert(*first, withValue(inner, std::next(first), last, value));
+    const QJsonValue member = object.value(*first);
+    *replacesOtherKind = *replacesOtherKind || !(member.isObject() || member.isUndefined());
+    object.insert(*first,
+                  withValue(member.toObject(), std::next(first), last, value, replacesOtherKind));
     return object;
 }
 
@@ -36,7 +39,13 @@ void SettingsStore::setValue(const QStringList& path, const QJsonValue& value)
     if (path.isEmpty()) {
         return;
     }
-    replaceRecord(withValue(m_record, path.cbegin(), path.cend(), value));
+    bool replacesOtherKind = false;
+    QJsonObject record = withValue(m_record, path.cbegin(), path.cend(), value, &replacesOtherKind);
+    if (replacesOtherKind) {
+        // A group stored as another kind of value becomes one: kept first.
+        keepAsideStored(m_store, StorageKeys::GLOBAL_SETTINGS);
+    }
+    replaceRecord(std::move(record));
 }
 
 void SettingsStore::resetSettings()

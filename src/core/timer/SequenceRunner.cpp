@@ -61,9 +61,9 @@ void SequenceRunner::run(qsizetype step, bool first)
 
 void SequenceRunner::stop()
 {
-    if (m_running) {
-        finish();
-    }
+    // Stop works without a run too: it ends whatever the timer runs (a period
+    // started from the tray or a key) and leaves the panel as a run's end does.
+    finish();
 }
 
 void SequenceRunner::finish()

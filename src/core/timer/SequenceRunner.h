@@ -26,6 +26,7 @@ public:
 
     // Starts `steps` (not empty).
     void start(const QList<sequence::Step>& steps);
+    // Ends the run, or without one whatever period the timer runs.
     void stop();
 
 Q_SIGNALS:

@@ -14,25 +14,27 @@ TimerButtons::TimerButtons(TimerEngine& timer, SettingsStore& settings, Statisti
 void TimerButtons::pressWork()
 {
     if (m_timer.isWorking()) {
+        const qint64 at = m_timer.periodClockMs();
         m_timer.cancelTimer();
-        m_statistics.recordClick(QStringLiteral("Squash"));
+        m_statistics.recordClick(QStringLiteral("Squash"), at);
         return;
     }
     // The length is read at the click, so a changed setting applies at once.
     const std::optional<double> minutes = m_settings.settings().workDuration();
     m_timer.startWorking(minutes && *minutes > 0 ? minutes : std::nullopt);
-    m_statistics.recordClick(QStringLiteral("Work"));
+    m_statistics.recordClick(QStringLiteral("Work"), m_timer.periodClockMs());
 }
 
 void TimerButtons::pressBreak(int minutes)
 {
     if (m_timer.isBreaking()) {
+        const qint64 at = m_timer.periodClockMs();
         m_timer.resetTimer();
-        m_statistics.recordClick(QStringLiteral("Stop"));
+        m_statistics.recordClick(QStringLiteral("Stop"), at);
         return;
     }
     m_timer.startBreak(minutes);
-    m_statistics.recordClick(QStringLiteral("Break"));
+    m_statistics.recordClick(QStringLiteral("Break"), m_timer.periodClockMs());
 }
 
 void TimerButtons::startBreak()

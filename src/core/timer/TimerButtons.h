@@ -10,6 +10,8 @@ class TimerEngine;
 
 // What the timer's two buttons do, with the click each one logs, and the
 // texts they and the state line show; any place with the buttons shares it.
+// Clicks are stamped on the period's clock, so the log's span from a start to
+// its stop is the period's true length whatever the wall clock did.
 class TimerButtons final
 {
 public:

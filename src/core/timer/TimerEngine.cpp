@@ -109,7 +109,7 @@ void TimerEngine::start(State state, double minutes, Completion onComplete)
     m_state = state;
     m_totalTime = int(std::lround(minutes * 60.0));
     m_timeRemaining = m_totalTime;
-    m_startMs = m_clock.nowMs();
+    m_start = Start{m_clock.nowMs(), m_clock.steadyMs()};
     m_isGray = false;
     m_isFromSequence = bool(onComplete);
     m_onComplete = std::move(onComplete);
@@ -126,19 +126,29 @@ void TimerEngine::start(State state, double minutes, Completion onComplete)
     afterChange();
 }
 
+qint64 TimerEngine::periodClockMs() const
+{
+    if (!m_start) {
+        return m_clock.nowMs();
+    }
+    return m_start->wallMs + (m_clock.steadyMs() - m_start->steadyMs);
+}
+
 void TimerEngine::tick()
 {
-    if (!m_startMs) {
+    if (!m_start) {
         return;
     }
-    // Always from the wall clock, so a late or missed tick loses no time.
-    const qint64 elapsed = qMax<qint64>(0, (m_clock.nowMs() - *m_startMs) / 1000);
+    // Always from the clock, so a late or missed tick loses no time; from the
+    // steady one, so a wall clock set back or forward neither freezes nor
+    // skips the period, and time asleep still counts.
+    const qint64 elapsed = qMax<qint64>(0, (m_clock.steadyMs() - m_start->steadyMs) / 1000);
     const int remaining = int(qMax<qint64>(0, m_totalTime - elapsed));
     if (remaining != m_timeRemaining) {
         m_timeRemaining = remaining;
         afterChange();
     }
-    if (m_timeRemaining == 0 && m_startMs) {
+    if (m_timeRemaining == 0 && m_start) {
         finish();
     }
 }
@@ -147,18 +157,22 @@ void TimerEngine::finish()
 {
     m_tick.stop();
     const State ended = m_state;
-    const qint64 endedAt = m_startMs.value_or(m_clock.nowMs()) + qint64(m_totalTime) * 1000;
+    // How long ago the period ended, told on the wall clock as it reads now.
+    const qint64 steadyEnd =
+        m_start ? m_start->steadyMs + qint64(m_totalTime) * 1000 : m_clock.steadyMs();
+    const qint64 since = m_clock.steadyMs() - steadyEnd;
+    const qint64 endedAt = m_clock.nowMs() - since;
     if (isWorking()) {
         m_sounds.playSound(SoundId::WORK_END);
         m_sounds.stopWhiteNoise();
     } else if (isBreaking()) {
         m_sounds.playSound(SoundId::BREAK_END);
     }
-    Q_EMIT periodEnded(ended, endedAt, m_clock.nowMs() - endedAt > lateEndMs);
+    Q_EMIT periodEnded(ended, endedAt, since > lateEndMs);
     if (m_onComplete) {
         // The caller decides what follows; it may start the next period at once.
         const Completion onComplete = std::exchange(m_onComplete, {});
-        m_startMs.reset();
+        m_start.reset();
         onComplete();
     } else {
         resetTimer();
@@ -189,7 +203,7 @@ void TimerEngine::resetTimer()
     m_timeRemaining = 0;
     m_isFromSequence = false;
     m_onComplete = {};
-    m_startMs.reset();
+    m_start.reset();
     m_sounds.setWhiteNoiseActive(false);
     afterChange();
 }

@@ -13,7 +13,8 @@ class Clock;
 class SoundCues;
 
 // The one clock of the program ("timer"): runs one work period or break at a
-// time against the wall clock, with its phases and cues. Nothing is stored.
+// time, with its phases and cues. Lengths run on the clock's steady time; the
+// wall clock only stamps. Nothing is stored.
 class TimerEngine final : public QObject
 {
     Q_OBJECT
@@ -36,8 +37,12 @@ public:
     void startBreak(std::optional<double> minutes = {}, Completion onComplete = {});
     void cancelTimer();
     void resetTimer();
-    // Brings the countdown up to the wall clock; the one-second tick calls it.
+    // Brings the countdown up to the clock; the one-second tick calls it.
     void tick();
+    // Now as the running period counts it: its wall-clock start plus the
+    // steady time since, so stamps taken in one period keep their true
+    // distance when the wall clock is set meanwhile. The wall clock when idle.
+    qint64 periodClockMs() const;
 
     State pomodoroState() const { return m_state; }
     QString pomodoroStateText() const;
@@ -89,7 +94,12 @@ private:
     int m_totalTime = 0;
     bool m_isGray = false;
     bool m_isFromSequence = false;
-    std::optional<qint64> m_startMs;
+    struct Start
+    {
+        qint64 wallMs;
+        qint64 steadyMs;
+    };
+    std::optional<Start> m_start;
     Completion m_onComplete;
     QString m_lastPhase;
     std::set<int> m_soundedMarks;

@@ -117,6 +117,32 @@ QList<qint64> tickBox(const Todo& todo, qsizetype group, qint64 box, bool checke
     return real;
 }
 
+std::optional<QList<qint64>> nextBoxTicked(const Todo& todo)
+{
+    const QList<qint64> groups = todo.estPomo.valueOr({});
+    const QList<qint64> real = todo.realPomo.valueOr({});
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const qint64 ticked = std::max<qint64>(0, real.value(g));
+        if (ticked < groups[g]) {
+            return tickBox(todo, g, ticked + 1, true);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<qint64>> lastBoxUnticked(const Todo& todo)
+{
+    const QList<qint64> groups = todo.estPomo.valueOr({});
+    const QList<qint64> real = todo.realPomo.valueOr({});
+    for (qsizetype g = groups.size() - 1; g >= 0; --g) {
+        const qint64 last = std::min(real.value(g), groups[g]);
+        if (last > 0) {
+            return tickBox(todo, g, last, false);
+        }
+    }
+    return std::nullopt;
+}
+
 QList<qint64> withEstimateAdded(const Todo& todo, qint64 pomodoros)
 {
     QList<qint64> estimate = todo.estPomo.valueOr({});
@@ -186,10 +212,17 @@ PriorityPlan planPriority(const TodoList& dayTodos, qint64 todoId, qint64 priori
                                                                  : current);
     }
 
-    // Open ranks are packed into the free ones; any left over keep theirs.
+    // Open ranks are packed into the ranks done todos leave free after the
+    // change: a done todo given another rank gives up the one it held.
+    QList<qint64> held;
+    for (qsizetype i = 0; i < dayTodos.size(); ++i) {
+        if (isDone(dayTodos[i].status) && now[i] > 0) {
+            held.append(now[i]);
+        }
+    }
     QList<qint64> free;
     for (qint64 rank = 1; rank <= maxPriority; ++rank) {
-        if (!reserved.contains(rank)) {
+        if (!held.contains(rank)) {
             free.append(rank);
         }
     }

@@ -5,9 +5,12 @@
 #include "ui/activities/SheetModel.h"
 #include "ui/activities/TagSelector.h"
 
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace hourbloom::ui {
 
@@ -15,6 +18,7 @@ ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, const 
                            QWidget* parent)
     : QListView(parent), m_model(model), m_delegate(delegate), m_tags(tags)
 {
+    enableAccessibleItems(); // before anything asks for the list's accessible object
     // Set before the model: changing it later lays out every row at once.
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(&model);
@@ -74,10 +78,40 @@ void ActivityList::focusActivity(qint64 activityId)
         return;
     }
     const QModelIndex index = m_model.index(row);
+    layOutThrough(index);
     setCurrentIndex(index);
     scrollTo(index);
     if (m_editor) {
         m_editor->focusField(ActivityRowEditor::Field::Title);
+    }
+}
+
+void ActivityList::layOutThrough(const QModelIndex& index)
+{
+    const QScopedValueRollback whole(m_wholeLayout, true);
+    // visualRect runs a layout that is due first, whole now.
+    if (!visualRect(index).isValid()) {
+        doItemsLayout(); // a batched one still on its way
+    }
+}
+
+bool ActivityList::inputsHaveFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return m_editor && focus && (focus == m_editor || m_editor->isAncestorOf(focus));
+}
+
+void ActivityList::doItemsLayout()
+{
+    setLayoutMode(m_wholeLayout || inputsHaveFocus() ? QListView::SinglePass : QListView::Batched);
+    QListView::doItemsLayout();
+}
+
+void ActivityList::keyboardSearch(const QString& search)
+{
+    // Letters are meant for the row's inputs, never a jump to another row.
+    if (!m_editor) {
+        QListView::keyboardSearch(search);
     }
 }
 
@@ -138,6 +172,9 @@ void ActivityList::restoreFocus()
         return;
     }
     const QSignalBlocker quiet(this);
+    if (hadFocus) {
+        layOutThrough(m_model.index(row));
+    }
     setCurrentIndex(m_model.index(row));
     openEditor(m_model.index(row));
     if (hadFocus && m_editor) {
@@ -314,6 +351,33 @@ void ActivityList::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
     // Chips wrap by the width: row heights follow it.
     scheduleDelayedItemsLayout();
+}
+
+QList<ItemAction> ActivityList::itemActions(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    return {{QAccessibleActionInterface::pressAction(), tr("编辑活动"), QString()}};
+}
+
+bool ActivityList::runItemAction(const QModelIndex& index, const QString& name)
+{
+    if (!index.isValid() || name != QAccessibleActionInterface::pressAction()) {
+        return false;
+    }
+    focusItem(index);
+    return true;
+}
+
+void ActivityList::focusItem(const QModelIndex& index)
+{
+    if (!index.isValid() || index.model() != &m_model) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    // The row's inputs take the focus from the list, as after a click on the row.
+    focusActivity(idAt(index.row()));
 }
 
 } // namespace hourbloom::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/activities/ActivityRowEditor.h"
+#include "ui/kit/AccessibleItems.h"
 
 #include <QListView>
 #include <QPointer>
@@ -19,8 +20,13 @@ class TagSelector;
 // The rows of one sheet column. The focused row carries the inputs; a press
 // on a row's handle drags it, on its tag icon manages its tags, on a chip's
 // close mark removes that tag. Up and Down move between rows, Delete (outside
-// a text field) deletes the focused activity.
-class ActivityList final : public QListView
+// a text field) deletes the focused activity. Rows are measured in batches so
+// that a long sheet shows at once, but never while the inputs have the focus
+// or take it: a batch that has not reached their row would hide them and send
+// the keys typed elsewhere. Typed letters never search the list while a row
+// has the inputs. A screen reader focuses a row as a click does, and finds the
+// row's inputs under it.
+class ActivityList final : public QListView, public AccessibleItems
 {
     Q_OBJECT
 
@@ -40,6 +46,10 @@ public:
     // The "#word" picker of the focused title, while open.
     TagSelector* openTagSelector() const;
 
+    QList<ItemAction> itemActions(const QModelIndex& index) const override;
+    bool runItemAction(const QModelIndex& index, const QString& name) override;
+    void focusItem(const QModelIndex& index) override;
+
 Q_SIGNALS:
     void focused(std::optional<qint64> activityId);
     void dragMoved(qint64 dragged, qint64 target);
@@ -56,11 +66,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void doItemsLayout() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void openEditor(const QModelIndex& index);
+    // Lays the rows out now, all of them, unless `index` has its place already.
+    void layOutThrough(const QModelIndex& index);
+    bool inputsHaveFocus() const;
     void restoreFocus();
     void titleTyped(const QString& text);
     void titleKey(QKeyEvent* event, bool* handled);
@@ -76,6 +91,7 @@ private:
     QPersistentModelIndex m_editorIndex;
     std::optional<qint64> m_focusedId;
     std::optional<qint64> m_dragged;
+    bool m_wholeLayout = false;
 };
 
 } // namespace hourbloom::ui
