@@ -273,6 +273,39 @@ private Q_SLOTS:
         QCOMPARE(autobackup::copies(f.backups(), QStringLiteral("weekly")), weekly);
     }
 
+    // A writer killed in the middle of a transaction in a rollback journal
+    // leaves a hot journal that no read-only connection may roll back: that
+    // is no damage, the start rolls it back and opens the store as it was.
+    void aTransactionLeftToRollBackOpens()
+    {
+        Files f;
+        damaged::writeStore(f.path, f.clock);
+        const QString killed = f.dir.filePath(QStringLiteral("killed.sqlite3"));
+        {
+            QString error;
+            auto db = SqliteDatabase::open(f.path, &error);
+            QVERIFY2(db, qPrintable(error));
+            // A cache of one page spills the change into the file while the
+            // journal holds what was there.
+            QVERIFY(db->exec("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN; "
+                             "UPDATE kv SET value = hex(randomblob(3000));"));
+            QVERIFY(QFile::exists(f.path + QStringLiteral("-journal")));
+            // The files as the kill leaves them: no process holds a lock on them.
+            QVERIFY(QFile::copy(f.path, killed));
+            QVERIFY(QFile::copy(f.path + QStringLiteral("-journal"),
+                                killed + QStringLiteral("-journal")));
+            QVERIFY(db->exec("ROLLBACK"));
+        }
+        QString error;
+        {
+            auto readOnly = SqliteDatabase::openReadOnly(killed, &error);
+            QVERIFY(!readOnly || !readOnly->exec("SELECT count(*) FROM kv"));
+        }
+        auto store = KeyValueStore::open(killed, f.clock, &error);
+        QVERIFY2(store, qPrintable(error));
+        QCOMPARE(store->read(damaged::keyName(0)).text(), damaged::valueOf(0));
+    }
+
     void theNewestAutomaticCopy()
     {
         QTemporaryDir dir;

@@ -66,6 +66,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Cl
         return fail(QStringLiteral("cannot create the folder of %1").arg(path));
     }
     std::optional<storecheck::LogDamage> logDamage;
+    storecheck::Look looked;
     if (!inMemory && file.exists()) {
         // Everything here only reads: a file that must not be opened is left as it was.
         if (file.size() == 0) {
@@ -78,14 +79,25 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Cl
                 return fail(log.error);
             }
             logDamage = std::move(log.damage);
-            if (reason = storecheck::probe(path, schemaVersion, true); !reason.isEmpty()) {
-                return fail(reason);
+            looked = storecheck::look(path, schemaVersion, true);
+            if (!looked.refusal.isEmpty()) {
+                return fail(looked.refusal);
             }
         }
     }
     auto db = SqliteDatabase::open(path, &reason);
     if (!db) {
         return fail(QStringLiteral("%1: %2").arg(path, reason));
+    }
+    if (!looked.notLooked.isEmpty()) {
+        // The file was busy a moment ago (another program creating it, a
+        // rollback left to finish): the same look through this connection,
+        // before it writes, and without a checkpoint if it must not open.
+        looked = storecheck::lookThrough(*db, path, schemaVersion, true);
+        if (!looked.clear()) {
+            db->keepLogOnClose();
+            return fail(looked.refusal.isEmpty() ? looked.notLooked : looked.refusal);
+        }
     }
     const auto failWith = [&](const QString& what) {
         return fail(QStringLiteral("%1: %2").arg(path, what));
@@ -127,17 +139,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openForReading(const QString& path
         }
         return nullptr;
     };
-    QString reason = storecheck::probe(path, schemaVersion, false);
+    storecheck::Look looked = storecheck::look(path, schemaVersion, false);
     std::unique_ptr<QTemporaryDir> copyFolder;
     QString readPath = path;
     bool immutable = false;
     const QFileInfo file(path);
-    if (!reason.isEmpty() && !QFileInfo(file.absolutePath()).isWritable() && file.isReadable()) {
+    if (!looked.notLooked.isEmpty() && !QFileInfo(file.absolutePath()).isWritable() &&
+        file.isReadable()) {
         // Nobody writes a store in a folder where its log cannot be made.
         if (!QFileInfo::exists(path + QStringLiteral("-wal"))) {
             immutable = true;
         } else {
             copyFolder = std::make_unique<QTemporaryDir>();
+            QString reason;
             const std::optional<QString> copy =
                 copyFolder->isValid() ? storecheck::copyForReading(path, *copyFolder, &reason)
                                       : std::nullopt;
@@ -146,11 +160,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openForReading(const QString& path
             }
             readPath = *copy;
         }
-        reason = storecheck::probe(readPath, schemaVersion, false, immutable);
+        looked = storecheck::look(readPath, schemaVersion, false, immutable);
     }
-    if (!reason.isEmpty()) {
-        return fail(reason);
+    if (!looked.clear()) {
+        return fail(looked.refusal.isEmpty() ? looked.notLooked : looked.refusal);
     }
+    QString reason;
     auto db = SqliteDatabase::openReadOnly(readPath, &reason, immutable);
     std::unique_ptr<KeyValueStore> store(
         db ? new KeyValueStore(path, clock, std::make_unique<SqliteDatabase>(std::move(*db)))

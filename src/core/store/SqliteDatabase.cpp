@@ -51,7 +51,7 @@ std::optional<SqliteDatabase> SqliteDatabase::openReadOnly(const QString& path, 
         return std::nullopt;
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.keepLogOnClose();
     sqlite3_busy_timeout(raw, 2000);
     return db;
 }
@@ -82,6 +82,11 @@ std::optional<SqliteStatement> SqliteDatabase::prepare(const char* sql, QString*
         return std::nullopt;
     }
     return SqliteStatement(raw);
+}
+
+void SqliteDatabase::keepLogOnClose()
+{
+    sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 QString SqliteDatabase::lastError() const

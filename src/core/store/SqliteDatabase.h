@@ -33,6 +33,10 @@ public:
     bool exec(const char* sql, QString* error = nullptr);
     std::optional<SqliteStatement> prepare(const char* sql, QString* error = nullptr);
 
+    // When this connection closes, its log stays as it is instead of being
+    // written back into the file.
+    void keepLogOnClose();
+
     QString lastError() const;
     sqlite3* handle() const { return m_db.get(); }
 

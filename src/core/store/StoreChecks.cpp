@@ -92,21 +92,20 @@ QString whyEmptyIsNotNew(const QString& storePath)
     return {};
 }
 
-QString probe(const QString& storePath, int knownVersion, bool quickCheck, bool immutable)
+Look lookThrough(SqliteDatabase& db, const QString& storePath, int knownVersion, bool quickCheck)
 {
-    QString error;
-    auto db = SqliteDatabase::openReadOnly(storePath, &error, immutable);
+    // Damage said by SQLite refuses the file; any other failure only means
+    // that it could not be looked at now.
     const auto failure = [&](const QString& reason) {
         const QString said = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
-        return saysDamaged(said) ? QStringLiteral("%1 is damaged: %2").arg(storePath, said)
-                                 : QStringLiteral("%1: %2").arg(storePath, said);
+        return saysDamaged(said)
+                   ? Look{QStringLiteral("%1 is damaged: %2").arg(storePath, said), {}}
+                   : Look{{}, QStringLiteral("%1: %2").arg(storePath, said)};
     };
-    if (!db) {
-        return failure(error);
-    }
-    auto tables = db->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                              "name IN ('meta', 'kv')",
-                              &error);
+    QString error;
+    auto tables = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                             "name IN ('meta', 'kv')",
+                             &error);
     if (!tables) {
         return failure(error);
     }
@@ -119,16 +118,17 @@ QString probe(const QString& storePath, int knownVersion, bool quickCheck, bool 
         hasKeys = hasKeys || name == u"kv";
     }
     if (failed) {
-        return failure(db->lastError());
+        return failure(db.lastError());
     }
     tables.reset();
     if (!hasKeys && hasCopies(storePath)) {
-        return QStringLiteral("%1 holds no table of keys, but copies of it are in %2: the file "
-                              "was emptied and is damaged")
-            .arg(storePath, backupsOf(storePath));
+        return {QStringLiteral("%1 holds no table of keys, but copies of it are in %2: the file "
+                               "was emptied and is damaged")
+                    .arg(storePath, backupsOf(storePath)),
+                {}};
     }
     if (hasMeta) {
-        auto version = db->prepare("SELECT value FROM meta WHERE name = 'schema_version'", &error);
+        auto version = db.prepare("SELECT value FROM meta WHERE name = 'schema_version'", &error);
         if (!version) {
             return failure(error);
         }
@@ -138,36 +138,49 @@ QString probe(const QString& storePath, int knownVersion, bool quickCheck, bool 
             const int number = whole.match(text).hasMatch() ? text.toInt() : 0;
             if (number > knownVersion) {
                 // A newer build wrote this file; touching it could lose what that build keeps.
-                return QStringLiteral(
-                           "%1 was written by a newer version (schema %2, this build reads %3); "
-                           "use that version, or start from a copy in %4")
-                    .arg(storePath, text)
-                    .arg(knownVersion)
-                    .arg(backupsOf(storePath));
+                return {QStringLiteral(
+                            "%1 was written by a newer version (schema %2, this build reads %3); "
+                            "use that version, or start from a copy in %4")
+                            .arg(storePath, text)
+                            .arg(knownVersion)
+                            .arg(backupsOf(storePath)),
+                        {}};
             }
             if (number < 1) {
-                return QStringLiteral("%1 has the schema version \"%2\", which no version of "
-                                      "Hourbloom writes; it is left as it is")
-                    .arg(storePath, text);
+                return {QStringLiteral("%1 has the schema version \"%2\", which no version of "
+                                       "Hourbloom writes; it is left as it is")
+                            .arg(storePath, text),
+                        {}};
             }
         } else if (failed) {
-            return failure(db->lastError());
+            return failure(db.lastError());
         }
     }
     if (quickCheck) {
-        auto check = db->prepare("PRAGMA quick_check(1)", &error);
+        auto check = db.prepare("PRAGMA quick_check(1)", &error);
         if (!check) {
             return failure(error);
         }
         if (!check->step(&failed)) {
-            return failure(db->lastError());
+            return failure(db.lastError());
         }
-        const QString verdict = check->columnText(0);
-        if (verdict != u"ok") {
-            return QStringLiteral("%1 is damaged: %2").arg(storePath, verdict);
+        if (const QString verdict = check->columnText(0); verdict != u"ok") {
+            return {QStringLiteral("%1 is damaged: %2").arg(storePath, verdict), {}};
         }
     }
     return {};
+}
+
+Look look(const QString& storePath, int knownVersion, bool quickCheck, bool immutable)
+{
+    QString error;
+    auto db = SqliteDatabase::openReadOnly(storePath, &error, immutable);
+    if (!db) {
+        return saysDamaged(error)
+                   ? Look{QStringLiteral("%1 is damaged: %2").arg(storePath, error), {}}
+                   : Look{{}, QStringLiteral("%1: %2").arg(storePath, error)};
+    }
+    return lookThrough(*db, storePath, knownVersion, quickCheck);
 }
 
 std::optional<QString> copyForReading(const QString& storePath, const QTemporaryDir& folder,

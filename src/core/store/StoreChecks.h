@@ -8,6 +8,7 @@ class QTemporaryDir;
 namespace hourbloom {
 
 class Clock;
+class SqliteDatabase;
 
 // What is looked at before a store file is opened for writing, so that
 // nothing is ever written into a file that is damaged, emptied, or from a
@@ -41,11 +42,21 @@ LogCheck checkLog(const QString& storePath, const Clock& clock);
 // Empty when it may be taken for a new store.
 QString whyEmptyIsNotNew(const QString& storePath);
 
-// Reads the schema version and the tables through a read-only connection
+// What a look at the store found before it is opened for writing.
+struct Look
+{
+    QString refusal;   // it must not be opened: damaged, emptied, or of a version not known
+    QString notLooked; // it could not be looked at now (busy, no access); opening says more
+
+    bool clear() const { return refusal.isEmpty() && notLooked.isEmpty(); }
+};
+
+// Reads the tables and the schema version through a read-only connection
 // that never checkpoints; `quickCheck` runs SQLite's structural check too.
-// Empty when the store may be opened, else the reason it must not be.
 // `immutable`: read the file alone (see SqliteDatabase::openReadOnly).
-QString probe(const QString& storePath, int knownVersion, bool quickCheck, bool immutable = false);
+Look look(const QString& storePath, int knownVersion, bool quickCheck, bool immutable = false);
+// The same through a connection already open, before it writes anything.
+Look lookThrough(SqliteDatabase& db, const QString& storePath, int knownVersion, bool quickCheck);
 
 // Copies the store file and its log into `folder`, for reading there; the
 // path of the copy, or nothing when they could not be copied.
