@@ -154,6 +154,22 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>退出</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>损坏的文件没有被改动，仍在原处。</source>
+        <translation>The damaged file was not changed and is still where it was.</translation>
+    </message>
+    <message>
+        <source>无法从自动备份恢复：%1</source>
+        <translation>The automatic copy could not be restored: %1</translation>
+    </message>
+    <message>
+        <source>无法把损坏的文件移到一旁：%1</source>
+        <translation>The damaged file could not be moved aside: %1</translation>
+    </message>
+    <message>
+        <source>无法把恢复的数据放到原处：%1</source>
+        <translation>The recovered data could not be put in place: %1</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::PeriodNotices</name>
@@ -180,6 +196,83 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>休息已于 %1 结束（电脑休眠期间）。</source>
         <translation>The break ended at %1, while the computer was asleep.</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::StoreDialogs</name>
+    <message>
+        <source>无法打开保存的数据。</source>
+        <translation>The saved data cannot be opened.</translation>
+    </message>
+    <message>
+        <source>文件：%1
+原因：%2
+数据没有被改动。请检查磁盘空间和这个文件夹的权限，然后重新打开 Hourbloom。</source>
+        <translation>File: %1
+Reason: %2
+The data was not changed. Check the free disk space and the permissions of this folder, then open Hourbloom again.</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>这些数据被另一台电脑（%1）上的 Hourbloom 锁定。</source>
+        <translation>This data is locked by Hourbloom on another computer (%1).</translation>
+    </message>
+    <message>
+        <source>文件夹：%1
+锁写于 %2（%3前）。
+如果那台电脑上的 Hourbloom 已经关闭（例如数据是从备份恢复或从那台电脑搬来的），可以在这里打开；如果它仍在使用这些数据，两边会互相覆盖。</source>
+        <translation>Folder: %1
+The lock was written %2 (%3 ago).
+If Hourbloom on that computer is closed (the data was restored from a backup or moved from that computer, for example), you can open it here; if it still uses this data, the two would overwrite each other.</translation>
+    </message>
+    <message>
+        <source>仍然打开</source>
+        <translation>Open anyway</translation>
+    </message>
+    <message>
+        <source>保存记录中有一段已损坏，其后的 %1 次保存无法读出。</source>
+        <translation>Part of the save log is damaged; the %1 saves after it cannot be read.</translation>
+    </message>
+    <message>
+        <source>Hourbloom 从损坏之前的数据继续。整份保存记录已原样复制到：
+%1</source>
+        <translation>Hourbloom goes on from the data before the damage. The whole save log was copied unchanged to:
+%1</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>保存的数据已损坏：%1</source>
+        <translation>The saved data is damaged: %1</translation>
+    </message>
+    <message>
+        <source>Hourbloom 可以关闭窗口，从最新的自动备份或仍能读出的数据重新开始；损坏的文件会原样保留。</source>
+        <translation>Hourbloom can close the window and start again from the newest automatic copy or from what still reads; the damaged file is kept as it is.</translation>
+    </message>
+    <message>
+        <source>恢复数据</source>
+        <translation>Recover the data</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>%1 小时</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,9 @@
 #include "EmbeddedResources.h"
 #include "app/ChartModule.h"
 #include "app/ContextBuilder.h"
+#include "app/DamageWatch.h"
 #include "app/DamagedStoreDialog.h"
+#include "app/DataCommands.h"
 #include "app/DbusNotifier.h"
 #include "app/DesktopSchemeProbe.h"
 #include "app/LanguageSetup.h"
@@ -13,13 +15,13 @@
 #include "app/QtWindowOperations.h"
 #include "app/SingleInstance.h"
 #include "app/StartupOptions.h"
+#include "app/StoreDialogs.h"
 #include "core/activities/TagStore.h"
 #include "core/common/AppIdentity.h"
 #include "core/common/Clock.h"
 #include "core/common/SchemeChoice.h"
 #include "core/shell/AppContext.h"
 #include "core/store/AutoBackup.h"
-#include "core/store/DataBackup.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/SettingsStore.h"
 #include "core/store/StoreRecovery.h"
@@ -32,11 +34,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <cstdio>
@@ -47,43 +46,69 @@ namespace hourbloom {
 
 namespace {
 
+// The window closed to recover the damaged store it was reading.
+constexpr int exitToRecover = -27;
+
 void printError(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-int runDataCommand(AppContext& context, const StartupOptions& options)
+// Hours, days or minutes, in the largest whole unit, for a line on the terminal.
+QString ageText(qint64 ms)
 {
-    if (!options.exportPath.isEmpty()) {
-        qsizetype keyCount = 0;
-        const StoreResult exported =
-            backup::exportData(context.store(), options.exportPath, &keyCount);
-        if (!exported) {
-            printError(QStringLiteral("hourbloom: export failed: %1").arg(exported.error));
-            return 1;
-        }
-        std::printf("Exported %lld keys to %s\n", qlonglong(keyCount),
-                    qPrintable(options.exportPath));
-        return 0;
+    const qint64 minutes = qMax<qint64>(0, ms / 60'000);
+    if (minutes >= 48 * 60) {
+        return QStringLiteral("%1 days").arg(minutes / (24 * 60));
     }
-    const QString backups =
-        QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
-    const backup::ImportOutcome imported =
-        backup::importData(context.store(), options.importPath, backups, context.clock());
-    if (!imported.result) {
-        printError(QStringLiteral("hourbloom: import refused, nothing was changed: %1")
-                       .arg(imported.result.error));
+    if (minutes >= 120) {
+        return QStringLiteral("%1 hours").arg(minutes / 60);
+    }
+    return QStringLiteral("%1 min").arg(minutes);
+}
+
+// The lock names another machine: open only when the user says its Hourbloom
+// no longer writes this folder. -1 when this process may go on.
+int claimFromOtherHost(SingleInstance& instance, const StartupOptions& options, bool fromDesktop,
+                       const Clock& clock)
+{
+    const std::optional<SingleInstance::Holder> holder = instance.holder();
+    const QString host = holder ? holder->host : QString();
+    const QDateTime written = holder ? holder->written : QDateTime();
+    const QString folder = KeyValueStore::defaultDirectory();
+    const bool open =
+        options.forceUnlock ||
+        (fromDesktop && StoreDialogs::openLockedElsewhere(folder, host, written, clock.nowMs()));
+    if (!open) {
+        printError(QStringLiteral("hourbloom: the data in %1 is locked by Hourbloom on another "
+                                  "machine, \"%2\" (process %3), since %4 (%5 ago). If it no "
+                                  "longer runs there with this folder (restored from a backup, "
+                                  "or moved), start again with --force-unlock; two machines "
+                                  "writing the same data overwrite each other.")
+                       .arg(folder, host)
+                       .arg(holder ? holder->pid : 0)
+                       .arg(written.toString(Qt::ISODate),
+                            ageText(clock.nowMs() - written.toMSecsSinceEpoch())));
         return 1;
     }
-    std::printf("Imported %lld keys from %s; the data before the import is kept in %s\n",
-                qlonglong(imported.keyCount), qPrintable(options.importPath),
-                qPrintable(imported.previousContentsPath));
-    return 0;
+    QString error;
+    if (!instance.takeOver(&error)) {
+        printError(QStringLiteral("hourbloom: %1").arg(error));
+        if (fromDesktop) {
+            StoreDialogs::cannotOpen(folder, error);
+        }
+        return Application::exitStartupFailure;
+    }
+    printError(QStringLiteral("hourbloom: opening the data that Hourbloom on \"%1\" locked, "
+                              "as asked")
+                   .arg(host));
+    return -1;
 }
 
 // Takes the data for this process. When another process has it, says why
 // and gives the exit code; -1 when this process may go on.
-int claimTheData(SingleInstance& instance, const StartupOptions& options)
+int claimTheData(SingleInstance& instance, const StartupOptions& options, bool fromDesktop,
+                 const Clock& clock)
 {
     QString error;
     switch (instance.claim(&error)) {
@@ -91,7 +116,12 @@ int claimTheData(SingleInstance& instance, const StartupOptions& options)
         return -1;
     case SingleInstance::Claim::Failed:
         printError(QStringLiteral("hourbloom: %1").arg(error));
+        if (fromDesktop) {
+            StoreDialogs::cannotOpen(KeyValueStore::defaultDirectory(), error);
+        }
         return Application::exitStartupFailure;
+    case SingleInstance::Claim::HeldByOtherHost:
+        return claimFromOtherHost(instance, options, fromDesktop, clock);
     case SingleInstance::Claim::HeldByOther:
         break;
     }
@@ -110,6 +140,166 @@ int claimTheData(SingleInstance& instance, const StartupOptions& options)
     }
     std::printf("Hourbloom is already running; its window is brought to the front.\n");
     return 0;
+}
+
+// Saves in the log that SQLite could not replay were kept in a copy of it.
+void tellLogDamage(const KeyValueStore& store, bool fromDesktop)
+{
+    const std::optional<storecheck::LogDamage>& damage = store.logDamage();
+    if (!damage) {
+        return;
+    }
+    printError(QStringLiteral("hourbloom: %1 saves in the log of %2 come after a part that "
+                              "cannot be read and are left out; the whole log is kept in %3")
+                   .arg(damage->lostCommits)
+                   .arg(store.path(), damage->copy));
+    if (fromDesktop) {
+        StoreDialogs::logDamaged(damage->copy, damage->lostCommits);
+    }
+}
+
+// The window on the opened data, until it is closed. `damage` says why when
+// it closes to recover a damaged store (exitToRecover).
+int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
+              const StartupOptions& options, LanguageSetup& languages,
+              DesktopSchemeProbe& desktopScheme, bool fromDesktop, QString* damage)
+{
+    // Reads that fail for damage, from here on: the window closes, and the
+    // same recovery as at start is offered.
+    DamageWatch damageWatch(context.storeHealth(), [fromDesktop](const QString& error) {
+        return fromDesktop && StoreDialogs::askToRecover(error);
+    });
+    QObject::connect(&damageWatch, &DamageWatch::recoverNow, &damageWatch,
+                     [damage](const QString& error) {
+                         *damage = error;
+                         QCoreApplication::exit(exitToRecover);
+                     });
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
+    languages.apply(context.settings().settings().language());
+    context.setAudioOutput(std::make_unique<LazyAudioOutput>());
+    context.setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
+    DbusNotifier desktop;
+    const PeriodNotices notices(context.timer(), context.settings(), desktop);
+    // The settings record is read, completed and written back at start; a user
+    // who deleted every tag finds the six defaults again.
+    context.settings();
+    context.tags();
+
+    // The look is chosen once, before the first widget.
+    const QString schemeChoice = context.settings().settings().theme();
+    std::optional<bool> desktopDark;
+    if (schemeChoice == theme::followSystem) {
+        desktopDark = desktopScheme.prefersDark();
+        if (!desktopDark) {
+            desktopDark = ui::platformPrefersDark();
+        }
+    }
+    theme::setScheme(theme::resolveScheme(schemeChoice, desktopDark));
+    ui::applyKitStyle(app);
+    ChartModule charts; // outlives the window and the charts it makes
+    ui::MainWindow mainWindow(
+        context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
+    mainWindow.mainLayout().setReviewChartFactory(charts.factory());
+    if (!options.route.isEmpty() && !mainWindow.mainLayout().openPath(options.route)) {
+        printError(QStringLiteral("hourbloom: there is no page at %1").arg(options.route));
+        return 2;
+    }
+    mainWindow.operations().center();
+    // Links leave the app only through the opener, which takes web, mail and phone addresses.
+    const LinkOpener links;
+    QObject::connect(&mainWindow, &ui::MainWindow::linkRequested, &mainWindow,
+                     [links](const QUrl& url) {
+                         if (!links.open(url)) {
+                             printError(QStringLiteral("hourbloom: the link %1 is not opened")
+                                            .arg(url.toDisplayString()));
+                         }
+                     });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, [&mainWindow] {
+        if (mainWindow.isMinimized()) {
+            mainWindow.showNormal();
+        }
+        mainWindow.show();
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    });
+    if (QString listenError; !instance.listen(&listenError)) {
+        // Only a second start's request to come forward is lost.
+        printError(QStringLiteral("hourbloom: %1").arg(listenError));
+    }
+    // In the tray where the desktop has one (not for a screenshot or a measurement).
+    std::unique_ptr<ui::TrayIcon> tray;
+    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame &&
+        ui::QtTrayPort::available()) {
+        tray = std::make_unique<ui::TrayIcon>(
+            context.timer(), context.settings(), context.statistics(), mainWindow,
+            mainWindow.mainLayout(), std::make_unique<ui::QtTrayPort>());
+        mainWindow.setCloseGuard([&tray] { return tray->keepRunningOnClose(); });
+    }
+    // The window icon needs the SVG icon plugin; it can wait for the first frame.
+    QObject::connect(
+        &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg"))); },
+        Qt::SingleShotConnection);
+    mainWindow.show();
+
+    // Once a day, after the first frame and on a thread of its own: a copy of
+    // the store beside it, read through its own connection.
+    std::thread dailyCopy;
+    const auto joinDailyCopy = qScopeGuard([&dailyCopy] {
+        if (dailyCopy.joinable()) {
+            dailyCopy.join();
+        }
+    });
+    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame) {
+        QObject::connect(
+            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+            [&dailyCopy, &clock = context.clock()] {
+                try {
+                    dailyCopy = std::thread([&clock] {
+                        const QString backups = QDir(KeyValueStore::defaultDirectory())
+                                                    .filePath(QStringLiteral("backups"));
+                        if (const StoreResult made = autobackup::dailyBackup(
+                                KeyValueStore::defaultPath(), backups, clock);
+                            !made) {
+                            printError(QStringLiteral("hourbloom: the daily copy of the data "
+                                                      "was not made: %1")
+                                           .arg(made.error));
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    printError(QStringLiteral("hourbloom: the daily copy of the data was not "
+                                              "made: no thread"));
+                }
+            },
+            Qt::SingleShotConnection);
+    }
+
+    int screenshotResult = 0;
+    if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
+        QObject::connect(
+            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+            [&] {
+                // Let the first frame finish before grabbing or leaving.
+                QTimer::singleShot(0, &mainWindow, [&] {
+                    if (!options.screenshotPath.isEmpty() &&
+                        !mainWindow.grab().save(options.screenshotPath, "PNG")) {
+                        printError(QStringLiteral("hourbloom: cannot write the "
+                                                  "screenshot %1")
+                                       .arg(options.screenshotPath));
+                        screenshotResult = 1;
+                    }
+                    QCoreApplication::exit(screenshotResult);
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+
+    const int result = app.exec();
+    if (result != 0 && result != exitToRecover && screenshotResult == 0) {
+        printError(
+            QStringLiteral("hourbloom: running the application failed (exit code %1)").arg(result));
+    }
+    return result;
 }
 
 } // namespace
@@ -152,171 +342,67 @@ int Application::run(int argc, char** argv)
         }
     });
 
-    // Only one process writes the data: a window, or an import. An export
-    // reads one consistent snapshot and runs beside them.
-    std::unique_ptr<SingleInstance> instance;
-    if (options.exportPath.isEmpty()) {
-        instance = std::make_unique<SingleInstance>(KeyValueStore::defaultDirectory());
-        if (const int refused = claimTheData(*instance, options); refused >= 0) {
-            return refused;
-        }
-    }
-
-    std::unique_ptr<AppContext> context;
-    QString error;
-    ContextBuilder::Outcome built =
-        ContextBuilder::build(KeyValueStore::defaultPath(), &context, &error);
-    // A damaged store, started from the desktop: say so in a window and offer
-    // what can be done, rather than end without a word.
-    if (built == ContextBuilder::Outcome::BuildFailed && window &&
-        options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame &&
-        recovery::looksDamaged(error) &&
-        DamagedStoreDialog::recover(KeyValueStore::defaultPath(), error)) {
-        built = ContextBuilder::build(KeyValueStore::defaultPath(), &context, &error);
-    }
-    switch (built) {
-    case ContextBuilder::Outcome::Built:
-        break;
-    case ContextBuilder::Outcome::ThreadFailed:
-        printError(QStringLiteral("unable to create thread with 8MiB stack"));
-        return exitStartupFailure;
-    case ContextBuilder::Outcome::BuildFailed:
-        printError(QStringLiteral("hourbloom: the application context failed during its "
-                                  "creation: %1")
-                       .arg(error));
-        return exitStartupFailure;
-    }
-
-    if (!options.needsWindow()) {
-        return runDataCommand(*context, options);
-    }
-
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
-    languages.apply(context->settings().settings().language());
-    context->setAudioOutput(std::make_unique<LazyAudioOutput>());
-    context->setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
-    DbusNotifier desktop;
-    const PeriodNotices notices(context->timer(), context->settings(), desktop);
-    // The settings record is read, completed and written back at start; a user
-    // who deleted every tag finds the six defaults again.
-    context->settings();
-    context->tags();
-
-    // The look is chosen once, before the first widget.
-    const QString schemeChoice = context->settings().settings().theme();
-    std::optional<bool> desktopDark;
-    if (schemeChoice == theme::followSystem) {
-        desktopDark = desktopScheme.prefersDark();
-        if (!desktopDark) {
-            desktopDark = ui::platformPrefersDark();
-        }
-    }
-    theme::setScheme(theme::resolveScheme(schemeChoice, desktopDark));
-    ui::applyKitStyle(static_cast<QApplication&>(*app));
-    ChartModule charts; // outlives the window and the charts it makes
-    ui::MainWindow mainWindow(
-        *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
-    mainWindow.mainLayout().setReviewChartFactory(charts.factory());
-    if (!options.route.isEmpty() && !mainWindow.mainLayout().openPath(options.route)) {
-        printError(QStringLiteral("hourbloom: there is no page at %1").arg(options.route));
+    const bool fromDesktop =
+        window && options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame;
+    if (options.salvage && options.exportPath.isEmpty()) {
+        printError(QStringLiteral("hourbloom: --salvage goes with --export-data FILE"));
         return 2;
     }
-    mainWindow.operations().center();
-    // Links leave the app only through the opener, which takes web, mail and phone addresses.
-    const LinkOpener links;
-    QObject::connect(&mainWindow, &ui::MainWindow::linkRequested, &mainWindow,
-                     [links](const QUrl& url) {
-                         if (!links.open(url)) {
-                             printError(QStringLiteral("hourbloom: the link %1 is not opened")
-                                            .arg(url.toDisplayString()));
-                         }
-                     });
-    QObject::connect(instance.get(), &SingleInstance::raiseRequested, &mainWindow, [&mainWindow] {
-        if (mainWindow.isMinimized()) {
-            mainWindow.showNormal();
+    // An export reads one consistent snapshot beside a running window, and
+    // never writes the store.
+    if (!options.exportPath.isEmpty()) {
+        return datacommands::exportData(options);
+    }
+
+    // Only one process writes the data: a window, or an import.
+    const SystemClock clock;
+    SingleInstance instance(KeyValueStore::defaultDirectory());
+    if (const int refused = claimTheData(instance, options, fromDesktop, clock); refused >= 0) {
+        return refused;
+    }
+
+    const QString path = KeyValueStore::defaultPath();
+    while (true) {
+        std::unique_ptr<AppContext> context;
+        QString error;
+        ContextBuilder::Outcome built = ContextBuilder::build(path, &context, &error);
+        // A damaged store, started from the desktop: say so in a window and
+        // offer what can be done, rather than end without a word.
+        if (built == ContextBuilder::Outcome::BuildFailed && fromDesktop &&
+            recovery::looksDamaged(error) && DamagedStoreDialog::recover(path, error, clock)) {
+            built = ContextBuilder::build(path, &context, &error);
         }
-        mainWindow.show();
-        mainWindow.raise();
-        mainWindow.activateWindow();
-    });
-    if (QString listenError; !instance->listen(&listenError)) {
-        // Only a second start's request to come forward is lost.
-        printError(QStringLiteral("hourbloom: %1").arg(listenError));
-    }
-    // In the tray where the desktop has one (not for a screenshot or a measurement).
-    std::unique_ptr<ui::TrayIcon> tray;
-    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame &&
-        ui::QtTrayPort::available()) {
-        tray = std::make_unique<ui::TrayIcon>(
-            context->timer(), context->settings(), context->statistics(), mainWindow,
-            mainWindow.mainLayout(), std::make_unique<ui::QtTrayPort>());
-        mainWindow.setCloseGuard([&tray] { return tray->keepRunningOnClose(); });
-    }
-    // The window icon needs the SVG icon plugin; it can wait for the first frame.
-    QObject::connect(
-        &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/hourbloom.svg"))); },
-        Qt::SingleShotConnection);
-    mainWindow.show();
-
-    // Once a day, after the first frame and on a thread of its own: a copy of
-    // the store beside it, read through its own connection.
-    std::thread dailyCopy;
-    const auto joinDailyCopy = qScopeGuard([&dailyCopy] {
-        if (dailyCopy.joinable()) {
-            dailyCopy.join();
+        switch (built) {
+        case ContextBuilder::Outcome::Built:
+            break;
+        case ContextBuilder::Outcome::ThreadFailed:
+            printError(QStringLiteral("unable to create thread with 8MiB stack"));
+            return exitStartupFailure;
+        case ContextBuilder::Outcome::BuildFailed:
+            printError(QStringLiteral("hourbloom: the application context failed during its "
+                                      "creation: %1")
+                           .arg(error));
+            if (fromDesktop && !recovery::looksDamaged(error)) {
+                StoreDialogs::cannotOpen(path, error);
+            }
+            return exitStartupFailure;
         }
-    });
-    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame) {
-        QObject::connect(
-            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-            [&dailyCopy, &clock = context->clock()] {
-                try {
-                    dailyCopy = std::thread([&clock] {
-                        const QString backups = QDir(KeyValueStore::defaultDirectory())
-                                                    .filePath(QStringLiteral("backups"));
-                        if (const StoreResult made = autobackup::dailyBackup(
-                                KeyValueStore::defaultPath(), backups, clock);
-                            !made) {
-                            printError(QStringLiteral("hourbloom: the daily copy of the data "
-                                                      "was not made: %1")
-                                           .arg(made.error));
-                        }
-                    });
-                } catch (const std::system_error&) {
-                    printError(QStringLiteral("hourbloom: the daily copy of the data was not "
-                                              "made: no thread"));
-                }
-            },
-            Qt::SingleShotConnection);
+        tellLogDamage(context->store(), fromDesktop);
+        if (!options.needsWindow()) {
+            return datacommands::importData(*context, options);
+        }
+        QString damage;
+        const int result = runWindow(static_cast<QApplication&>(*app), *context, instance, options,
+                                     languages, desktopScheme, fromDesktop, &damage);
+        if (result != exitToRecover) {
+            return result;
+        }
+        // The window and the store are closed; the file is now only read.
+        context.reset();
+        if (!DamagedStoreDialog::recover(path, damage, clock)) {
+            return exitStartupFailure;
+        }
     }
-
-    int screenshotResult = 0;
-    if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
-        QObject::connect(
-            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-            [&] {
-                // Let the first frame finish before grabbing or leaving.
-                QTimer::singleShot(0, &mainWindow, [&] {
-                    if (!options.screenshotPath.isEmpty() &&
-                        !mainWindow.grab().save(options.screenshotPath, "PNG")) {
-                        printError(QStringLiteral("hourbloom: cannot write the "
-                                                  "screenshot %1")
-                                       .arg(options.screenshotPath));
-                        screenshotResult = 1;
-                    }
-                    QCoreApplication::exit(screenshotResult);
-                });
-            },
-            Qt::SingleShotConnection);
-    }
-
-    const int result = app->exec();
-    if (result != 0 && screenshotResult == 0) {
-        printError(
-            QStringLiteral("hourbloom: running the application failed (exit code %1)").arg(result));
-    }
-    return result;
 }
 
 } // namespace hourbloom

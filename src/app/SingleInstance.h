@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <optional>
 
 class QLocalSocket;
 
@@ -10,7 +12,8 @@ namespace hourbloom {
 
 // One Hourbloom per data folder, so no two processes write the same plan: a
 // lock file beside the data, and a local socket (in the user's private
-// runtime folder) through which a second start asks the first to come forward.
+// runtime folder, and only there) through which a second start asks the first
+// to come forward.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -18,17 +21,33 @@ class SingleInstance final : public QObject
 public:
     enum class Claim
     {
-        Taken,       // this process is the one
-        HeldByOther, // another Hourbloom runs on this data
-        Failed,      // the lock cannot be made (the folder is not writable)
+        Taken,           // this process is the one
+        HeldByOther,     // another Hourbloom on this machine runs on this data
+        HeldByOtherHost, // the lock names another machine: its Hourbloom may run there
+        Failed,          // the lock cannot be written (a full disk, a folder not writable)
+    };
+
+    // What the lock file says of the process that holds it.
+    struct Holder
+    {
+        QString host;
+        qint64 pid = 0;
+        QDateTime written; // when the lock file was last written
     };
 
     explicit SingleInstance(const QString& dataDirectory, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     Claim claim(QString* error);
-    // As the one: answers later starts from now on.
+    std::optional<Holder> holder() const;
+    // Takes over a lock another machine holds, once the user said its
+    // Hourbloom no longer runs with this data (a folder restored or moved).
+    bool takeOver(QString* error);
+    // As the one: answers later starts from now on. Without a private runtime
+    // folder nothing listens: the lock alone guards the data.
     bool listen(QString* error);
+    // The socket's path; empty without a private runtime folder.
+    const QString& socketPath() const { return m_socketPath; }
     // As a later start: asks the running one to show its window.
     bool askToRaise();
 

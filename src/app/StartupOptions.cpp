@@ -49,7 +49,16 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     const QCommandLineOption firstFrame(
         QStringLiteral("exit-after-first-frame"),
         QStringLiteral("Exit as soon as the window has painted once (start-up measurement)."));
-    parser.addOptions({screenshot, route, exportData, importData, firstFrame});
+    const QCommandLineOption salvage(
+        QStringLiteral("salvage"),
+        QStringLiteral("With --export-data: write what still reads of a damaged store, key by "
+                       "key, leaving the store as it is."));
+    const QCommandLineOption forceUnlock(
+        QStringLiteral("force-unlock"),
+        QStringLiteral("Open the data even though its lock names another machine (a folder "
+                       "restored from a backup or moved); never while Hourbloom runs there."));
+    parser.addOptions(
+        {screenshot, route, exportData, importData, firstFrame, salvage, forceUnlock});
     parser.process(app.arguments());
 
     StartupOptions options;
@@ -58,6 +67,8 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     options.exportPath = parser.value(exportData);
     options.importPath = parser.value(importData);
     options.exitAfterFirstFrame = parser.isSet(firstFrame);
+    options.salvage = parser.isSet(salvage);
+    options.forceUnlock = parser.isSet(forceUnlock);
     return options;
 }
 

@@ -15,6 +15,8 @@ struct StartupOptions
     QString exportPath;               // write every stored key to a file, exit
     QString importPath;               // load keys from an export, exit
     bool exitAfterFirstFrame = false; // for start-up measurements
+    bool salvage = false;             // export what still reads of a damaged store
+    bool forceUnlock = false;         // open data whose lock names another machine
 
     bool needsWindow() const { return exportPath.isEmpty() && importPath.isEmpty(); }
 

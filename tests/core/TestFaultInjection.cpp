@@ -64,7 +64,7 @@ QList<QPair<QString, QByteArray>> storedData(const QString& path)
 {
     const ManualClock clock(0);
     QString error;
-    auto store = KeyValueStore::open(path, clock, &error);
+    auto store = KeyValueStore::open(path, clock, &error, KeyValueStore::Access::ReadOnly);
     if (!store) {
         qFatal("cannot open %s: %s", qPrintable(path), qPrintable(error));
     }
@@ -155,9 +155,6 @@ private Q_SLOTS:
             clock.setNowMs(1'765'800'000'000);
             QVERIFY(backup::exportData(*store, exported));
         }
-        if (fault == Fault::Damaged) {
-            damageTable(path, KeyValueStore::keptAsideTable);
-        }
         const QMap<QString, QByteArray> copiesBefore = filesIn(backups);
         const QMap<QString, QByteArray> exportBefore = filesIn(exported);
 
@@ -177,6 +174,8 @@ private Q_SLOTS:
                 disk.failReads(true);
                 break;
             case Fault::Damaged:
+                // After the start's check passed: a sector that goes bad while it runs.
+                damageTable(path, KeyValueStore::keptAsideTable);
                 break;
             case Fault::FullDisk:
                 disk.setRoom(0);

@@ -327,10 +327,12 @@ private Q_SLOTS:
         disk.setScope(QFile::encodeName(dir.path()));
         if (fullDisk) {
             disk.setRoom(0);
-        } else {
-            damageTable(path, KeyValueStore::keptAsideTable);
         }
         auto context = openContext(path, 1'765'800'100'000);
+        if (!fullDisk) {
+            // After the start's check passed: a sector that goes bad while it runs.
+            damageTable(path, KeyValueStore::keptAsideTable);
+        }
         bool shown = false;
         {
             HomePage page(*context);

@@ -1,3 +1,4 @@
+#include "DamagedFiles.h"
 #include "StoredText.h"
 #include "TestMain.h"
 #include "core/common/Clock.h"
@@ -14,10 +15,14 @@
 #include <QtEndian>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace hourbloom;
 
 namespace {
+
+constexpr uid_t nobody = 65534;
 
 struct Run
 {
@@ -55,10 +60,20 @@ class TestStartup final : public QObject
         return environment;
     }
 
-    Run run(const QStringList& arguments, const QProcessEnvironment& extra = {})
+    // `asOther`: as a user without rights here when the test runs as root
+    // (for whom permissions mean nothing), else as the test's own user.
+    Run run(const QStringList& arguments, const QProcessEnvironment& extra = {},
+            bool asOther = false)
     {
         QProcess process;
         process.setProcessEnvironment(environment(extra));
+        if (asOther && ::geteuid() == 0) {
+            process.setChildProcessModifier([] {
+                if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+                    ::_exit(126);
+                }
+            });
+        }
         process.start(QStringLiteral(HOURBLOOM_BINARY), arguments);
         if (!process.waitForFinished(60'000)) {
             process.kill();
@@ -236,22 +251,146 @@ private Q_SLOTS:
         QCOMPARE(out.readAll(), QByteArray("{\"tag\": \"[]\"}"));
     }
 
+    // A file that must not be written is refused before anything is: the
+    // reason on the standard error, the file as it was.
+    void aStoreItCannotUseStopsTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<bool>("zeroKeptRoot");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("written by a newer version")
+            << QByteArray("UPDATE meta SET value = '2' WHERE name = 'schema_version'") << false
+            << QStringLiteral("newer version");
+        QTest::newRow("a version of no known kind")
+            << QByteArray("UPDATE meta SET value = '2.0' WHERE name = 'schema_version'") << false
+            << QStringLiteral("\"2.0\"");
+        QTest::newRow("a damaged page that a start would not read")
+            << QByteArray() << true << QStringLiteral("damaged");
+    }
     void aStoreItCannotUseStopsTheStart()
     {
+        QFETCH(QByteArray, sql);
         ManualClock clock;
-        QString error;
-        {
+        damaged::writeStore(dataFile(), clock);
+        if (!sql.isEmpty()) {
+            QString error;
             auto store = KeyValueStore::open(dataFile(), clock, &error);
-            QVERIFY(store);
-            QVERIFY(store->database().exec(
-                "UPDATE meta SET value = '2' WHERE name = 'schema_version'"));
+            QVERIFY(store && store->database().exec(sql.constData()));
         }
+        QFETCH(bool, zeroKeptRoot);
+        if (zeroKeptRoot) {
+            damaged::overwrite(
+                dataFile(), (damaged::rootPage(dataFile(), "kept_aside") - 1) * damaged::pageSize,
+                QByteArray(1, 0));
+        }
+        const QByteArray before = damaged::hashOf(dataFile());
         const Run result =
             run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("x.png"))});
         QCOMPARE(result.exitCode, 101);
         QVERIFY2(result.err.contains(
                      QStringLiteral("the application context failed during its creation")),
                  qPrintable(result.err));
+        QFETCH(QString, told);
+        QVERIFY2(result.err.contains(told), qPrintable(result.err));
+        QCOMPARE(damaged::hashOf(dataFile()), before);
+    }
+
+    // What still reads of a damaged store can be exported; the store stays as it is.
+    void exportWhatStillReads()
+    {
+        ManualClock clock;
+        damaged::writeStore(dataFile(), clock);
+        const qint64 size = QFileInfo(dataFile()).size();
+        damaged::overwrite(dataFile(), (size / 2) & ~qint64(4095), QByteArray(3 * 4096, '\xff'));
+        const QByteArray before = damaged::hashOf(dataFile());
+        const QString file = m_home.filePath(QStringLiteral("salvaged.json"));
+
+        Run result = run({QStringLiteral("--export-data"), file});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("--salvage")), qPrintable(result.err));
+        QVERIFY(!QFile::exists(file));
+
+        result = run({QStringLiteral("--export-data"), file, QStringLiteral("--salvage")});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY(result.out.contains(QStringLiteral("that still read")));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QJsonObject object = QJsonDocument::fromJson(in.readAll()).object();
+        QCOMPARE(object.value(QStringLiteral("key00")).toString(), damaged::valueOf(0));
+        QVERIFY(object.size() < 60);
+        QCOMPARE(damaged::hashOf(dataFile()), before);
+    }
+
+    // A data folder that cannot be written (a mounted backup, a share) is
+    // still read for an export.
+    void exportFromAFolderThatCannotBeWritten()
+    {
+        ManualClock clock;
+        {
+            QString error;
+            auto store = KeyValueStore::open(dataFile(), clock, &error);
+            QVERIFY(store && store->set(QStringLiteral("tag"), QStringLiteral("[1]")).ok());
+        }
+        const QString folder = QFileInfo(dataFile()).path();
+        QTemporaryDir out;
+        for (const QString& path : {m_home.path(), folder, dataFile(), out.path()}) {
+            QVERIFY(::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0 ||
+                    ::geteuid() != 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(),
+                            path == dataFile() ? 0644 : 0755) == 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        const auto writable =
+            qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
+        const QString file = out.filePath(QStringLiteral("e.json"));
+        const Run result = run({QStringLiteral("--export-data"), file}, {}, true);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(in.readAll()).object().value(QStringLiteral("tag")),
+                 QJsonValue(QStringLiteral("[1]")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList{QStringLiteral("hourbloom.sqlite3")});
+    }
+
+    // Saves in the log after a part that cannot be read are not dropped
+    // silently: the log is copied aside first, and the start says so.
+    void aBrokenLogIsKeptAndSaid()
+    {
+        ManualClock clock;
+        damaged::writeStore(dataFile(), clock, 3);
+        const QString log = dataFile() + QStringLiteral("-wal");
+        damaged::overwrite(log, damaged::logHeaderSize + 24 + 200, QByteArray(1, '\x5a'));
+        const QByteArray bytes = damaged::bytesOf(log);
+        const Run result =
+            run({QStringLiteral("--screenshot"), m_home.filePath(QStringLiteral("x.png"))});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(result.err.contains(QStringLiteral("3 saves in the log")), qPrintable(result.err));
+        const QStringList copies =
+            QDir(QFileInfo(dataFile()).path())
+                .entryList({QStringLiteral("hourbloom.sqlite3-wal.damaged-*")});
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(damaged::bytesOf(QFileInfo(dataFile()).dir().filePath(copies.first())), bytes);
+    }
+
+    // A data folder restored or moved from another machine opens when asked,
+    // and is never taken from another machine without asking.
+    void aLockFromAnotherMachine()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(dataFile()).path()));
+        QFile lock(QFileInfo(dataFile()).dir().filePath(QStringLiteral("hourbloom.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nhourbloom\nfar-away-host\n");
+        lock.close();
+        const QString shot = m_home.filePath(QStringLiteral("locked.png"));
+        Run result = run({QStringLiteral("--screenshot"), shot});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("\"far-away-host\"")), qPrintable(result.err));
+        QVERIFY(result.err.contains(QStringLiteral("--force-unlock")));
+        QVERIFY(!QFile::exists(shot));
+        result = run({QStringLiteral("--screenshot"), shot, QStringLiteral("--force-unlock")});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY(QFile::exists(shot));
     }
 
     // A second start never writes the data of the first: it brings the

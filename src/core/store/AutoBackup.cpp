@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <sqlite3.h>
 #include <zlib.h>
@@ -112,6 +113,30 @@ QString freeName(const QString& folder, const QString& kind, qint64 ms, const QS
     }
 }
 
+// A store without a key, while copies exist: a copy of it would push a good
+// one out of the rotation.
+bool nothingToKeep(const QString& storePath, const QString& folder)
+{
+    if (copies(folder, QStringLiteral("daily")).isEmpty() &&
+        copies(folder, QStringLiteral("weekly")).isEmpty()) {
+        return false;
+    }
+    if (QFileInfo(storePath).size() == 0) {
+        return true;
+    }
+    QString error;
+    auto db = SqliteDatabase::openReadOnly(storePath, &error);
+    if (!db) {
+        return false;
+    }
+    auto any = db->prepare("SELECT 1 FROM kv LIMIT 1", &error);
+    if (!any) {
+        return error.contains(QLatin1String("no such table"));
+    }
+    bool failed = false;
+    return !any->step(&failed) && !failed;
+}
+
 void prune(const QString& folder, const QString& kind, int keep)
 {
     const QStringList all = copies(folder, kind);
@@ -134,6 +159,9 @@ QStringList copies(const QString& folder, const QString& kind)
 StoreResult backupNow(const QString& storePath, const QString& folder, const Clock& clock,
                       QString* written)
 {
+    if (nothingToKeep(storePath, folder)) {
+        return {};
+    }
     const QString name = freeName(folder, QStringLiteral("daily"), clock.nowMs(),
                                   QStringLiteral("yyyy-MM-ddTHH-mm-ss"), 1000);
     StoreResult result = writeCopy(storePath, folder, name);
@@ -163,6 +191,9 @@ StoreResult beforeImport(KeyValueStore& store, const QString& folder, const Cloc
 
 StoreResult dailyBackup(const QString& storePath, const QString& folder, const Clock& clock)
 {
+    if (nothingToKeep(storePath, folder)) {
+        return {};
+    }
     const QDate today = QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date();
     const QString day = today.toString(Qt::ISODate);
     const QStringList daily = copies(folder, QStringLiteral("daily"));

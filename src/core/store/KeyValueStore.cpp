@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace hourbloom {
 
@@ -41,58 +42,138 @@ QString KeyValueStore::defaultPath()
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Clock& clock,
-                                                   QString* error)
+                                                   QString* error, Access access)
 {
-    if (path != u":memory:" && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+    QString reason;
+    const auto fail = [&](const QString& why) {
         if (error) {
-            *error = QStringLiteral("cannot create the folder of %1").arg(path);
-        }
-        return nullptr;
-    }
-    auto db = SqliteDatabase::open(path, error);
-    if (!db) {
-        return nullptr;
-    }
-    auto fail = [&](const QString& what) {
-        if (error) {
-            *error = QStringLiteral("%1: %2").arg(path, what);
+            *error = why;
         }
         return nullptr;
     };
-    QString reason;
+    const bool inMemory = path == u":memory:";
+    const QFileInfo file(path);
+    if (access == Access::ReadOnly) {
+        if (inMemory || !file.exists()) {
+            return fail(QStringLiteral("there is no data at %1").arg(path));
+        }
+        if (file.size() == 0) {
+            return fail(QStringLiteral("%1 is empty").arg(path));
+        }
+        return openForReading(path, clock, error);
+    }
+    if (!inMemory && !QDir().mkpath(file.absolutePath())) {
+        return fail(QStringLiteral("cannot create the folder of %1").arg(path));
+    }
+    std::optional<storecheck::LogDamage> logDamage;
+    storecheck::Look looked;
+    if (!inMemory && file.exists()) {
+        // Everything here only reads: a file that must not be opened is left as it was.
+        if (file.size() == 0) {
+            if (reason = storecheck::whyEmptyIsNotNew(path); !reason.isEmpty()) {
+                return fail(reason);
+            }
+        } else {
+            storecheck::LogCheck log = storecheck::checkLog(path, clock);
+            if (!log.error.isEmpty()) {
+                return fail(log.error);
+            }
+            logDamage = std::move(log.damage);
+            looked = storecheck::look(path, schemaVersion, true);
+            if (!looked.refusal.isEmpty()) {
+                return fail(looked.refusal);
+            }
+        }
+    }
+    auto db = SqliteDatabase::open(path, &reason);
+    if (!db) {
+        return fail(QStringLiteral("%1: %2").arg(path, reason));
+    }
+    if (!looked.notLooked.isEmpty()) {
+        // The file was busy a moment ago (another program creating it, a
+        // rollback left to finish): the same look through this connection,
+        // before it writes, and without a checkpoint if it must not open.
+        looked = storecheck::lookThrough(*db, path, schemaVersion, true);
+        if (!looked.clear()) {
+            db->keepLogOnClose();
+            return fail(looked.refusal.isEmpty() ? looked.notLooked : looked.refusal);
+        }
+    }
+    const auto failWith = [&](const QString& what) {
+        return fail(QStringLiteral("%1: %2").arg(path, what));
+    };
     // FULL: each commit reaches the disk, so a diary survives a power cut, not
     // only a crash; an edit stays well inside its frame (measured by bench_home).
     if (!db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &reason) ||
         !db->exec(schemaSql, &reason)) {
-        return fail(reason);
+        return failWith(reason);
     }
     auto version = db->prepare("SELECT value FROM meta WHERE name = 'schema_version'", &reason);
     if (!version) {
-        return fail(reason);
+        return failWith(reason);
     }
-    if (version->step()) {
-        const int stored = version->columnText(0).toInt();
-        if (stored > schemaVersion) {
-            // A newer build wrote this file; touching it could lose what that build keeps.
-            // Older copies of it, from before, are in the automatic backups.
-            return fail(
-                QStringLiteral("written by a newer version (schema %1, this build reads %2); "
-                               "use that version, or start from a copy in %3")
-                    .arg(stored)
-                    .arg(schemaVersion)
-                    .arg(QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("backups"))));
-        }
-    } else if (!db->exec("INSERT INTO meta (name, value) VALUES ('schema_version', '1')",
-                         &reason)) {
-        return fail(reason);
+    if (!version->step() &&
+        !db->exec("INSERT INTO meta (name, value) VALUES ('schema_version', '1')", &reason)) {
+        return failWith(reason);
     }
     version.reset();
 
     std::unique_ptr<KeyValueStore> store(
         new KeyValueStore(path, clock, std::make_unique<SqliteDatabase>(std::move(*db))));
     if (!store->prepareStatements(&reason)) {
-        return fail(reason);
+        return failWith(reason);
     }
+    store->m_logDamage = std::move(logDamage);
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openForReading(const QString& path,
+                                                             const Clock& clock, QString* error)
+{
+    // Read in place where SQLite can; a folder it cannot write keeps it from
+    // reading a file in WAL mode, so that file is read alone when it has no
+    // log, or else a private copy of both.
+    const auto fail = [&](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return nullptr;
+    };
+    storecheck::Look looked = storecheck::look(path, schemaVersion, false);
+    std::unique_ptr<QTemporaryDir> copyFolder;
+    QString readPath = path;
+    bool immutable = false;
+    const QFileInfo file(path);
+    if (!looked.notLooked.isEmpty() && !QFileInfo(file.absolutePath()).isWritable() &&
+        file.isReadable()) {
+        // Nobody writes a store in a folder where its log cannot be made.
+        if (!QFileInfo::exists(path + QStringLiteral("-wal"))) {
+            immutable = true;
+        } else {
+            copyFolder = std::make_unique<QTemporaryDir>();
+            QString reason;
+            const std::optional<QString> copy =
+                copyFolder->isValid() ? storecheck::copyForReading(path, *copyFolder, &reason)
+                                      : std::nullopt;
+            if (!copy) {
+                return fail(reason);
+            }
+            readPath = *copy;
+        }
+        looked = storecheck::look(readPath, schemaVersion, false, immutable);
+    }
+    if (!looked.clear()) {
+        return fail(looked.refusal.isEmpty() ? looked.notLooked : looked.refusal);
+    }
+    QString reason;
+    auto db = SqliteDatabase::openReadOnly(readPath, &reason, immutable);
+    std::unique_ptr<KeyValueStore> store(
+        db ? new KeyValueStore(path, clock, std::make_unique<SqliteDatabase>(std::move(*db)))
+           : nullptr);
+    if (!store || !store->prepareStatements(&reason)) {
+        return fail(QStringLiteral("%1: %2").arg(path, reason));
+    }
+    store->m_readCopy = std::move(copyFolder);
     return store;
 }
 
@@ -107,6 +188,8 @@ KeyValueStore::~KeyValueStore()
     m_get.reset();
     m_set.reset();
     m_remove.reset();
+    // Closed before the private copy it may be reading goes.
+    m_db.reset();
 }
 
 bool KeyValueStore::prepareStatements(QString* error)

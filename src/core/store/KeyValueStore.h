@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/StoreChecks.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -9,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 namespace hourbloom {
 
@@ -61,10 +65,22 @@ public:
     static QString defaultDirectory();
     static QString defaultPath();
 
-    // Opens or creates the store; ":memory:" keeps it in memory.
+    enum class Access
+    {
+        ReadWrite, // the one writer: a window or an import
+        ReadOnly,  // an export: reads beside a running window, and in a folder it cannot write
+    };
+
+    // Opens or creates the store; ":memory:" keeps it in memory. A file that
+    // is damaged, emptied or from a newer version is refused untouched (the
+    // reason says which), before anything is written into it.
     static std::unique_ptr<KeyValueStore> open(const QString& path, const Clock& clock,
-                                               QString* error);
+                                               QString* error, Access access = Access::ReadWrite);
     ~KeyValueStore();
+
+    // Saves that were in the log but could not be replayed when the store was
+    // opened: the log was copied beside the store first. None when it was whole.
+    const std::optional<storecheck::LogDamage>& logDamage() const { return m_logDamage; }
 
     // A key whose read failed is never written again by this store: whatever
     // replaced it would be written over text nobody has seen.
@@ -122,6 +138,8 @@ public:
 
 private:
     KeyValueStore(QString path, const Clock& clock, std::unique_ptr<SqliteDatabase> db);
+    static std::unique_ptr<KeyValueStore> openForReading(const QString& path, const Clock& clock,
+                                                         QString* error);
     bool prepareStatements(QString* error);
     StoreResult refuseUnread(const QString& key) const;
 
@@ -143,6 +161,8 @@ private:
     QSet<QString> m_unsavedKeys; // whose last write did not land
     QString m_lastWriteError;
     StoreResult told(StoreResult result);
+    std::optional<storecheck::LogDamage> m_logDamage;
+    std::unique_ptr<QTemporaryDir> m_readCopy; // where a store that cannot be read in place is read
 };
 
 } // namespace hourbloom

@@ -1,5 +1,7 @@
 #include "core/store/SqliteDatabase.h"
 
+#include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace hourbloom {
@@ -32,6 +34,28 @@ std::optional<SqliteDatabase> SqliteDatabase::open(const QString& path, QString*
     return db;
 }
 
+std::optional<SqliteDatabase> SqliteDatabase::openReadOnly(const QString& path, QString* error,
+                                                           bool immutable)
+{
+    // A URI, so that the file is never created and the read-only options apply.
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+                           (immutable ? "?immutable=1" : "?mode=ro");
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(uri.constData(), &raw, flags, nullptr);
+    SqliteDatabase db(raw);
+    if (rc != SQLITE_OK) {
+        if (error) {
+            *error = raw ? db.lastError() : QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        return std::nullopt;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    db.keepLogOnClose();
+    sqlite3_busy_timeout(raw, 2000);
+    return db;
+}
+
 bool SqliteDatabase::exec(const char* sql, QString* error)
 {
     char* message = nullptr;
@@ -58,6 +82,11 @@ std::optional<SqliteStatement> SqliteDatabase::prepare(const char* sql, QString*
         return std::nullopt;
     }
     return SqliteStatement(raw);
+}
+
+void SqliteDatabase::keepLogOnClose()
+{
+    sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 QString SqliteDatabase::lastError() const

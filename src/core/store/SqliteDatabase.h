@@ -18,6 +18,12 @@ class SqliteDatabase final
 public:
     // Opens (and creates) the file; ":memory:" gives a private in-memory database.
     static std::optional<SqliteDatabase> open(const QString& path, QString* error);
+    // Opens an existing file for reading only: nothing is written into it or
+    // its log, not even a checkpoint when the connection closes. `immutable`
+    // reads the file alone, without its log and without locks, for a file
+    // nobody can write (SQLite could not read the log in that folder).
+    static std::optional<SqliteDatabase> openReadOnly(const QString& path, QString* error,
+                                                      bool immutable = false);
 
     SqliteDatabase(SqliteDatabase&&) noexcept = default;
     SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
@@ -26,6 +32,10 @@ public:
     // Runs one or more statements without results.
     bool exec(const char* sql, QString* error = nullptr);
     std::optional<SqliteStatement> prepare(const char* sql, QString* error = nullptr);
+
+    // When this connection closes, its log stays as it is instead of being
+    // written back into the file.
+    void keepLogOnClose();
 
     QString lastError() const;
     sqlite3* handle() const { return m_db.get(); }

@@ -4,38 +4,47 @@
 #include "core/store/AutoBackup.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/SqliteDatabase.h"
+#include "core/store/StoreChecks.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace hourbloom::recovery {
 
 bool looksDamaged(const QString& openError)
 {
-    return openError.contains(QLatin1String("not a database")) ||
-           openError.contains(QLatin1String("malformed")) ||
-           openError.contains(QLatin1String("corrupt"));
+    return storecheck::saysDamaged(openError);
 }
 
 std::optional<int> salvage(const QString& damaged, const QString& target, const Clock& clock)
 {
+    // Read from a copy of the file and its log, never the file itself: a
+    // connection to it could write the log back into it.
+    QTemporaryDir folder;
     QString error;
-    auto source = SqliteDatabase::open(damaged, &error);
+    const std::optional<QString> copy =
+        folder.isValid() ? storecheck::copyForReading(damaged, folder, &error) : std::nullopt;
+    if (!copy) {
+        return std::nullopt;
+    }
+    auto source = SqliteDatabase::openReadOnly(*copy, &error);
     if (!source) {
         return std::nullopt;
     }
-    auto keys = source->prepare("SELECT key FROM kv", &error);
-    if (!keys) {
-        return std::nullopt;
-    }
+    // The keys as the table lists them and as its index does: damage in one
+    // may hide keys the other still reaches.
     QStringList names;
-    bool failed = false;
-    while (keys->step(&failed)) {
-        names.append(keys->columnText(0));
+    for (const char* sql : {"SELECT key FROM kv", "SELECT key FROM kv NOT INDEXED"}) {
+        auto keys = source->prepare(sql);
+        while (keys && keys->step()) {
+            if (const QString name = keys->columnText(0); !names.contains(name)) {
+                names.append(name);
+            }
+        }
     }
-    auto value = source->prepare("SELECT value FROM kv WHERE key = ?1", &error);
-    if (!value || names.isEmpty()) {
+    if (names.isEmpty()) {
         return std::nullopt;
     }
     QFile::remove(target);
@@ -46,14 +55,34 @@ std::optional<int> salvage(const QString& damaged, const QString& target, const 
     int saved = 0;
     for (const QString& key : std::as_const(names)) {
         const QByteArray name = key.toUtf8();
-        value->reset();
-        value->bind(1, name);
-        bool broken = false;
-        if (value->step(&broken) && !broken && store->setUtf8(key, value->columnBytes(0))) {
-            ++saved;
+        for (const char* sql : {"SELECT value FROM kv WHERE key = ?1",
+                                "SELECT value FROM kv NOT INDEXED WHERE key = ?1"}) {
+            auto value = source->prepare(sql);
+            bool broken = false;
+            if (!value) {
+                continue;
+            }
+            value->bind(1, name);
+            if (value->step(&broken) && !broken) {
+                saved += store->setUtf8(key, value->columnBytes(0)) ? 1 : 0;
+                break;
+            }
         }
     }
-    value->reset();
+    // The texts kept aside before are the user's too.
+    auto kept = source->prepare("SELECT key, value, kept_at FROM kept_aside ORDER BY id");
+    auto keep = store->database().prepare(
+        "INSERT INTO kept_aside (key, value, kept_at) VALUES (?1, ?2, ?3)");
+    while (kept && keep && kept->step()) {
+        const QByteArray key = kept->columnBytes(0);
+        const QByteArray text = kept->columnBytes(1);
+        keep->reset();
+        keep->bind(1, key);
+        keep->bind(2, text);
+        keep->bind(3, kept->columnInt(2));
+        (void)keep->run();
+    }
+    keep.reset();
     return saved > 0 ? std::optional<int>(saved) : std::nullopt;
 }
 

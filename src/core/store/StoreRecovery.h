@@ -16,7 +16,9 @@ namespace recovery {
 bool looksDamaged(const QString& openError);
 
 // Copies every key that still reads into a new store at `target`, key by key,
-// skipping what fails; how many were saved, or nothing when none could be.
+// skipping what fails, with the texts kept aside; how many keys were saved,
+// or nothing when none could be. Reads a copy of the file and its log, so
+// the damaged file is never written, not even by a checkpoint.
 std::optional<int> salvage(const QString& damaged, const QString& target, const Clock& clock);
 
 // Moves the file (and its write-ahead log) aside: "<name>.damaged-<time>".

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace hourbloom {
+
+class AppContext;
+struct StartupOptions;
+
+// The command-line data commands: each prints what it did, or why it did
+// nothing, and gives the exit code.
+namespace datacommands {
+
+// --export-data: reads the store without ever writing it (beside a running
+// window, in a folder that cannot be written); with --salvage, what still
+// reads of a damaged store, from a copy of it.
+int exportData(const StartupOptions& options);
+// --import-data: the store is copied first, then replaced whole or not at all.
+int importData(AppContext& context, const StartupOptions& options);
+
+} // namespace datacommands
+} // namespace hourbloom
