@@ -47,22 +47,22 @@ struct ViewButtonEntry
     const char* key;
     const char16_t* icon;
     const char* tooltip;
-    const char* setting; // the view switch it flips; none for "ontop"
+    std::optional<Settings::Panel> panel; // the panel it shows and hides; none for "ontop"
 };
 
 constexpr ViewButtonEntry viewButtonEntries[] = {
     {"ontop", u"pin_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "番茄时钟置顶"),
-     nullptr},
+     std::nullopt},
     {"pomodoro", u"timer_24_regular",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"), "showPomodoro"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"), Settings::Panel::Pomodoro},
     {"schedule", u"arrow_left_24_filled",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"), "showSchedule"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"), Settings::Panel::Schedule},
     {"today", u"arrow_up_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换今日视图"),
-     "showToday"},
+     Settings::Panel::Today},
     {"task", u"arrow_down_24_filled",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"), "showTask"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"), Settings::Panel::Task},
     {"activity", u"arrow_right_24_filled",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"), "showActivity"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"), Settings::Panel::Activity},
 };
 
 const ViewButtonEntry* entryFor(const QString& key)
@@ -137,7 +137,7 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     connect(m_floatingView, &PomodoroView::reportSize, this, &MainLayout::onReportSize);
     connect(m_floatingView, &PomodoroView::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
 
-    connect(&context.settings(), &SettingsStore::changed, this, [this] {
+    connect(&context.settings(), &SettingsStore::layoutChanged, this, [this] {
         refreshViewButtons();
         refreshFloatingPanel();
     });
@@ -295,11 +295,10 @@ void MainLayout::refreshViewButtons()
     const bool timerActive = m_context.timer().isActive();
     for (ViewButton* button : std::as_const(m_viewButtons)) {
         const ViewButtonEntry* entry = entryFor(button->key());
-        if (!entry->setting) {
+        if (!entry->panel) {
             continue;
         }
-        const QLatin1String name(entry->setting);
-        button->setOn(settings.record().value(name).toBool(true));
+        button->setOn(settings.showsPanel(*entry->panel));
         button->setLightBackground(!flags.panelFlag(button->key()));
         button->setLooksDisabled(button->key() == u"pomodoro" && timerActive);
     }
@@ -307,7 +306,8 @@ void MainLayout::refreshViewButtons()
 
 void MainLayout::refreshFloatingPanel()
 {
-    const bool show = !m_miniMode && m_context.settings().settings().showPomodoro();
+    const bool show =
+        !m_miniMode && m_context.settings().settings().showsPanel(Settings::Panel::Pomodoro);
     m_floating->setVisible(show);
 }
 
@@ -317,13 +317,13 @@ void MainLayout::onViewButton(const QString& key)
     if (!entry) {
         return;
     }
-    if (!entry->setting) {
+    if (!entry->panel) {
         enterMiniMode();
         return;
     }
-    const QString name = QString::fromLatin1(entry->setting);
-    const bool on = m_context.settings().record().value(name).toBool(true);
-    m_context.settings().setValue({name}, !on);
+    SettingsStore& settings = m_context.settings();
+    settings.set(&Settings::setPanelShown, *entry->panel,
+                 !settings.settings().showsPanel(*entry->panel));
 }
 
 void MainLayout::runShortcut(shortcuts::Action action)
@@ -506,7 +506,7 @@ void MainLayout::calibrate(QSize target)
     // Rounded up to two decimals; the small epsilon keeps 1.08 from becoming 1.09.
     const double rounded = std::ceil(factor * 100.0 - 1e-9) / 100.0;
     if (rounded > 0) {
-        m_context.settings().setValue({QStringLiteral("miniModeRefactor")}, rounded);
+        m_context.settings().set(&Settings::setMiniModeRefactor, rounded);
     }
 }
 
