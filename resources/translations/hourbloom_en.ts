@@ -564,10 +564,21 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
 </context>
 <context>
+    <name>hourbloom::ui::ActivityList</name>
+    <message>
+        <source>编辑活动</source>
+        <translation>Edit activity</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::ui::ActivityRowEditor</name>
     <message>
         <source>地点</source>
         <translation>Place</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
     </message>
 </context>
 <context>
@@ -876,6 +887,13 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
 </context>
 <context>
+    <name>hourbloom::ui::KitStyle</name>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::ui::MainLayout</name>
     <message>
         <source>番茄时钟置顶</source>
@@ -1044,6 +1062,14 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>计时器空闲</source>
         <translation>Timer idle</translation>
+    </message>
+    <message>
+        <source>选择休息时长</source>
+        <translation>Choose the break length</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
     </message>
 </context>
 <context>
@@ -1333,6 +1359,33 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>搜索结果</source>
         <translation>Search results</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::SequenceProgress</name>
+    <message>
+        <source>序列进度</source>
+        <translation>Sequence progress</translation>
+    </message>
+    <message>
+        <source>工作 %1 分钟</source>
+        <translation>Work %1 min</translation>
+    </message>
+    <message>
+        <source>休息 %1 分钟</source>
+        <translation>Break %1 min</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>进行中</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>Not started</translation>
     </message>
 </context>
 <context>
@@ -1651,6 +1704,10 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>确认编辑模版</source>
         <translation>Save the template</translation>
     </message>
+    <message>
+        <source>模板</source>
+        <translation>Templates</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TimeBlocks</name>
@@ -1781,6 +1838,10 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>优先</source>
         <translation>Pri</translation>
     </message>
+    <message>
+        <source>切换完成状态</source>
+        <translation>Toggle done</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TodayHeader</name>
@@ -1859,6 +1920,10 @@ This file is never written over; when you choose a recovery, it stays where it i
         <source>双击编辑</source>
         <translation>Double-click to edit</translation>
     </message>
+    <message>
+        <source>开始编辑</source>
+        <translation>Edit</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::TodayTableModel</name>
@@ -1904,6 +1969,14 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>增加预估番茄数量</source>
         <translation>One pomodoro more in the estimate</translation>
+    </message>
+    <message>
+        <source>勾选下一个番茄</source>
+        <translation>Tick the next pomodoro</translation>
+    </message>
+    <message>
+        <source>取消勾选最后一个番茄</source>
+        <translation>Untick the last pomodoro</translation>
     </message>
 </context>
 <context>

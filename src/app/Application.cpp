@@ -68,15 +68,6 @@ int runDataCommand(AppContext& context, const StartupOptions& options)
     }
     const QString backups =
         QDir(KeyValueStore::defaultDirectory()).filePath(QStringLiteral("backups"));
-    // A whole copy of the store first, with the automatic ones.
-    if (const StoreResult copied =
-            autobackup::backupNow(KeyValueStore::defaultPath(), backups, context.clock());
-        !copied) {
-        printError(QStringLiteral("hourbloom: import refused, nothing was changed: the store "
-                                  "could not be copied first: %1")
-                       .arg(copied.error));
-        return 1;
-    }
     const backup::ImportOutcome imported =
         backup::importData(context.store(), options.importPath, backups, context.clock());
     if (!imported.result) {

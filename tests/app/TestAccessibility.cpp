@@ -1,97 +1,42 @@
+#include "AccessibleTree.h"
 #include "ContextFixture.h"
+#include "FixtureRecords.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
 #include "app/QtWindowOperations.h"
 #include "core/activities/TagStore.h"
-#include "core/store/KeyValueStore.h"
 #include "core/timer/TimerEngine.h"
+#include "core/today/Markdown.h"
 #include "ui/activities/ActivityList.h"
 #include "ui/dayplan/TimeBlocks.h"
+#include "ui/dayplan/TimeTableEditor.h"
+#include "ui/dayplan/TimeTableView.h"
 #include "ui/kit/PaintedParts.h"
+#include "ui/review/SearchCard.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/TimerProgressBar.h"
+#include "ui/today/TaskRecord.h"
 #include "ui/today/TaskTagBox.h"
+#include "ui/today/TemplateDialog.h"
+#include "ui/today/TodayTable.h"
+#include "ui/today/TodayTableModel.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 using namespace hourbloom;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool operable(const QAccessibleInterface& node)
-{
-    const QAccessible::State state = node.state();
-    if (state.invisible || state.offscreen) {
-        return false;
-    }
-    switch (node.role()) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::EditableText:
-    case QAccessible::SpinBox:
-    case QAccessible::Slider:
-    case QAccessible::Link:
-    case QAccessible::PageTab:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-        return true;
-    default:
-        return state.focusable;
-    }
-}
-
-QString describe(const QAccessibleInterface& node)
-{
-    QString path;
-    for (const QAccessibleInterface* at = &node; at; at = at->parent()) {
-        const QObject* object = at->object();
-        path.prepend(u'/' + (object ? QString::fromLatin1(object->metaObject()->className())
-                                    : u"role %1"_s.arg(int(at->role()))));
-        if (object && object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow()) {
-            break;
-        }
-    }
-    return path;
-}
-
-void collectNameless(QAccessibleInterface* node, QStringList* nameless, int depth = 0)
-{
-    if (!node || depth > 60) {
-        return;
-    }
-    if (operable(*node) && node->text(QAccessible::Name).trimmed().isEmpty()) {
-        *nameless << describe(*node);
-    }
-    for (int i = 0; i < node->childCount(); ++i) {
-        collectNameless(node->child(i), nameless, depth + 1);
-    }
-}
-
-// A sheet, today's tables and task records, so rows and cells are there to be read.
-void loadRecords(ContextFixture& fixture)
-{
-    QFile file(QFINDTESTDATA("../core/fixtures/records.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonObject lists = QJsonDocument::fromJson(file.readAll()).object();
-    for (auto it = lists.begin(); it != lists.end(); ++it) {
-        QVERIFY(fixture.context->store().setUtf8(
-            it.key(), QJsonDocument(it.value().toArray()).toJson(QJsonDocument::Compact)));
-    }
-}
+using namespace accessibletree;
 
 // The real main window, shown, over a filled store.
 struct FilledWindow
 {
     ContextFixture fixture;
-    const bool loaded = (loadRecords(fixture), true);
+    const bool loaded = (loadFixtureRecords(fixture), true);
     ui::MainWindow window{*fixture.context, realOperations};
 
     FilledWindow() { window.show(); }
@@ -108,22 +53,114 @@ private Q_SLOTS:
     void everyControlHasAName_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("opened"); // what is open besides the page
         for (const char* path : {"/", "/help", "/search", "/review", "/statistics", "/settings"}) {
-            QTest::newRow(path) << QString::fromLatin1(path);
+            QTest::newRow(path) << QString::fromLatin1(path) << QString();
         }
+        QTest::newRow("/ with the sequence panel") << u"/"_s << u"sequence"_s;
+        QTest::newRow("/ editing the timetable") << u"/"_s << u"timetable"_s;
+        QTest::newRow("/search with results") << u"search?q=周报"_s << QString();
     }
+    // Every control a screen reader can reach has a name that says what it is
+    // for, not the value it shows, and every control that takes the focus is
+    // in the tree.
     void everyControlHasAName()
     {
         QFETCH(QString, path);
+        QFETCH(QString, opened);
         FilledWindow filled;
         QVERIFY(QTest::qWaitForWindowExposed(&filled.window));
         ui::MainWindow& window = filled.window;
         QVERIFY(window.mainLayout().openPath(path));
-        QStringList nameless;
-        collectNameless(QAccessible::queryAccessibleInterface(&window), &nameless);
-        nameless.removeDuplicates();
-        if (!nameless.isEmpty()) {
-            QFAIL(qPrintable(u"Controls without a name:\n"_s + nameless.join(u'\n')));
+        if (opened == u"sequence") {
+            window.mainLayout().toggleShowPomoSeq();
+        } else if (opened == u"timetable") {
+            auto* timetable = window.findChild<ui::TimeTableView*>();
+            QVERIFY(timetable);
+            timetable->setEditing(true);
+            QVERIFY(timetable->editor() && timetable->editor()->isVisible());
+        }
+        if (path.contains(u"?q=")) { // the results come from a second thread
+            QTRY_VERIFY(window.findChild<ui::SearchCard*>());
+        }
+        const Findings found = inspect(QAccessible::queryAccessibleInterface(&window));
+        const QStringList missing = outOfTheTree(window);
+        if (!found.report().isEmpty() || !missing.isEmpty()) {
+            QFAIL(qPrintable(found.report() + u"Not in the tree:\n"_s + missing.join(u'\n')));
+        }
+    }
+
+    // An editor open on a row of the sheet or a cell of today's tables is in
+    // the tree while it is open, as the child of its row or cell, and named.
+    void openEditorsAreInTheTree_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("column");
+        using Column = ui::TodayTableModel::Column;
+        QTest::newRow("sheet row") << u"sheet"_s << 0;
+        QTest::newRow("todo title") << u"todoTable"_s << int(Column::TitleColumn);
+        QTest::newRow("todo start") << u"todoTable"_s << int(Column::StartColumn);
+        QTest::newRow("todo priority") << u"todoTable"_s << int(Column::FourthColumn);
+        QTest::newRow("schedule title") << u"scheduleTable"_s << int(Column::TitleColumn);
+        QTest::newRow("schedule end") << u"scheduleTable"_s << int(Column::EndColumn);
+    }
+    void openEditorsAreInTheTree()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, column);
+        FilledWindow filled;
+        QVERIFY(QTest::qWaitForWindowExposed(&filled.window));
+        ui::MainWindow& window = filled.window;
+        QAbstractItemView* items = nullptr;
+        QModelIndex index;
+        if (view == u"sheet") {
+            auto* list = window.findChild<ui::ActivityList*>();
+            QVERIFY(list && list->model()->rowCount() > 0);
+            index = list->model()->index(0, 0);
+            list->setCurrentIndex(index);
+            items = list;
+        } else {
+            auto* table = window.findChild<ui::TodayTable*>(view);
+            QVERIFY(table && table->model()->rowCount() > 0);
+            index = table->model()->index(0, column);
+            table->setCurrentIndex(index);
+            table->edit(index);
+            items = table;
+        }
+        QWidget* editor = items->indexWidget(index);
+        QVERIFY(editor && editor->isVisible());
+
+        const QStringList missing = outOfTheTree(window);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(items)->tableInterface()->cellAt(index.row(),
+                                                                                   index.column());
+        QVERIFY(item);
+        QCOMPARE(item->childCount(), 1);
+        QCOMPARE(item->child(0)->object(), editor);
+        const Findings found = inspect(item);
+        QVERIFY2(found.report().isEmpty(), qPrintable(found.report()));
+    }
+
+    // What opens on demand: the writing templates, the description's editor,
+    // a search result.
+    void openedPartsAreNamed()
+    {
+        ContextFixture fixture;
+        ui::TemplateDialog dialog(fixture.context->writingTemplates());
+        dialog.show();
+        ui::TaskRecord record;
+        record.setTask(1, u"- [ ] 买菜"_s);
+        record.resize(300, 200);
+        record.show();
+        record.startEditing();
+        ui::SearchCard card(markdown::toHtml(u"**周报**\n\n- [x] 数据"_s), u"周报"_s);
+        card.show();
+        for (QWidget* opened : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&record),
+                                static_cast<QWidget*>(&card)}) {
+            QVERIFY(QTest::qWaitForWindowExposed(opened));
+            const Findings found = inspect(QAccessible::queryAccessibleInterface(opened));
+            QVERIFY2(found.report().isEmpty(), qPrintable(found.report()));
         }
     }
 

@@ -69,6 +69,33 @@ private Q_SLOTS:
         QVERIFY(!autobackup::restore(broken, target));
         QVERIFY(!QFile::exists(target));
     }
+
+    // Copies made in the same second each get a name of their own, and the
+    // names still sort by time.
+    void copiesInTheSameSecondAreAllKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hourbloom.sqlite3"));
+        const QString folder = dir.filePath(QStringLiteral("backups"));
+        ManualClock clock(at("2026-12-16T09:00:09"));
+        QString error;
+        auto store = KeyValueStore::open(path, clock, &error);
+        QVERIFY2(store, qPrintable(error));
+        QStringList written;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(store->set(QStringLiteral("n"), QString::number(i)));
+            QString name;
+            const StoreResult made = autobackup::backupNow(path, folder, clock, &name);
+            QVERIFY2(made, qPrintable(made.error));
+            written.prepend(QFileInfo(name).fileName());
+        }
+        QCOMPARE(autobackup::copies(folder, QStringLiteral("daily")), written);
+        const QString restored = dir.filePath(QStringLiteral("restored.sqlite3"));
+        QVERIFY(autobackup::restore(QDir(folder).filePath(written.first()), restored));
+        auto copy = KeyValueStore::open(restored, clock, &error);
+        QVERIFY2(copy, qPrintable(error));
+        QCOMPARE(copy->read(QStringLiteral("n")).text(), QStringLiteral("2"));
+    }
 };
 
 HOURBLOOM_CORE_TEST_MAIN(TestAutoBackup)

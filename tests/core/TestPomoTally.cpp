@@ -110,8 +110,9 @@ private Q_SLOTS:
         QTest::newRow("as stored")
             << QStringLiteral("42") << QStringLiteral(R"({"2026-12-15":{"count":1,"diff":1}})")
             << qint64(42) << qint64(44) << 0;
+        // Read as far as it goes; the whole text is kept, as the next count replaces it.
         QTest::newRow("leading digits")
-            << QStringLiteral("12abc") << QString() << qint64(12) << qint64(15) << 0;
+            << QStringLiteral("12abc") << QString() << qint64(12) << qint64(15) << 1;
         QTest::newRow("not a number")
             << QStringLiteral("many") << QString() << qint64(0) << qint64(3) << 1;
         // The day's whole count is added again: its previous entry was lost.

@@ -1,15 +1,21 @@
+#include "FaultyDisk.h"
+#include "StoreFaults.h"
 #include "StoreFixture.h"
 #include "StoredText.h"
 #include "TestMain.h"
+#include "core/activities/TagStore.h"
 #include "core/shell/AppContext.h"
 #include "core/shell/HomeController.h"
 #include "core/store/DataBackup.h"
+#include "core/store/JsonStorage.h"
 #include "core/store/Settings.h"
 #include "core/store/SettingsStore.h"
 #include "core/store/StorageKeys.h"
 #include "core/store/StoreHealth.h"
 #include "core/store/StoreTransaction.h"
+#include "core/today/PomoTally.h"
 
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sqlite3.h>
@@ -19,28 +25,6 @@
 using namespace hourbloom;
 
 namespace {
-
-// Makes every statement on the store's connection fail while it is on, as a
-// disk that cannot be read or a file another program holds would.
-class FailingReads final
-{
-public:
-    explicit FailingReads(KeyValueStore& store) : m_db(store.database().handle())
-    {
-        sqlite3_progress_handler(m_db, 1, &FailingReads::interrupt, this);
-    }
-    ~FailingReads() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
-    FailingReads(const FailingReads&) = delete;
-    FailingReads& operator=(const FailingReads&) = delete;
-
-    void set(bool on) { m_on = on; }
-
-private:
-    static int interrupt(void* self) { return static_cast<FailingReads*>(self)->m_on ? 1 : 0; }
-
-    sqlite3* m_db;
-    bool m_on = true;
-};
 
 const QString plan = QStringLiteral(R"([{"id":1765800000000,"class":"T","title":"读书"}])");
 
@@ -79,7 +63,11 @@ class TestStoreFailures final : public QObject
 
 private Q_SLOTS:
     void init() { QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*=false")); }
-    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
+    void cleanup()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        FaultyDisk::instance().heal();
+    }
 
     void aFailedReadIsNotAMissingKey()
     {
@@ -306,6 +294,108 @@ private Q_SLOTS:
             storedText(context->store(), StorageKeys::ACTIVITY).value_or(QString());
         QVERIFY(stored.contains(QStringLiteral("room again")));
         QVERIFY(stored.contains(QString::number(bigId)));
+    }
+
+    // A text that cannot be read must be copied aside before anything replaces
+    // it; when even the copy fails, the key is not written for the rest of the
+    // run, as after a failed read, and the window says so.
+    void aValueThatCannotBeKeptAsideIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("the kept-aside table damaged") << false;
+        QTest::newRow("the disk full at start") << true;
+    }
+    void aValueThatCannotBeKeptAsideIsNeverOverwritten()
+    {
+        QFETCH(bool, fullDisk);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hourbloom.sqlite3"));
+        const QString precious = QStringLiteral(R"([{"id":1,"title":"PRECIOUS")");
+        {
+            auto context = openContext(path, 1'765'800'000'000);
+            QVERIFY(context->store().set(StorageKeys::ACTIVITY, precious));
+            // Seen the day before: opening the page rolls the plan over to today.
+            QVERIFY(
+                context->store().set(StorageKeys::LAST_HOME_DAY, QStringLiteral("\"2025-12-14\"")));
+        }
+        FaultyDisk& disk = FaultyDisk::instance();
+        disk.setScope(QFile::encodeName(dir.path()));
+        if (fullDisk) {
+            disk.setRoom(0);
+        } else {
+            damageTable(path, KeyValueStore::keptAsideTable);
+        }
+        auto context = openContext(path, 1'765'800'100'000);
+        bool shown = false;
+        {
+            HomeController home(*context);
+            shown = context->storeHealth().hasFailed() && !home.loadError().isEmpty();
+            disk.heal(); // room again: still nothing replaces what nobody saw
+            Activity a = home.operations().newTodoActivity();
+            a.title.set(QStringLiteral("new"));
+            home.addActivity(std::move(a));
+            home.saveNow();
+            (void)saveActivities(context->store(), {});
+        }
+        QCOMPARE(storedText(context->store(), StorageKeys::ACTIVITY), precious);
+        QVERIFY(shown);
+    }
+
+    // Saving failed while the disk was full; once a save lands again the
+    // window stops saying so, and what failed before is stored with it.
+    void theAlertGoesWhenTheNextSaveLands_data()
+    {
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("the start") << QStringLiteral("start");
+        QTest::newRow("a tick") << QStringLiteral("tick");
+        QTest::newRow("a new tag") << QStringLiteral("tag");
+    }
+    void theAlertGoesWhenTheNextSaveLands()
+    {
+        QFETCH(QString, failed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hourbloom.sqlite3"));
+        FaultyDisk& disk = FaultyDisk::instance();
+        disk.setScope(QFile::encodeName(dir.path()));
+        auto context = openContext(path, 1'765'800'000'000);
+        StoreHealth& health = context->storeHealth();
+        if (failed == u"start") {
+            disk.setRoom(0);
+        }
+        context->settings();
+        HomeController home(*context);
+        Activity a = home.operations().newTodoActivity();
+        a.title.set(QStringLiteral("读书"));
+        a.estPomoI.set(QStringLiteral("2"));
+        const qint64 activityId = *a.id;
+        home.addActivity(std::move(a));
+        home.pickActivityTodo(activityId);
+        const qint64 todoId = *home.todos().last().id;
+        if (failed == u"tick") {
+            disk.setRoom(0);
+            home.updateTodoPomo(todoId, {1});
+        } else if (failed == u"tag") {
+            disk.setRoom(0);
+            home.createActivityTag(activityId, QStringLiteral("新"), QStringLiteral("读书"));
+        }
+        QVERIFY(health.isFailingToWrite());
+
+        disk.heal();
+        QSignalSpy recovered(&health, &StoreHealth::writeRecovered);
+        Activity typed = home.activities().first();
+        typed.title.set(QStringLiteral("读书笔记"));
+        home.updateActivity(typed);
+        home.saveNow();
+        QCOMPARE(recovered.size(), 1);
+        QVERIFY(!health.isFailingToWrite());
+        QVERIFY(storedText(context->store(), StorageKeys::ACTIVITY)->contains(u"读书笔记"));
+        QVERIFY(storedText(context->store(), StorageKeys::TODO)->contains(u"读书笔记"));
+        // What the window shows is what a new start reads.
+        PomoTally stored(context->store());
+        QCOMPARE(stored.globalRealPomo(), context->pomo().globalRealPomo());
+        QCOMPARE(stored.globalRealPomo(), failed == u"tick" ? 1 : 0);
+        QCOMPARE(storedText(context->store(), StorageKeys::LAST_HOME_DAY),
+                 QStringLiteral("\"2025-12-15\""));
     }
 };
 

@@ -151,6 +151,40 @@ private Q_SLOTS:
         QTEST(todayrows::tickBox(t, group, box, checked), "expected");
     }
 
+    // The keyboard's and a screen reader's ticks: the next empty box, the last
+    // ticked one, in the order the boxes show; "none" where there is no such box.
+    void nextAndLastBoxes_data()
+    {
+        using Boxes = QList<qint64>;
+        QTest::addColumn<Boxes>("estimate");
+        QTest::addColumn<std::optional<Boxes>>("real");
+        QTest::addColumn<std::optional<Boxes>>("next");
+        QTest::addColumn<std::optional<Boxes>>("last");
+        const std::optional<Boxes> none;
+        QTest::newRow("nothing ticked yet") << Boxes{3} << none << std::optional(Boxes{1}) << none;
+        QTest::newRow("one of three") << Boxes{3} << std::optional(Boxes{1})
+                                      << std::optional(Boxes{2}) << std::optional(Boxes{0});
+        QTest::newRow("a full estimate goes on to the re-estimate")
+            << Boxes{2, 2} << std::optional(Boxes{2}) << std::optional(Boxes{2, 1})
+            << std::optional(Boxes{1, 0});
+        QTest::newRow("a gap in the first estimate is filled first")
+            << Boxes{3, 2} << std::optional(Boxes{1, 2}) << std::optional(Boxes{2, 2})
+            << std::optional(Boxes{1, 1});
+        QTest::newRow("all ticked")
+            << Boxes{2} << std::optional(Boxes{2}) << none << std::optional(Boxes{1});
+        QTest::newRow("more ticked than shown")
+            << Boxes{2} << std::optional(Boxes{5}) << none << std::optional(Boxes{1});
+        QTest::newRow("no estimate") << Boxes{} << none << none << none;
+    }
+    void nextAndLastBoxes()
+    {
+        QFETCH(QList<qint64>, estimate);
+        QFETCH(std::optional<QList<qint64>>, real);
+        const Todo t = todoWith(estimate, real);
+        QTEST(todayrows::nextBoxTicked(t), "next");
+        QTEST(todayrows::lastBoxUnticked(t), "last");
+    }
+
     void estimates()
     {
         Todo t = todoWith(QList<qint64>{2}, std::nullopt);

@@ -1,13 +1,19 @@
 #include "ContextFixture.h"
+#include "FaultyDisk.h"
 #include "RealWindowOperations.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "app/QtWindowOperations.h"
+#include "core/shell/HomeController.h"
+#include "core/store/SettingsStore.h"
 #include "core/store/StoreHealth.h"
+#include "ui/shell/HomeView.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace hourbloom;
 
@@ -160,6 +166,52 @@ private Q_SLOTS:
         QVERIFY(alert->text().contains(QStringLiteral("无法保存更改（database or disk is full）")));
         f.context->storeHealth().reportWrite(true, {});
         QVERIFY(!alert->isVisible());
+    }
+
+    // The disk was full at start, so completing the settings failed before
+    // the window existed: the window says so when it opens, the read failure
+    // beside it, and goes on saying so until a save lands.
+    void aFailedSaveBeforeTheWindowIsShown()
+    {
+        QTemporaryDir dir;
+        FaultyDisk& disk = FaultyDisk::instance();
+        disk.setScope(QFile::encodeName(dir.path()));
+        QString error;
+        auto context = AppContext::open(dir.filePath(QStringLiteral("hourbloom.sqlite3")),
+                                        std::make_unique<ManualClock>(1'765'800'000'000), &error);
+        QVERIFY2(context, qPrintable(error));
+        disk.setRoom(0);
+        const auto healed = qScopeGuard([&disk] { disk.heal(); });
+        QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*=false"));
+        context->settings(); // the defaults are written back, or not
+        QVERIFY(context->storeHealth().isFailingToWrite());
+
+        ui::MainWindow window(*context, realOperations);
+        window.show();
+        auto* alert = window.findChild<QLabel*>(QStringLiteral("storeAlert"));
+        QVERIFY(alert->isVisible());
+        QVERIFY(alert->text().contains(QStringLiteral("无法保存更改")));
+        auto* page = qobject_cast<ui::HomeView*>(window.mainLayout().currentPage());
+        QVERIFY(page);
+        HomeController& home = page->controller();
+        const auto add = [&home](const QString& title) {
+            Activity a = home.operations().newTodoActivity();
+            a.title.set(title);
+            home.addActivity(std::move(a));
+        };
+        add(QStringLiteral("读书"));
+        QVERIFY(alert->isVisible());
+        context->storeHealth().reportReadFailure(QStringLiteral("tag"),
+                                                 QStringLiteral("disk I/O error"));
+        QVERIFY(alert->text().contains(QStringLiteral("无法保存更改")));
+        QVERIFY(alert->text().contains(QStringLiteral("disk I/O error")));
+
+        // Room again: the next change lands, and with it what could not be saved before.
+        disk.heal();
+        add(QStringLiteral("写作"));
+        QVERIFY(!alert->text().contains(QStringLiteral("无法保存更改")));
+        QVERIFY(storedText(context->store(), QStringLiteral("activitySheet"))->contains(u"读书"));
+        QCOMPARE(alert->accessibleName(), alert->text());
     }
 };
 

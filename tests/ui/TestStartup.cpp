@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace hourbloom;
 
@@ -194,6 +196,44 @@ private Q_SLOTS:
         QVERIFY2(result.err.contains(QStringLiteral("import refused, nothing was changed")),
                  qPrintable(result.err));
         QCOMPARE(stored(QStringLiteral("globalPomoCount")), QStringLiteral("5"));
+        // Nor is a copy made, which would push an older one out.
+        QCOMPARE(QDir(m_home.filePath(QStringLiteral("com.hourbloom.app/backups")))
+                     .entryList(QDir::Files | QDir::Hidden),
+                 QStringList{});
+    }
+
+    // The disk fills during an export: it says so, exits 1, and the export
+    // made before under that name stays.
+    void aFailedExportKeepsThePreviousFile()
+    {
+        ManualClock clock;
+        QString error;
+        {
+            auto store = KeyValueStore::open(dataFile(), clock, &error);
+            QVERIFY(store && store->set(QStringLiteral("activitySheet"), QString(300'000, u'x')));
+        }
+        const QString file = m_home.filePath(QStringLiteral("backup.json"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("{\"tag\": \"[]\"}");
+        out.close();
+        QProcess process;
+        process.setProcessEnvironment(environment({}));
+        process.setChildProcessModifier([] {
+            // Room for 64 KiB more in any file: a write past it fails (EFBIG).
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(QStringLiteral(HOURBLOOM_BINARY), {QStringLiteral("--export-data"), file});
+        QVERIFY(process.waitForFinished(60'000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("export failed: cannot write")), qPrintable(err));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("{\"tag\": \"[]\"}"));
     }
 
     void aStoreItCannotUseStopsTheStart()

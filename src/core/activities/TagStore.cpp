@@ -2,6 +2,7 @@
 
 #include "core/common/CheckedNumber.h"
 #include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 
 #include <QLoggingCategory>
 
@@ -26,11 +27,19 @@ TagStore::TagStore(KeyValueStore& store, QObject* parent) : QObject(parent), m_s
 void TagStore::reload()
 {
     m_tags.clear();
+    // The catalogue as stored: nothing of it waits to be saved.
+    m_store.forgetUnsaved(StorageKeys::TAG);
     const QJsonArray stored = loadTags(m_store);
+    bool whole = true;
     for (const QJsonValue& value : stored) {
         if (value.isObject()) {
             m_tags.append(Tag::fromJson(value.toObject()));
+            whole = whole && json::keepsEveryMember(value.toObject(), m_tags.last().toJson());
         }
+    }
+    if (!whole) {
+        // A member of the wrong kind (a number for a name) would not be written back.
+        keepAsideStored(m_store, StorageKeys::TAG);
     }
 }
 
@@ -174,20 +183,25 @@ void TagStore::loadInitialTags(const QList<Tag>& defaults)
         return;
     }
     m_tags = defaults;
-    save();
+    if (!save()) {
+        // The defaults come back at every start: nothing of the user's waits to be saved.
+        m_store.forgetUnsaved(StorageKeys::TAG);
+    }
 }
 
-void TagStore::save()
+bool TagStore::save()
 {
     qCInfo(lcTags) << "[TagStore] 标签数据更新。";
     QJsonArray list;
     for (const Tag& tag : std::as_const(m_tags)) {
         list.append(tag.toJson());
     }
-    if (const StoreResult saved = saveTags(m_store, list); !saved) {
+    const StoreResult saved = saveTags(m_store, list);
+    if (!saved) {
         qCCritical(lcTags).noquote() << "Failed to save the tags:" << saved.error;
     }
     Q_EMIT changed();
+    return saved.ok();
 }
 
 } // namespace hourbloom

@@ -51,7 +51,7 @@ Q_SIGNALS:
 private:
     Tag* find(qint64 id);
     qint64 nextId() const;
-    void save();
+    bool save();
 
     KeyValueStore& m_store;
     QList<Tag> m_tags;

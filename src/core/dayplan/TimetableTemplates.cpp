@@ -3,6 +3,7 @@
 #include "core/common/CheckedNumber.h"
 #include "core/common/DateHelpers.h"
 #include "core/store/JsonStorage.h"
+#include "core/store/StorageKeys.h"
 #include "core/store/StoreTransaction.h"
 
 #include <QLoggingCategory>
@@ -48,12 +49,22 @@ TimetableBlocks load(KeyValueStore& store, const QString& type)
 {
     const QJsonValue stored = loadTimetableBlocks(store, type, QJsonValue::Undefined);
     if (!stored.isArray()) {
+        if (!stored.isUndefined()) {
+            // Another kind of value: the defaults shown now are written over it.
+            keepAsideStored(store, StorageKeys::timetableKey(type));
+        }
         return defaults(type);
     }
     TimetableBlocks blocks;
+    bool whole = true;
     const QJsonArray array = stored.toArray();
     for (const QJsonValue& value : array) {
         blocks.append(TimetableBlock::fromJson(value.toObject()));
+        whole = whole && value.isObject() &&
+                json::keepsEveryMember(value.toObject(), blocks.last().toJson());
+    }
+    if (!whole) {
+        keepAsideStored(store, StorageKeys::timetableKey(type));
     }
     return blocks;
 }

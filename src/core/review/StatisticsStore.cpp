@@ -14,7 +14,8 @@ Q_LOGGING_CATEGORY(lcStatistics, "hourbloom.statistics")
 StatisticsStore::StatisticsStore(KeyValueStore& store, const Clock& clock, QObject* parent)
     : QObject(parent), m_store(store), m_clock(clock)
 {
-    const QJsonObject stored = loadJson(store, StorageKeys::STATISTICS, QJsonObject()).toObject();
+    const QJsonValue value = loadJson(store, StorageKeys::STATISTICS, QJsonObject());
+    const QJsonObject stored = value.toObject();
     m_lastId =
         checked::integer(stored.value(QLatin1String("lastId")), 0, checked::maxExact).value_or(0);
     const QJsonArray clicks = stored.value(QLatin1String("clicks")).toArray();
@@ -28,6 +29,11 @@ StatisticsStore::StatisticsStore(KeyValueStore& store, const Clock& clock, QObje
             {number("id"), click.value(QLatin1String("label")).toString(), number("timestamp")});
         // Ids must keep rising even if lastId was lost.
         m_lastId = qMax(m_lastId, m_clicks.last().id);
+    }
+    // The next click writes the log as read: whatever did not read back
+    // (another kind of value, members of the wrong kind) is kept first.
+    if (!value.isObject() || !json::keepsEveryMember(stored, state())) {
+        keepAsideStored(store, StorageKeys::STATISTICS);
     }
 }
 
@@ -49,7 +55,7 @@ void StatisticsStore::clearClicks()
     save();
 }
 
-void StatisticsStore::save()
+QJsonObject StatisticsStore::state() const
 {
     QJsonArray clicks;
     for (const ClickRecord& click : std::as_const(m_clicks)) {
@@ -57,8 +63,12 @@ void StatisticsStore::save()
                                   {QLatin1String("label"), click.label},
                                   {QLatin1String("timestamp"), click.timestamp}});
     }
-    const QJsonObject state{{QLatin1String("clicks"), clicks}, {QLatin1String("lastId"), m_lastId}};
-    if (const StoreResult saved = saveJson(m_store, StorageKeys::STATISTICS, state); !saved) {
+    return {{QLatin1String("clicks"), clicks}, {QLatin1String("lastId"), m_lastId}};
+}
+
+void StatisticsStore::save()
+{
+    if (const StoreResult saved = saveJson(m_store, StorageKeys::STATISTICS, state()); !saved) {
         qCCritical(lcStatistics).noquote() << "Failed to save the click log:" << saved.error;
     }
     Q_EMIT changed();

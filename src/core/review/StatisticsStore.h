@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // What is written: the clicks and the last id.
+    QJsonObject state() const;
     void save();
 
     KeyValueStore& m_store;

@@ -15,6 +15,7 @@
 #include "core/today/TaskService.h"
 #include "core/today/TodayRows.h"
 
+#include <QDate>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <future>
@@ -59,7 +60,13 @@ std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& ke
     if (parsed) {
         return parsed;
     }
-    return readList<Record>(loadList(store));
+    QList<Record> records = readList<Record>(loadList(store));
+    // A text that could not even be kept aside is as good as unread.
+    if (const QString refused = store.writeRefusal(key); !refused.isNull()) {
+        *error = QStringLiteral("\"%1\": %2").arg(key, refused);
+        return std::nullopt;
+    }
+    return records;
 }
 
 // Below this size a second thread costs more than it saves.
@@ -157,13 +164,16 @@ HomeController::HomeController(AppContext& context, QObject* parent)
             if (read.failed() || seen == today) {
                 return None;
             }
+            if (read.hasText() && !QDate::fromString(seen, Qt::ISODate).isValid()) {
+                // Not a day this version reads: kept before today replaces it.
+                keepAsideUnreadable(m_context.store(), StorageKeys::LAST_HOME_DAY, read.text());
+            }
             if (!seen.isEmpty() && seen < today) {
                 rollOverTo(m_dates.systemDateTimestamp());
-                return Activities | Todos;
+                return Activities | Todos | DaySeen;
             }
-            logFailure(saveJson(m_context.store(), StorageKeys::LAST_HOME_DAY, today),
-                       "the day seen:");
-            return None;
+            m_daySeen = today;
+            return DaySeen;
         },
         true);
 }
@@ -272,9 +282,6 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         // Rows follow their activities; a list is written only when it changed.
         dirty |= m_ops->syncRowsFromActivities();
     }
-    if ((dirty & Todos) || reloaded) {
-        handViewedTodosToTally();
-    }
     // Lists not yet written go with this action.
     dirty |= std::exchange(m_unsaved, None);
     if (editedOnly && !reloaded) {
@@ -283,6 +290,11 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         m_unsaved = dirty & All;
         dirty &= ~unsigned(All);
         m_saveTimer.start();
+    }
+    // The tally lands with the todos it counts, or with the next action after
+    // its own save failed.
+    if ((dirty & Todos) || reloaded || m_context.pomo().hasUnsaved()) {
+        handViewedTodosToTally();
     }
     if (dirty & Activities) {
         logFailure(store.setUtf8(StorageKeys::ACTIVITY, m_savedActivities.update(m_activities)),
@@ -295,6 +307,11 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         logFailure(store.setUtf8(StorageKeys::SCHEDULE, m_savedSchedules.update(m_schedules)),
                    "the schedules:");
     }
+    // A day the store refuses to write (unread, or not kept aside) must not
+    // take the action's lists down with it.
+    if ((dirty & DaySeen) && store.writeRefusal(StorageKeys::LAST_HOME_DAY).isNull()) {
+        logFailure(saveJson(store, StorageKeys::LAST_HOME_DAY, m_daySeen), "the day seen:");
+    }
     if (const StoreResult committed = transaction.commit(); !committed) {
         // A full disk: the change stays on show and in the lists, and every
         // list goes with the next change; the window says saving fails. What
@@ -302,7 +319,7 @@ template <typename Action> void HomeController::act(unsigned touched, Action act
         qCCritical(lcHome).noquote()
             << "The change could not be saved; it is kept and saved with the next one:"
             << committed.error;
-        m_unsaved |= dirty & All;
+        m_unsaved |= dirty & (All | DaySeen);
         // The tally and the tags were rolled back with it: they show what is stored.
         m_context.pomo().reload();
         m_context.tags().reload();
@@ -349,9 +366,7 @@ ScheduleList HomeController::viewedSchedules() const
 void HomeController::rollOverTo(qint64 newDay)
 {
     m_ops->rollOverDay(newDay);
-    logFailure(
-        saveJson(m_context.store(), StorageKeys::LAST_HOME_DAY, dates::formatAnyDate(newDay)),
-        "the day seen:");
+    m_daySeen = dates::formatAnyDate(newDay);
 }
 
 void HomeController::handViewedTodosToTally()
@@ -745,7 +760,7 @@ void HomeController::navigateDate(const QString& where)
 void HomeController::checkDayRollOver()
 {
     if (m_dates.checkRollOver()) {
-        act(Activities | Todos, [&] { rollOverTo(m_dates.systemDateTimestamp()); });
+        act(Activities | Todos | DaySeen, [&] { rollOverTo(m_dates.systemDateTimestamp()); });
     }
 }
 

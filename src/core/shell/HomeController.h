@@ -142,6 +142,7 @@ private:
         Todos = 2,
         Schedules = 4,
         All = 7,
+        DaySeen = 8, // "lastHomeDay", written with the lists
     };
 
     // Runs one user action, then the rules, the tally and the saves.
@@ -170,6 +171,7 @@ private:
     QString m_loadError;
     QTimer m_saveTimer;
     unsigned m_unsaved = 0;             // lists changed in memory, not yet written
+    QString m_daySeen;                  // the day to store under "lastHomeDay"
     std::optional<qint64> m_editHint;   // set by the action about to run
     std::optional<qint64> m_editedOnly; // told while listsChanged runs
 };

@@ -1,6 +1,7 @@
 #include "core/store/AutoBackup.h"
 
 #include "core/common/Clock.h"
+#include "core/store/DiskSync.h"
 #include "core/store/SqliteDatabase.h"
 
 #include <QDate>
@@ -17,21 +18,17 @@ namespace {
 
 const QString suffix = QStringLiteral(".sqlite3.gz");
 
-// The store, page by page, into a new file, through a connection of its own:
-// one consistent snapshot while the program goes on writing.
-StoreResult copyStore(const QString& storePath, const QString& target)
+// The store, page by page, into a new file: one consistent snapshot while
+// the program goes on writing.
+StoreResult copyStore(sqlite3* source, const QString& target)
 {
     QFile::remove(target);
     QString error;
-    auto source = SqliteDatabase::open(storePath, &error);
-    if (!source) {
-        return StoreResult::failure(error);
-    }
     auto copy = SqliteDatabase::open(target, &error);
     if (!copy) {
         return StoreResult::failure(error);
     }
-    sqlite3_backup* backup = sqlite3_backup_init(copy->handle(), "main", source->handle(), "main");
+    sqlite3_backup* backup = sqlite3_backup_init(copy->handle(), "main", source, "main");
     if (!backup) {
         return StoreResult::failure(copy->lastError());
     }
@@ -62,7 +59,11 @@ StoreResult gzipFile(const QString& source, const QString& target)
              gzwrite(out, chunk.constData(), unsigned(chunk.size())) == int(chunk.size());
     }
     ok = gzclose(out) == Z_OK && ok;
-    // Whole or not at all: a copy cut short never stands under its name.
+    // Whole and on the disk, or not at all: a copy cut short never stands
+    // under its name, where it would push a good one out of the rotation.
+    QFile written(partial);
+    ok = ok && written.open(QIODevice::ReadWrite) && syncToDisk(written);
+    written.close();
     ok = ok && QFile::rename(partial, target);
     if (!ok) {
         QFile::remove(partial);
@@ -71,18 +72,44 @@ StoreResult gzipFile(const QString& source, const QString& target)
     return {};
 }
 
-StoreResult writeCopy(const QString& storePath, const QString& folder, const QString& name)
+// A copy under `name` in `folder`, read from `source`; whole or not at all.
+StoreResult writeCopy(sqlite3* source, const QString& folder, const QString& name)
 {
     if (!QDir().mkpath(folder)) {
         return StoreResult::failure(QStringLiteral("cannot create %1").arg(folder));
     }
     const QString raw = QDir(folder).filePath(QStringLiteral(".copy.sqlite3"));
-    StoreResult result = copyStore(storePath, raw);
+    StoreResult result = copyStore(source, raw);
     if (result) {
         result = gzipFile(raw, QDir(folder).filePath(name));
     }
     QFile::remove(raw);
     return result;
+}
+
+// The same through a connection of its own to the store file.
+StoreResult writeCopy(const QString& storePath, const QString& folder, const QString& name)
+{
+    QString error;
+    auto source = SqliteDatabase::open(storePath, &error);
+    if (!source) {
+        return StoreResult::failure(error);
+    }
+    return writeCopy(source->handle(), folder, name);
+}
+
+// "kind-<time>.sqlite3.gz" that names no copy yet: two copies in the same
+// moment get times a step apart, so the names still sort by time.
+QString freeName(const QString& folder, const QString& kind, qint64 ms, const QString& format,
+                 qint64 stepMs)
+{
+    for (;; ms += stepMs) {
+        const QString name =
+            kind + u'-' + QDateTime::fromMSecsSinceEpoch(ms).toString(format) + suffix;
+        if (!QFile::exists(QDir(folder).filePath(name))) {
+            return name;
+        }
+    }
 }
 
 void prune(const QString& folder, const QString& kind, int keep)
@@ -97,7 +124,8 @@ void prune(const QString& folder, const QString& kind, int keep)
 
 QStringList copies(const QString& folder, const QString& kind)
 {
-    // The names sort by time: "daily-2026-12-16T09-30-00.sqlite3.gz".
+    // The names sort by time: "daily-2026-12-16T09-30-00.sqlite3.gz",
+    // "import-2026-12-16T09-30-00-250.sqlite3.gz".
     QStringList names = QDir(folder).entryList({kind + QStringLiteral("-*") + suffix}, QDir::Files,
                                                QDir::Name | QDir::Reversed);
     return names;
@@ -106,13 +134,26 @@ QStringList copies(const QString& folder, const QString& kind)
 StoreResult backupNow(const QString& storePath, const QString& folder, const Clock& clock,
                       QString* written)
 {
-    const QString name = QStringLiteral("daily-%1%2")
-                             .arg(QDateTime::fromMSecsSinceEpoch(clock.nowMs())
-                                      .toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss")),
-                                  suffix);
+    const QString name = freeName(folder, QStringLiteral("daily"), clock.nowMs(),
+                                  QStringLiteral("yyyy-MM-ddTHH-mm-ss"), 1000);
     StoreResult result = writeCopy(storePath, folder, name);
     if (result) {
         prune(folder, QStringLiteral("daily"), keptDaily);
+        if (written) {
+            *written = QDir(folder).filePath(name);
+        }
+    }
+    return result;
+}
+
+StoreResult beforeImport(KeyValueStore& store, const QString& folder, const Clock& clock,
+                         QString* written)
+{
+    const QString name = freeName(folder, QStringLiteral("import"), clock.nowMs(),
+                                  QStringLiteral("yyyy-MM-ddTHH-mm-ss-zzz"), 1);
+    StoreResult result = writeCopy(store.database().handle(), folder, name);
+    if (result) {
+        prune(folder, QStringLiteral("import"), keptImport);
         if (written) {
             *written = QDir(folder).filePath(name);
         }

@@ -1,6 +1,8 @@
 #include "core/store/DataBackup.h"
 
 #include "core/common/Clock.h"
+#include "core/store/AutoBackup.h"
+#include "core/store/DiskSync.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -71,15 +73,23 @@ StoreResult exportData(KeyValueStore& store, const QString& filePath, qsizetype*
     for (const auto& [key, text] : *entries) {
         object.insert(key, QString::fromUtf8(text));
     }
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
     QSaveFile file(filePath);
+    const auto failed = [&] {
+        return StoreResult::failure(
+            QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+    };
     if (!file.open(QIODevice::WriteOnly)) {
-        return StoreResult::failure(
-            QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+        return failed();
     }
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    // A file of that name is replaced only by a whole export that reached the disk.
+    if (file.write(bytes) != bytes.size() || !syncToDisk(file)) {
+        const StoreResult result = failed();
+        file.cancelWriting();
+        return result;
+    }
     if (!file.commit()) {
-        return StoreResult::failure(
-            QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+        return failed();
     }
     if (keyCount) {
         *keyCount = entries->size();
@@ -90,6 +100,8 @@ StoreResult exportData(KeyValueStore& store, const QString& filePath, qsizetype*
 ImportOutcome importData(KeyValueStore& store, const QString& filePath,
                          const QString& backupDirectory, const Clock& clock)
 {
+    // The file is read and checked first: a refused import writes no copy and
+    // removes none.
     ImportOutcome outcome;
     QString error;
     const auto entries = readExport(filePath, &error);
@@ -102,20 +114,33 @@ ImportOutcome importData(KeyValueStore& store, const QString& filePath,
             StoreResult::failure(QStringLiteral("cannot create %1").arg(backupDirectory));
         return outcome;
     }
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(clock.nowMs())
-                              .toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    outcome.previousContentsPath =
-        QDir(backupDirectory).filePath(QStringLiteral("before-import-%1.json").arg(stamp));
+    const QDir backups(backupDirectory);
+    // A name of its own for each import, even two in the same moment.
+    for (qint64 ms = clock.nowMs();; ++ms) {
+        const QString stamp =
+            QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        outcome.previousContentsPath =
+            backups.filePath(QStringLiteral("before-import-%1.json").arg(stamp));
+        if (!QFile::exists(outcome.previousContentsPath)) {
+            break;
+        }
+    }
     if (StoreResult kept = exportData(store, outcome.previousContentsPath); !kept) {
         outcome.result = std::move(kept);
         return outcome;
     }
+    // And the whole store as it was, as the automatic copies keep it.
+    if (StoreResult copied = autobackup::beforeImport(store, backupDirectory, clock); !copied) {
+        QFile::remove(outcome.previousContentsPath);
+        outcome.result = StoreResult::failure(
+            QStringLiteral("the data could not be copied first: %1").arg(copied.error));
+        return outcome;
+    }
     // The copies before imports are kept like the daily ones: the newest few.
-    const QStringList copies = QDir(backupDirectory)
-                                   .entryList({QStringLiteral("before-import-*.json")}, QDir::Files,
-                                              QDir::Name | QDir::Reversed);
+    const QStringList copies = backups.entryList({QStringLiteral("before-import-*.json")},
+                                                 QDir::Files, QDir::Name | QDir::Reversed);
     for (qsizetype i = keptImportCopies; i < copies.size(); ++i) {
-        QFile::remove(QDir(backupDirectory).filePath(copies[i]));
+        QFile::remove(backups.filePath(copies[i]));
     }
     outcome.result = store.setAll(*entries);
     outcome.keyCount = entries->size();

@@ -25,9 +25,10 @@ struct ImportOutcome
 // The copies made before imports that are kept, the newest.
 inline constexpr int keptImportCopies = 7;
 
-// Loads the keys of an export into the store after keeping the current contents
-// in `backupDirectory` (with the newest `keptImportCopies` of such copies). A
-// file that is not an export changes nothing.
+// Loads the keys of an export into the store after keeping the current
+// contents in `backupDirectory`: as an export and as a whole copy of the store
+// (the newest `keptImportCopies` of each kept). A file that is not an export,
+// or copies that cannot be made, change nothing, there or in the store.
 ImportOutcome importData(KeyValueStore& store, const QString& filePath,
                          const QString& backupDirectory, const Clock& clock);
 

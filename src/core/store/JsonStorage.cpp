@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cmath>
 
 namespace hourbloom {
@@ -161,6 +162,16 @@ void appendCompact(QByteArray& out, const QJsonValue& value)
     }
 }
 
+bool keepsEveryMember(const QJsonObject& stored, const QJsonObject& rewritten)
+{
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (rewritten.value(it.key()) != it.value()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString stringify(const QJsonValue& value)
 {
     QByteArray out;
@@ -182,6 +193,13 @@ void keepAsideUnreadable(KeyValueStore& store, const QString& key, const QString
                .arg(key, QString::fromLatin1(KeyValueStore::keptAsideTable), store.path());
 }
 
+void keepAsideStored(KeyValueStore& store, const QString& key)
+{
+    if (const StoreRead read = store.read(key); read.hasText()) {
+        keepAsideUnreadable(store, key, read.text());
+    }
+}
+
 namespace {
 
 QJsonArray loadArray(KeyValueStore& store, const QString& key)
@@ -191,12 +209,16 @@ QJsonArray loadArray(KeyValueStore& store, const QString& key)
     if (!value.isArray()) {
         qCCritical(lcStore).noquote()
             << QStringLiteral("加载数据时出错: the value under \"%1\" is not a list").arg(key);
-        if (const StoreRead read = store.read(key); read.utf8) {
-            keepAsideUnreadable(store, key, read.text());
-        }
+        keepAsideStored(store, key);
         return {};
     }
-    return value.toArray();
+    QJsonArray list = value.toArray();
+    if (!std::all_of(list.begin(), list.end(), [](const QJsonValue& v) { return v.isObject(); })) {
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("The list under \"%1\" holds entries that are not records").arg(key);
+        keepAsideStored(store, key);
+    }
+    return list;
 }
 
 qint64 nextId(const QJsonArray& list)
@@ -349,6 +371,16 @@ QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJs
             return failed(value ? QStringLiteral("the stored value is not an object") : error);
         }
         stored = value->toObject();
+        // A member of another kind than its default (null aside) is read as the
+        // default and written over with the next change: the text is kept first.
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            const QJsonValue fallback = defaults.value(it.key());
+            if (!fallback.isUndefined() && !it.value().isNull() &&
+                fallback.type() != it.value().type()) {
+                keepAsideUnreadable(store, key, text);
+                break;
+            }
+        }
     }
 
     QJsonObject result = stored;
@@ -376,6 +408,9 @@ QJsonObject loadWithDefaults(KeyValueStore& store, const QString& key, const QJs
         qCCritical(lcStore).noquote()
             << QStringLiteral("Error loading from storage - Key: %1, Error: %2")
                    .arg(key, saved.error);
+        // Only defaults were missing: the window says that saving fails, but
+        // nothing the user changed waits for it.
+        store.forgetUnsaved(key);
     }
     return result;
 }

@@ -15,6 +15,9 @@ namespace json {
 std::optional<QJsonValue> parse(const QString& text, QString* error = nullptr);
 // The list in a UTF-8 text; nothing when the text is not a readable list.
 std::optional<QJsonArray> parseList(const QByteArray& utf8);
+// Whether each member of `stored` reads back unchanged in `rewritten`: what a
+// record's owner writes then keeps all that was stored.
+bool keepsEveryMember(const QJsonObject& stored, const QJsonObject& rewritten);
 // Compact JSON text of any value.
 QString stringify(const QJsonValue& value);
 // The same as UTF-8, appended to `out`; much faster than QJsonDocument for big lists.
@@ -29,9 +32,15 @@ QJsonValue loadJson(KeyValueStore& store, const QString& key, const QJsonValue& 
 // it, and says where it went.
 void keepAsideUnreadable(KeyValueStore& store, const QString& key, const QString& text);
 
+// Keeps the text stored under `key` aside, for an owner that found it of a
+// kind it does not read and is about to write the key.
+void keepAsideStored(KeyValueStore& store, const QString& key);
+
 // Writes the JSON text of `value`; a failure is returned to the caller.
 StoreResult saveJson(KeyValueStore& store, const QString& key, const QJsonValue& value);
 
+// The lists of records: a text that is not a list, or a list with entries
+// that are not records (which the owner's next write drops), is kept aside.
 QJsonArray loadActivities(KeyValueStore& store);
 StoreResult saveActivities(KeyValueStore& store, const QJsonArray& activities);
 QJsonArray loadTodos(KeyValueStore& store);

@@ -345,13 +345,32 @@ StoreResult KeyValueStore::keepAside(const QString& key, const QString& text)
         }
     }
     auto insert = m_db->prepare("INSERT INTO kept_aside (key, value, kept_at) VALUES (?1, ?2, ?3)");
-    if (!insert) {
-        return StoreResult::failure(m_db->lastError());
+    bool kept = false;
+    if (insert) {
+        insert->bind(1, keyUtf8);
+        insert->bind(2, textUtf8);
+        insert->bind(3, m_clock.nowMs());
+        kept = insert->run();
     }
-    insert->bind(1, keyUtf8);
-    insert->bind(2, textUtf8);
-    insert->bind(3, m_clock.nowMs());
-    return insert->run() ? StoreResult{} : StoreResult::failure(m_db->lastError());
+    if (kept) {
+        return {};
+    }
+    // Whatever replaced the text now would destroy its only copy.
+    const QString error = m_db->lastError();
+    const QString reason =
+        QStringLiteral("its unreadable text could not be kept aside: %1").arg(error);
+    m_unread.insert(key, reason);
+    if (m_depth > 0 && m_transactionError.isNull()) {
+        // A failed statement may have ended the open transaction (a full disk
+        // rolls it back): nothing more joins it.
+        m_transactionError = reason;
+    }
+    qCCritical(lcKeyValueStore).noquote()
+        << QStringLiteral("\"%1\" in %2 is not written this run: %3").arg(key, m_path, reason);
+    if (m_onReadFailure) {
+        m_onReadFailure(key, reason);
+    }
+    return StoreResult::failure(error);
 }
 
 QList<KeptAsideEntry> KeyValueStore::keptAside() const

@@ -86,8 +86,12 @@ public:
     // Writes all pairs or none.
     StoreResult setAll(const QList<QPair<QString, QString>>& entries);
 
-    // Copies a text that could not be read into the kept-aside table, once per distinct text.
+    // Copies a text that could not be read into the kept-aside table, once per
+    // distinct text. When the copy fails, the key is treated as unread: it is
+    // not written for the rest of the run, and the failure is told as a failed read.
     StoreResult keepAside(const QString& key, const QString& text);
+    // Why writes of `key` are refused for the rest of the run; null while they are not.
+    QString writeRefusal(const QString& key) const { return m_unread.value(key); }
     QList<KeptAsideEntry> keptAside() const;
 
     // Told of every failed read (key and reason), so the window can say that
@@ -103,6 +107,11 @@ public:
     {
         m_onWriteOutcome = std::move(handler);
     }
+
+    // The key's owner went back to its stored text (after a rollback, or a
+    // write that only completed what was read): nothing of it waits to be
+    // saved. The window is told with the next write.
+    void forgetUnsaved(const QString& key) { m_unsavedKeys.remove(key); }
 
     // Grows with every write in this process (and every rollback), so a reader
     // can tell that nothing changed since it last read.

@@ -173,7 +173,9 @@ QString Settings::styleText(QLatin1StringView name) const
 
 void Settings::setInner(QLatin1StringView group, QLatin1StringView name, const QJsonValue& value)
 {
-    QJsonObject inner = m_record.value(group).toObject();
+    const QJsonValue member = m_record.value(group);
+    m_replacedOtherKind = m_replacedOtherKind || !(member.isObject() || member.isUndefined());
+    QJsonObject inner = member.toObject();
     inner.insert(name, value);
     m_record.insert(group, inner);
 }

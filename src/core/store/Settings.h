@@ -58,6 +58,9 @@ public:
 
     const QJsonObject& record() const { return m_record; }
     QJsonObject takeRecord() { return std::move(m_record); }
+    // Whether a setter made a group (durations, style) of a field stored as
+    // another kind of value, which the record's owner keeps aside first.
+    bool replacedOtherKind() const { return m_replacedOtherKind; }
 
     bool checkForUpdate() const;
     // A notification of the desktop when a period ends (an addition to the record).
@@ -118,6 +121,7 @@ private:
     void setInner(QLatin1StringView group, QLatin1StringView key, const QJsonValue& value);
 
     QJsonObject m_record;
+    bool m_replacedOtherKind = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Settings::Groups)

@@ -15,6 +15,11 @@ SettingsStore::SettingsStore(KeyValueStore& store, QObject* parent)
 {
 }
 
+void SettingsStore::keepAside()
+{
+    keepAsideStored(m_store, StorageKeys::GLOBAL_SETTINGS);
+}
+
 void SettingsStore::resetSettings()
 {
     replaceRecord(Settings::defaults());

@@ -28,6 +28,9 @@ public:
     {
         Settings next(m_record);
         (next.*setter)(std::forward<Args>(args)...);
+        if (next.replacedOtherKind()) {
+            keepAside();
+        }
         replaceRecord(next.takeRecord());
     }
 
@@ -43,6 +46,8 @@ Q_SIGNALS:
     void generalChanged();
 
 private:
+    // Keeps the stored text aside before a write replaces what it holds.
+    void keepAside();
     void replaceRecord(QJsonObject record);
     void save();
 

@@ -21,13 +21,20 @@ void PomoTally::reload()
     m_global = 0;
     m_daily = {};
     m_dailyStored = false;
+    m_dailyFailed = false;
+    m_globalStored = true;
+    // What was stored is what is shown: nothing of the tally waits to be saved.
+    m_store.forgetUnsaved(StorageKeys::GLOBAL_POMO_COUNT);
+    m_store.forgetUnsaved(StorageKeys::DAILY_POMOS);
     // A key the store could not read stays as it is: the store refuses to
     // write it for the rest of the run.
     if (const StoreRead read = m_store.read(StorageKeys::GLOBAL_POMO_COUNT); read.utf8) {
         const QString text = read.text();
         const auto count = leadingInteger(text);
         m_global = count && *count >= 0 ? *count : 0;
-        if (!count && !text.isEmpty()) {
+        // Anything but the count as it is written ("12abc", "1e999999", "-3")
+        // would be lost with the next count.
+        if (!text.isEmpty() && text != QString::number(m_global)) {
             keepAsideUnreadable(m_store, StorageKeys::GLOBAL_POMO_COUNT, text);
         }
     }
@@ -51,6 +58,18 @@ qint64 storedCount(const QJsonObject& day)
     return checked::integer(day.value(QLatin1String("count")), 0, checked::maxExact).value_or(0);
 }
 
+// A day's entry this version reads in full: an object with a count and a
+// difference that are whole numbers.
+bool readsWhole(const QJsonValue& day)
+{
+    const QJsonObject entry = day.toObject();
+    const QJsonValue count = entry.value(QLatin1String("count"));
+    const QJsonValue diff = entry.value(QLatin1String("diff"));
+    return day.isObject() &&
+           (count.isUndefined() || checked::integer(count, 0, checked::maxExact)) &&
+           (diff.isUndefined() || checked::integer(diff));
+}
+
 } // namespace
 
 qint64 PomoTally::countOf(const TodoList& todos)
@@ -72,7 +91,8 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
 {
     m_todosByDate.insert(dateKey, todos);
     const qint64 count = countOf(todos);
-    const QJsonObject before = m_daily.value(dateKey).toObject();
+    const QJsonValue stored = m_daily.value(dateKey);
+    const QJsonObject before = stored.toObject();
     const qint64 previous = storedCount(before);
     const qint64 diff = count - previous;
     QJsonObject entry = before;
@@ -81,10 +101,17 @@ void PomoTally::setTodosForDate(const QString& dateKey, const TodoList& todos)
     m_daily.insert(dateKey, entry);
     if (diff != 0) {
         m_global = qMax<qint64>(0, m_global + diff);
+    }
+    // A count that did not land before goes with this one.
+    if (diff != 0 || !m_globalStored) {
         saveGlobal();
     }
     // Called after every action on the day's todos; the same text needs no write.
     if (entry != before || !m_dailyStored) {
+        if (!stored.isUndefined() && !readsWhole(stored)) {
+            // The day's entry is replaced: what it held is kept first.
+            keepAsideStored(m_store, StorageKeys::DAILY_POMOS);
+        }
         saveDaily();
     }
     Q_EMIT changed();
@@ -121,7 +148,7 @@ void PomoTally::saveGlobal()
 {
     if (const StoreResult saved =
             m_store.set(StorageKeys::GLOBAL_POMO_COUNT, QString::number(m_global));
-        !saved) {
+        !(m_globalStored = saved.ok())) {
         qCCritical(lcTally).noquote() << "Failed to save the pomodoro count:" << saved.error;
     }
 }
@@ -130,6 +157,7 @@ void PomoTally::saveDaily()
 {
     const StoreResult saved = saveJson(m_store, StorageKeys::DAILY_POMOS, m_daily);
     m_dailyStored = saved.ok();
+    m_dailyFailed = !saved;
     if (!saved) {
         qCCritical(lcTally).noquote() << "Failed to save the daily pomodoros:" << saved.error;
     }

@@ -25,6 +25,8 @@ public:
     void setTodosForDate(const QString& dateKey, const TodoList& todos);
     qint64 getPomoCountByDate(const QString& dateKey) const;
     qint64 globalRealPomo() const { return m_global; }
+    // A save of the tally did not land; the next hand-over saves it.
+    bool hasUnsaved() const { return m_dailyFailed || !m_globalStored; }
     TodoList getTodosForDate(const QString& dateKey) const { return m_todosByDate.value(dateKey); }
     const QJsonObject& dailyPomos() const { return m_daily; }
 
@@ -46,6 +48,8 @@ private:
     qint64 m_global = 0;
     QJsonObject m_daily;
     bool m_dailyStored = false; // the store holds m_daily as it is
+    bool m_dailyFailed = false; // its last save did not land
+    bool m_globalStored = true; // the store holds m_global as it is
     QHash<QString, TodoList> m_todosByDate;
 };
 

@@ -117,6 +117,32 @@ QList<qint64> tickBox(const Todo& todo, qsizetype group, qint64 box, bool checke
     return real;
 }
 
+std::optional<QList<qint64>> nextBoxTicked(const Todo& todo)
+{
+    const QList<qint64> groups = todo.estPomo.valueOr({});
+    const QList<qint64> real = todo.realPomo.valueOr({});
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const qint64 ticked = std::max<qint64>(0, real.value(g));
+        if (ticked < groups[g]) {
+            return tickBox(todo, g, ticked + 1, true);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<qint64>> lastBoxUnticked(const Todo& todo)
+{
+    const QList<qint64> groups = todo.estPomo.valueOr({});
+    const QList<qint64> real = todo.realPomo.valueOr({});
+    for (qsizetype g = groups.size() - 1; g >= 0; --g) {
+        const qint64 last = std::min(real.value(g), groups[g]);
+        if (last > 0) {
+            return tickBox(todo, g, last, false);
+        }
+    }
+    return std::nullopt;
+}
+
 QList<qint64> withEstimateAdded(const Todo& todo, qint64 pomodoros)
 {
     QList<qint64> estimate = todo.estPomo.valueOr({});

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringView>
+#include <optional>
 
 namespace hourbloom {
 
@@ -38,6 +39,10 @@ inline constexpr qsizetype maxEstimateGroups = 3;
 // the whole new `realPomo`.
 QList<qint64> tickBox(const Todo& todo, qsizetype group, qint64 box, bool checked);
 bool isBoxChecked(const Todo& todo, qsizetype group, qint64 box);
+// The first empty box ticked, or the last ticked box emptied, in the order the
+// boxes show: the whole new `realPomo`, or nothing when there is no such box.
+std::optional<QList<qint64>> nextBoxTicked(const Todo& todo);
+std::optional<QList<qint64>> lastBoxUnticked(const Todo& todo);
 QList<qint64> withEstimateAdded(const Todo& todo, qint64 pomodoros);
 QList<qint64> withLastEstimateRemoved(const Todo& todo);
 

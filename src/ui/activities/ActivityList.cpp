@@ -5,6 +5,7 @@
 #include "ui/activities/SheetModel.h"
 #include "ui/activities/TagSelector.h"
 
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@ ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, const 
                            QWidget* parent)
     : QListView(parent), m_model(model), m_delegate(delegate), m_tags(tags)
 {
+    enableAccessibleItems(); // before anything asks for the list's accessible object
     // Set before the model: changing it later lays out every row at once.
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(&model);
@@ -349,6 +351,33 @@ void ActivityList::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
     // Chips wrap by the width: row heights follow it.
     scheduleDelayedItemsLayout();
+}
+
+QList<ItemAction> ActivityList::itemActions(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    return {{QAccessibleActionInterface::pressAction(), tr("编辑活动"), QString()}};
+}
+
+bool ActivityList::runItemAction(const QModelIndex& index, const QString& name)
+{
+    if (!index.isValid() || name != QAccessibleActionInterface::pressAction()) {
+        return false;
+    }
+    focusItem(index);
+    return true;
+}
+
+void ActivityList::focusItem(const QModelIndex& index)
+{
+    if (!index.isValid() || index.model() != &m_model) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    // The row's inputs take the focus from the list, as after a click on the row.
+    focusActivity(idAt(index.row()));
 }
 
 } // namespace hourbloom::ui

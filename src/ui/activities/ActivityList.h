@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/activities/ActivityRowEditor.h"
+#include "ui/kit/AccessibleItems.h"
 
 #include <QListView>
 #include <QPointer>
@@ -23,8 +24,9 @@ class TagSelector;
 // that a long sheet shows at once, but never while the inputs have the focus
 // or take it: a batch that has not reached their row would hide them and send
 // the keys typed elsewhere. Typed letters never search the list while a row
-// has the inputs.
-class ActivityList final : public QListView
+// has the inputs. A screen reader focuses a row as a click does, and finds the
+// row's inputs under it.
+class ActivityList final : public QListView, public AccessibleItems
 {
     Q_OBJECT
 
@@ -43,6 +45,10 @@ public:
     QList<QRect> chipCloseRects(int row) const;
     // The "#word" picker of the focused title, while open.
     TagSelector* openTagSelector() const;
+
+    QList<ItemAction> itemActions(const QModelIndex& index) const override;
+    bool runItemAction(const QModelIndex& index, const QString& name) override;
+    void focusItem(const QModelIndex& index) override;
 
 Q_SIGNALS:
     void focused(std::optional<qint64> activityId);

@@ -35,7 +35,9 @@ ActivityRowEditor::ActivityRowEditor(const Clock& clock, QWidget* parent)
     setObjectName(QStringLiteral("activityRowEditor"));
     m_title = input(this, QStringLiteral("titleField"));
     m_location = input(this, QStringLiteral("locationField"));
+    m_title->setAccessibleName(tr("标题"));
     m_location->setPlaceholderText(tr("地点"));
+    m_location->setAccessibleName(m_location->placeholderText());
     m_number = input(this, QStringLiteral("numberField"));
     m_number->setAlignment(Qt::AlignCenter);
     m_date = input(this, QStringLiteral("dateField"));

@@ -45,7 +45,7 @@ TagManager::TagManager(TagStore& tags, QList<qint64> selected, QWidget* parent)
     m_search->setObjectName(QStringLiteral("tagSearch"));
     m_search->setPlaceholderText(tr("搜索或新建标签"));
     m_search->setAccessibleName(tr("搜索或新建标签"));
-    m_search->setClearButtonEnabled(true);
+    addClearButton(*m_search);
     m_search->setFixedHeight(30);
     m_search->addAction(fluentIcon(u"tag_search_20_filled", themeColor(u"--color-text-secondary")),
                         QLineEdit::LeadingPosition);

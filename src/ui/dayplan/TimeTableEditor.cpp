@@ -3,6 +3,7 @@
 #include "core/dayplan/TimetableTemplates.h"
 #include "core/dayplan/Timetables.h"
 #include "ui/common/Theme.h"
+#include "ui/kit/LabelledComboBox.h"
 #include "ui/kit/RoundButton.h"
 
 #include <QComboBox>
@@ -97,7 +98,7 @@ void TimeTableEditor::rebuild()
     m_ends.clear();
     const QList<timetable::CategoryLook> looks = timetable::categories();
     for (int r = 0; r < m_rows.size(); ++r) {
-        auto* category = new QComboBox(this);
+        auto* category = new LabelledComboBox(this);
         for (const timetable::CategoryLook& look : looks) {
             category->addItem(look.label, look.category);
         }

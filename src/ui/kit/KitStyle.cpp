@@ -3,8 +3,10 @@
 #include "ui/common/Theme.h"
 #include "ui/kit/KitProxyStyle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace hourbloom::ui {
@@ -49,6 +51,16 @@ QString fieldStyleSheet()
                           "background: %2; } QLineEdit:focus { border-color: %3; }")
         .arg(css(toQColor(theme::kit().fieldBorder)), cssColor(u"--color-background"),
              css(toQColor(theme::kit().fieldFocus)));
+}
+
+void addClearButton(QLineEdit& field)
+{
+    field.setClearButtonEnabled(true);
+    if (auto* clear = field.findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        const QString name = QCoreApplication::translate("hourbloom::ui::KitStyle", "清除");
+        clear->setText(name);
+        clear->setToolTip(name);
+    }
 }
 
 bool platformPrefersDark()

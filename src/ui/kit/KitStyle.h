@@ -6,6 +6,7 @@
 #include <QStringView>
 
 class QApplication;
+class QLineEdit;
 
 namespace hourbloom::ui {
 
@@ -15,6 +16,9 @@ QString cssColor(const QColor& color);
 
 // The kit's one-line text field: a thin border that turns blue with the focus.
 QString fieldStyleSheet();
+// Gives the field Qt's clear button, named "清除" (Qt's own has no name a
+// screen reader could read).
+void addClearButton(QLineEdit& field);
 
 // A font of `family` where the machine has it, and the kit's own family
 // otherwise, so a missing face costs no second font file.

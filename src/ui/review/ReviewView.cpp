@@ -4,6 +4,7 @@
 #include "core/common/Clock.h"
 #include "core/store/KeyValueStore.h"
 #include "ui/common/Theme.h"
+#include "ui/kit/LabelledComboBox.h"
 #include "ui/kit/RoundButton.h"
 
 #include <QComboBox>
@@ -59,7 +60,7 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
     : QWidget(parent), m_store(store), m_tags(tags), m_clock(clock)
 {
     setObjectName(QStringLiteral("reviewView"));
-    m_range = new QComboBox(this);
+    m_range = new LabelledComboBox(this);
     m_range->setAccessibleName(tr("时间范围"));
     for (const int days : {7, 30, 90}) {
         m_range->addItem(tr("最近 %1 天").arg(days), days);
@@ -75,12 +76,12 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
     }
     m_from->setAccessibleName(tr("开始日期"));
     m_to->setAccessibleName(tr("结束日期"));
-    m_period = new QComboBox(this);
+    m_period = new LabelledComboBox(this);
     m_period->setAccessibleName(tr("分组"));
     m_period->addItem(tr("按日"), int(review::Period::Day));
     m_period->addItem(tr("按周"), int(review::Period::Week));
     m_period->addItem(tr("按月"), int(review::Period::Month));
-    m_aspect = new QComboBox(this);
+    m_aspect = new LabelledComboBox(this);
     m_aspect->setAccessibleName(tr("内容"));
     m_aspect->addItem(tr("计划与估计"), int(review::Aspect::Plan));
     m_aspect->addItem(tr("按标签"), int(review::Aspect::Tags));

@@ -57,6 +57,7 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
     const int height = int(m_browser->document()->size().height()) + 2;
     m_browser->setFixedHeight(std::min(height, maxHeight - 2 * padding));
     setAccessibleName(m_browser->document()->firstBlock().text());
+    m_browser->setAccessibleName(accessibleName());
 }
 
 void SearchCard::mark(const QString& query)

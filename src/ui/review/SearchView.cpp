@@ -33,7 +33,7 @@ SearchView::SearchView(const KeyValueStore& store, QWidget* parent)
     bar->addStretch(1);
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(tr("请输入搜索关键字"));
-    m_field->setClearButtonEnabled(true);
+    addClearButton(*m_field);
     m_field->setStyleSheet(fieldStyleSheet());
     m_field->setFixedHeight(30);
     m_field->setAccessibleName(tr("搜索关键字"));

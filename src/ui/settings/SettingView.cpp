@@ -8,6 +8,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/KitSwitch.h"
+#include "ui/kit/LabelledComboBox.h"
 #include "ui/kit/RoundButton.h"
 
 #include <QColorDialog>
@@ -106,12 +107,13 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     m_work->setValidator(new QIntValidator(1, 60, m_work));
     m_work->setFixedWidth(250);
     durationForm->addRow(tr("工作时长（分钟）"), m_work);
-    m_break = new QComboBox(durationCard);
+    m_break = new LabelledComboBox(durationCard);
     for (int minutes : {2, 5, 15, 30}) {
         m_break->addItem(QString::number(minutes), minutes);
     }
     m_break->setFixedWidth(250);
-    durationForm->addRow(tr("休息时长（分钟）"), m_break);
+    m_break->setAccessibleName(tr("休息时长（分钟）"));
+    durationForm->addRow(m_break->accessibleName(), m_break);
     durationCard->body().addLayout(durationForm);
     durationCard->body().addSpacing(12);
     m_resetDurations = new RoundButton(tr("恢复默认时长"), RoundButton::Kind::Error, durationCard);
@@ -135,19 +137,21 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     lookCard->setFixedWidth(300);
     auto* lookForm = new QFormLayout;
     lookForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    m_language = new QComboBox(lookCard);
+    m_language = new LabelledComboBox(lookCard);
     m_language->addItem(tr("跟随系统"), QString(language::followSystem));
     // Each language is named in itself, so it can be found without reading the other.
     m_language->addItem(QStringLiteral("中文"), QString(language::chinese));
     m_language->addItem(QStringLiteral("English"), QString(language::english));
     m_language->setFixedWidth(250);
-    lookForm->addRow(tr("语言（重新启动后生效）"), m_language);
-    m_scheme = new QComboBox(lookCard);
+    m_language->setAccessibleName(tr("语言（重新启动后生效）"));
+    lookForm->addRow(m_language->accessibleName(), m_language);
+    m_scheme = new LabelledComboBox(lookCard);
     m_scheme->addItem(tr("跟随系统"), QString(theme::followSystem));
     m_scheme->addItem(tr("浅色"), QString(theme::lightChoice));
     m_scheme->addItem(tr("深色"), QString(theme::darkChoice));
     m_scheme->setFixedWidth(250);
-    lookForm->addRow(tr("主题（重新启动后生效）"), m_scheme);
+    m_scheme->setAccessibleName(tr("主题（重新启动后生效）"));
+    lookForm->addRow(m_scheme->accessibleName(), m_scheme);
     lookCard->body().addLayout(lookForm);
     column->addWidget(lookCard);
 
@@ -159,8 +163,11 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     styleForm->addRow(tr("进度条长度"), m_barLength);
     m_redColor = new QPushButton(styleCard);
     m_blueColor = new QPushButton(styleCard);
-    styleForm->addRow(tr("红色条颜色"), m_redColor);
-    styleForm->addRow(tr("蓝色条颜色"), m_blueColor);
+    // Named by what they set; the colour they show is read as their description.
+    m_redColor->setAccessibleName(tr("红色条颜色"));
+    m_blueColor->setAccessibleName(tr("蓝色条颜色"));
+    styleForm->addRow(m_redColor->accessibleName(), m_redColor);
+    styleForm->addRow(m_blueColor->accessibleName(), m_blueColor);
     styleCard->body().addLayout(styleForm);
     styleCard->body().addSpacing(12);
     m_resetStyle = new RoundButton(tr("恢复默认样式"), RoundButton::Kind::Error, styleCard);
@@ -270,6 +277,7 @@ void SettingView::refresh()
     const auto swatch = [](QPushButton* button, const QString& text) {
         const auto rgba = theme::resolveColor(text);
         button->setText(text);
+        button->setAccessibleDescription(text);
         button->setStyleSheet(
             QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; "
                            "border: 1px solid %1; border-radius: 3px; "

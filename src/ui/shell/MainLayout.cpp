@@ -18,6 +18,7 @@
 #include "ui/shell/DraggablePanel.h"
 #include "ui/shell/HelpView.h"
 #include "ui/shell/HomeView.h"
+#include "ui/shell/PageTab.h"
 #include "ui/shell/ViewButton.h"
 #include "ui/shell/WindowOperations.h"
 #include "ui/timer/PomodoroView.h"
@@ -187,8 +188,7 @@ void MainLayout::buildHeader()
                    {tr("搜索"), QStringLiteral("/search")},
                    {tr("回顾"), QStringLiteral("/review")}};
     for (const auto& entry : entries) {
-        auto* button = new QPushButton(entry.label, m_header);
-        button->setCheckable(true);
+        auto* button = new PageTab(entry.label, m_header);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(headerHeight);
         connect(button, &QPushButton::clicked, this, [this, path = entry.path] {

@@ -16,38 +16,32 @@ StoreAlert::StoreAlert(StoreHealth& health, QWidget* parent) : QLabel(parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, themeColor(u"--color-red-dark"));
     setPalette(palette);
-    hide();
+    // Whatever failed before the window existed is said at once.
+    showState(health);
     connect(&health, &StoreHealth::readFailed, this,
-            [this](const QString&, const QString& error) { showFailure(error); });
-    if (health.hasFailed()) {
-        showFailure(health.firstError());
-    }
-    connect(&health, &StoreHealth::writeFailed, this, [this, &health](const QString& error) {
-        if (health.hasFailed()) {
-            return; // the read failure says more
-        }
-        setText(tr("无法保存更改（%1）。更改仍在窗口中，下次修改时会再次保存；请腾出磁盘空间。")
-                    .arg(error));
-        setAccessibleName(text());
-        show();
-    });
-    connect(&health, &StoreHealth::writeRecovered, this, [this, &health] {
-        if (!health.hasFailed()) {
-            hide();
-        }
-    });
+            [this, &health](const QString&, const QString&) { showState(health); });
+    connect(&health, &StoreHealth::writeFailed, this,
+            [this, &health](const QString&) { showState(health); });
+    connect(&health, &StoreHealth::writeRecovered, this, [this, &health] { showState(health); });
 }
 
-void StoreAlert::showFailure(const QString& error)
+void StoreAlert::showState(const StoreHealth& health)
 {
-    if (!isHidden()) {
-        return; // the first failure says all there is to do
+    QStringList lines;
+    if (health.hasFailed()) {
+        // The first failure says all there is to do.
+        lines.append(tr("无法读取已保存的数据（%1）。为保护这些数据，本次运行不会覆盖它们，"
+                        "请关闭 Hourbloom 后重新打开。")
+                         .arg(health.firstError()));
     }
-    setText(tr("无法读取已保存的数据（%1）。为保护这些数据，本次运行不会覆盖它们，"
-               "请关闭 Hourbloom 后重新打开。")
-                .arg(error));
+    if (health.isFailingToWrite()) {
+        lines.append(
+            tr("无法保存更改（%1）。更改仍在窗口中，下次修改时会再次保存；请腾出磁盘空间。")
+                .arg(health.writeError()));
+    }
+    setText(lines.join(u'\n'));
     setAccessibleName(text());
-    show();
+    setVisible(!lines.isEmpty());
 }
 
 void StoreAlert::paintEvent(QPaintEvent* event)

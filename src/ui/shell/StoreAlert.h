@@ -8,8 +8,9 @@ class StoreHealth;
 
 namespace hourbloom::ui {
 
-// A bar across the top of the window, shown once the saved data could not be
-// read: the plan below is then not the user's, and nothing overwrites it.
+// A bar across the top of the window, shown while the saved data could not be
+// read (the plan below is then not the user's, and nothing overwrites it) and
+// while changes cannot be saved.
 class StoreAlert final : public QLabel
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showFailure(const QString& error);
+    void showState(const StoreHealth& health);
 };
 
 } // namespace hourbloom::ui

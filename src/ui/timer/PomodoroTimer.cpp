@@ -60,6 +60,9 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
         button->setFont(f);
     }
     m_breakLengthButton->setTertiary(true);
+    // Named by what it chooses; the minutes it shows are its description.
+    m_breakLengthButton->setToolTip(tr("选择休息时长"));
+    m_breakLengthButton->setAccessibleName(m_breakLengthButton->toolTip());
     m_breakLengthButton->setFixedSize(QSize(32, 22));
     row->addWidget(m_work);
     row->addWidget(m_break);
@@ -168,6 +171,7 @@ void PomodoroTimer::refresh()
     m_break->setText(m_buttons.breakText());
     m_breakLengthButton->setVisible(!timer.isActive());
     m_breakLengthButton->setText(QStringLiteral("%1").arg(m_breakLength, 2, 10, QLatin1Char('0')));
+    m_breakLengthButton->setAccessibleDescription(tr("%1 分钟").arg(m_breakLength));
     m_progress->update();
 }
 

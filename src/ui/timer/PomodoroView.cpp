@@ -131,6 +131,8 @@ void PomodoroView::refreshToggle()
 {
     m_toggle->setText(m_showPomoSeq ? QStringLiteral("🍕") : QStringLiteral("🍅"));
     m_toggle->setToolTip(m_showPomoSeq ? tr("变为番茄") : tr("变为序列"));
+    // Named by what it does; the mark it shows is the mode it is in.
+    m_toggle->setAccessibleName(m_toggle->toolTip());
     m_toggle->setEnabled(!m_context.timer().isActive());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/common/Theme.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,8 +10,10 @@ namespace hourbloom::ui {
 
 SequenceProgress::SequenceProgress(QWidget* parent) : QWidget(parent)
 {
+    enableAccessibleParts();
     setObjectName(QStringLiteral("sequenceProgress"));
     setFixedSize(stripWidth, 25);
+    setAccessibleName(tr("序列进度"));
     // The stripes move 20 px a second, only over the current box.
     m_stripes.setStartValue(0.0);
     m_stripes.setEndValue(20.0);
@@ -36,9 +39,15 @@ void SequenceProgress::setSteps(const QList<sequence::Step>& steps)
 
 void SequenceProgress::setCurrent(qsizetype step)
 {
+    const std::optional<double> before = partsValue();
     m_current = step;
     followVisibility();
     update();
+    // A screen reader hears the strip move on, a step at a time.
+    if (const std::optional<double> now = partsValue(); now && now != before) {
+        QAccessibleValueChangeEvent moved(this, *now);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void SequenceProgress::followVisibility()
@@ -66,6 +75,39 @@ QRectF SequenceProgress::boxOf(qsizetype step) const
     }
     const double w = double(m_steps[step].minutes) / total * stripWidth;
     return QRectF(x + 0.5, 2.5, std::max(0.0, w - 1), 20);
+}
+
+QList<PaintedPart> SequenceProgress::accessibleParts() const
+{
+    QList<PaintedPart> parts;
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        const sequence::Step& step = m_steps[i];
+        PaintedPart part;
+        part.name =
+            step.work ? tr("工作 %1 分钟").arg(step.minutes) : tr("休息 %1 分钟").arg(step.minutes);
+        if (m_current >= 0) {
+            part.description = i < m_current    ? tr("已完成")
+                               : i == m_current ? tr("进行中")
+                                                : tr("未开始");
+        }
+        part.rect = boxOf(i).toAlignedRect();
+        part.role = QAccessible::ListItem;
+        parts.append(part);
+    }
+    return parts;
+}
+
+std::optional<double> SequenceProgress::partsValue() const
+{
+    int total = 0;
+    int done = 0;
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        total += m_steps[i].minutes;
+        if (i < m_current) {
+            done += m_steps[i].minutes;
+        }
+    }
+    return total > 0 ? std::optional(100.0 * done / total) : std::nullopt;
 }
 
 void SequenceProgress::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/timer/SequenceText.h"
+#include "ui/kit/PaintedParts.h"
 
 #include <QVariantAnimation>
 #include <QWidget>
@@ -9,7 +10,9 @@ namespace hourbloom::ui {
 
 // A running sequence as a strip of boxes, one per step and as wide as its
 // minutes: done steps plain, the current one with moving stripes, the rest pale.
-class SequenceProgress final : public QWidget
+// A screen reader reads it as a progress bar (the minutes of the steps done)
+// with a part for each step.
+class SequenceProgress final : public QWidget, public PaintedParts
 {
     Q_OBJECT
 
@@ -23,6 +26,10 @@ public:
     qsizetype current() const { return m_current; }
     QRectF boxOf(qsizetype step) const;
     bool isStriping() const { return m_stripes.state() == QAbstractAnimation::Running; }
+
+    QList<PaintedPart> accessibleParts() const override;
+    QAccessible::Role partsRole() const override { return QAccessible::ProgressBar; }
+    std::optional<double> partsValue() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

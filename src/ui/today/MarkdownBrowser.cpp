@@ -4,6 +4,7 @@
 #include "core/today/Markdown.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/KitStyle.h"
+#include "ui/today/NotesAccessible.h"
 
 #include <QPainter>
 
@@ -69,6 +70,7 @@ QString MarkdownBrowser::markdownStyle()
 
 MarkdownBrowser::MarkdownBrowser(QWidget* parent) : QTextBrowser(parent)
 {
+    enableNotesAccessibility();
     document()->setDefaultStyleSheet(markdownStyle());
 }
 

@@ -54,6 +54,7 @@ QPlainTextEdit& TaskRecord::editor()
     m_editor = new QPlainTextEdit(this);
     m_editor->setObjectName(QStringLiteral("descriptionEditor"));
     m_editor->setToolTip(tr("激活时Esc退出编辑"));
+    m_editor->setAccessibleName(m_display->accessibleName());
     QFont typed = m_editor->font();
     typed.setPixelSize(14);
     m_editor->setFont(typed);

@@ -38,6 +38,7 @@ TemplateDialog::TemplateDialog(WritingTemplates& templates, QWidget* parent)
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("templateList"));
+    m_list->setAccessibleName(tr("模板"));
     m_list->setFixedWidth(150);
     m_list->setMaximumHeight(300);
     m_list->setStyleSheet(

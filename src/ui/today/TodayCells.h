@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QRect>
+#include <QString>
 #include <QStringView>
 
 class QPainter;
@@ -18,6 +19,11 @@ inline constexpr int rowHeight = 25;
 inline constexpr int checkBoxSize = 14;
 inline constexpr int rowButtonSlot = 17;
 inline constexpr int rowButtonIconSize = 16;
+
+// A todo's pomodoro boxes, ticked one at a time from the keyboard ("+" and "-"
+// on the row) or by a screen reader, under these names.
+inline const QString tickNextBoxAction = QStringLiteral("tick next box");
+inline const QString untickLastBoxAction = QStringLiteral("untick last box");
 
 // The buttons at the end of a row, in their order.
 enum class RowButton

@@ -6,6 +6,7 @@
 #include "ui/today/TodayTable.h"
 #include "ui/today/TodayTableModel.h"
 
+#include <QAccessibleActionInterface>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -26,6 +27,22 @@ QString fieldStyle(const char* type, const QString& padding)
                           "%1:focus { border: 1px solid %5; }")
         .arg(QLatin1String(type), cssColor(toQColor(theme::kit().fieldBorder)), padding,
              cssColor(u"--color-background"), cssColor(toQColor(theme::kit().fieldFocus)));
+}
+
+// The name a screen reader asks for a row button by.
+QString buttonAction(todaycells::RowButton button)
+{
+    switch (button) {
+    case todaycells::RowButton::Track:
+        return QStringLiteral("track");
+    case todaycells::RowButton::Repeat:
+        return QStringLiteral("repeat");
+    case todaycells::RowButton::Cancel:
+        return QStringLiteral("cancel");
+    case todaycells::RowButton::Suspend:
+        break;
+    }
+    return QStringLiteral("suspend");
 }
 
 } // namespace
@@ -133,6 +150,41 @@ QString TodayDelegate::sixthTip(const QRect&, int, const QPoint&) const
 
 bool TodayDelegate::wheel(const QRect&, int, int, int)
 {
+    return false;
+}
+
+QList<ItemAction> TodayDelegate::cellActions(int row, int column) const
+{
+    QList<ItemAction> actions;
+    if (column == Column::DoneColumn && m_model.statusAt(row) != ActivityStatus::Cancelled) {
+        actions.append({QAccessibleActionInterface::toggleAction(), tr("切换完成状态"),
+                        QStringLiteral("Space")});
+    } else if (column == Column::ActionsColumn) {
+        for (const todaycells::RowButton button : m_model.rowButtons(row)) {
+            actions.append({buttonAction(button), todaycells::rowButtonTip(button), QString()});
+        }
+    }
+    return actions;
+}
+
+bool TodayDelegate::runCellAction(int row, int column, const QString& name)
+{
+    if (row < 0 || row >= m_model.rowCount()) {
+        return false;
+    }
+    if (column == Column::DoneColumn && name == QAccessibleActionInterface::toggleAction() &&
+        m_model.statusAt(row) != ActivityStatus::Cancelled) {
+        toggleDone(row);
+        return true;
+    }
+    if (column == Column::ActionsColumn) {
+        for (const todaycells::RowButton button : m_model.rowButtons(row)) {
+            if (buttonAction(button) == name) {
+                pressButton(button, row);
+                return true;
+            }
+        }
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/AccessibleItems.h"
 #include "ui/today/TodayCells.h"
 
 #include <QStyledItemDelegate>
@@ -30,6 +31,10 @@ public:
                               const QModelIndex& index) const override;
 
     virtual void toggleDone(int row) = 0;
+    // What a screen reader, or a key on the row, can do to a cell besides
+    // opening its editor; running one is false when the cell does not offer it.
+    virtual QList<ItemAction> cellActions(int row, int column) const;
+    virtual bool runCellAction(int row, int column, const QString& name);
     // The wheel over a cell; true when the cell scrolled its content.
     virtual bool wheel(const QRect& cell, int row, int column, int delta);
 

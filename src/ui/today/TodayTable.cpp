@@ -8,6 +8,7 @@
 #include "ui/today/TodayDelegate.h"
 #include "ui/today/TodayTableModel.h"
 
+#include <QAccessibleActionInterface>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@ constexpr int minSixthWidth = 80;
 TodayTable::TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selection, QWidget* parent)
     : QTableView(parent), m_kind(kind), m_model(model), m_selection(selection), m_hint(nullptr)
 {
+    enableAccessibleItems(); // before anything asks for the table's accessible object
     setModel(&model);
     setObjectName(kind == Kind::Todos ? QStringLiteral("todoTable")
                                       : QStringLiteral("scheduleTable"));
@@ -184,10 +186,67 @@ void TodayTable::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+TodayDelegate* TodayTable::todayDelegate() const
+{
+    return qobject_cast<TodayDelegate*>(itemDelegate());
+}
+
+QList<ItemAction> TodayTable::itemActions(const QModelIndex& index) const
+{
+    QList<ItemAction> actions;
+    if (!index.isValid()) {
+        return actions;
+    }
+    if (index.flags().testFlag(Qt::ItemIsEditable)) {
+        actions.append({QAccessibleActionInterface::pressAction(), tr("开始编辑"),
+                        index.column() == Column::TitleColumn ? QStringLiteral("F2") : QString()});
+    }
+    if (const TodayDelegate* delegate = todayDelegate()) {
+        actions.append(delegate->cellActions(index.row(), index.column()));
+    }
+    return actions;
+}
+
+bool TodayTable::runItemAction(const QModelIndex& index, const QString& name)
+{
+    if (!index.isValid() || index.model() != &m_model) {
+        return false;
+    }
+    if (name == QAccessibleActionInterface::pressAction() &&
+        index.flags().testFlag(Qt::ItemIsEditable)) {
+        focusItem(index);
+        return edit(index, AllEditTriggers, nullptr);
+    }
+    TodayDelegate* delegate = todayDelegate();
+    return delegate && delegate->runCellAction(index.row(), index.column(), name);
+}
+
+std::optional<bool> TodayTable::itemChecked(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.column() != Column::DoneColumn) {
+        return std::nullopt;
+    }
+    const ActivityStatus status = m_model.statusAt(index.row());
+    if (status == ActivityStatus::Cancelled) {
+        return std::nullopt;
+    }
+    return status == ActivityStatus::Done;
+}
+
+void TodayTable::focusItem(const QModelIndex& index)
+{
+    if (!index.isValid() || index.model() != &m_model) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(index);
+    selectRowOf(index.row());
+}
+
 void TodayTable::wheelEvent(QWheelEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    auto* delegate = qobject_cast<TodayDelegate*>(itemDelegate());
+    TodayDelegate* delegate = todayDelegate();
     const QPoint step = event->angleDelta();
     const int delta = step.x() != 0 ? step.x() : step.y();
     if (delegate && index.isValid() &&
@@ -276,6 +335,15 @@ void TodayTable::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F2:
         if (row >= 0) {
             edit(m_model.index(row, Column::TitleColumn));
+        }
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (row >= 0 && todayDelegate()) {
+            todayDelegate()->runCellAction(row, Column::SixthColumn,
+                                           event->key() == Qt::Key_Plus
+                                               ? todaycells::tickNextBoxAction
+                                               : todaycells::untickLastBoxAction);
         }
         return;
     default:

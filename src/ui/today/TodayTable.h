@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/AccessibleItems.h"
+
 #include <QTableView>
 
 namespace hourbloom {
@@ -9,13 +11,16 @@ class HomeSelection;
 namespace hourbloom::ui {
 
 class HintBubble;
+class TodayDelegate;
 class TodayTableModel;
 
 // One of the day's two tables: fixed columns with two that share the rest,
 // no scrolling of its own downwards (the panel scrolls), sideways when
 // narrow; a click on a row selects it, its task record and its activity;
-// usable from the keyboard (arrows, Space ticks, Enter or F2 edits the title).
-class TodayTable final : public QTableView
+// usable from the keyboard (arrows, Space ticks, Enter or F2 edits the title,
+// "+" and "-" tick and untick a todo's pomodoros) and by a screen reader,
+// which finds each cell's actions and the editor while it is open.
+class TodayTable final : public QTableView, public AccessibleItems
 {
     Q_OBJECT
 
@@ -36,7 +41,12 @@ public:
     QPoint hoverPosition() const { return m_hoverPosition; }
     // The row's background, in the order the layers win.
     QColor rowBackground(int row) const;
-    QString emptyText() const;
+    QString emptyText() const override;
+
+    QList<ItemAction> itemActions(const QModelIndex& index) const override;
+    bool runItemAction(const QModelIndex& index, const QString& name) override;
+    std::optional<bool> itemChecked(const QModelIndex& index) const override;
+    void focusItem(const QModelIndex& index) override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -62,6 +72,7 @@ private:
     void fitHeight();
     void setHoveredRow(int row);
     void updateHint();
+    TodayDelegate* todayDelegate() const;
 
     Kind m_kind;
     TodayTableModel& m_model;

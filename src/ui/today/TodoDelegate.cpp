@@ -55,6 +55,42 @@ void TodoDelegate::toggleDone(int row)
                                     m_todos.statusAt(row) != ActivityStatus::Done);
 }
 
+QList<ItemAction> TodoDelegate::cellActions(int row, int column) const
+{
+    if (column != TodayTableModel::SixthColumn) {
+        return TodayDelegate::cellActions(row, column);
+    }
+    QList<ItemAction> actions;
+    const Todo& t = m_todos.recordAt(row);
+    if (todayrows::nextBoxTicked(t)) {
+        actions.append({todaycells::tickNextBoxAction, tr("勾选下一个番茄"), QStringLiteral("+")});
+    }
+    if (todayrows::lastBoxUnticked(t)) {
+        actions.append(
+            {todaycells::untickLastBoxAction, tr("取消勾选最后一个番茄"), QStringLiteral("-")});
+    }
+    return actions;
+}
+
+bool TodoDelegate::runCellAction(int row, int column, const QString& name)
+{
+    if (column != TodayTableModel::SixthColumn || row < 0 || row >= m_todos.rowCount()) {
+        return TodayDelegate::runCellAction(row, column, name);
+    }
+    const Todo& t = m_todos.recordAt(row);
+    std::optional<QList<qint64>> ticked;
+    if (name == todaycells::tickNextBoxAction) {
+        ticked = todayrows::nextBoxTicked(t);
+    } else if (name == todaycells::untickLastBoxAction) {
+        ticked = todayrows::lastBoxUnticked(t);
+    }
+    if (!ticked) {
+        return false;
+    }
+    m_todos.home().updateTodoPomo(m_todos.rowId(row), *ticked);
+    return true;
+}
+
 void TodoDelegate::paintFourth(QPainter& painter, const QRect& cell, int row) const
 {
     todaycells::paintPriorityBadge(painter, cell, m_todos.recordAt(row).priority.valueOr(0));

@@ -22,6 +22,8 @@ public:
     explicit TodoDelegate(TodoTableModel& model, QWidget* dialogParent);
 
     void toggleDone(int row) override;
+    QList<ItemAction> cellActions(int row, int column) const override;
+    bool runCellAction(int row, int column, const QString& name) override;
     bool wheel(const QRect& cell, int row, int column, int delta) override;
 
     // Where the parts of a pomodoro cell lie.
