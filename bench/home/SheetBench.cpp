@@ -50,8 +50,8 @@ void sixColumns(AppContext& context, bool listing)
         column.id = i == 0 ? 1 : 1000 + i;
         columns.append(column);
     }
-    context.settings().setValue({QStringLiteral("kanbanSetting")}, kanban::writeColumns(columns));
-    context.settings().setValue({QStringLiteral("rightWidth")}, 1500);
+    context.settings().set(&Settings::setKanbanSetting, kanban::writeColumns(columns));
+    context.settings().set(&Settings::setRightWidth, 1500);
 }
 
 // Opening the page: built, shown and painted once.

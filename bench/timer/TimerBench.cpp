@@ -95,10 +95,10 @@ int main(int argc, char** argv)
     window.show();
 
     measure("idle", seconds, {1.0, 20});
-    context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, false);
+    context->settings().set(&Settings::setWhiteNoiseEnabled, false);
     context->timer().startWorking();
     measure("work period, noise off", seconds, {1.0, 20});
-    context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, true);
+    context->settings().set(&Settings::setWhiteNoiseEnabled, true);
     context->timer().startWorking();
     measure("work period, noise on", seconds, {0.5, 20});
     context->timer().resetTimer();

@@ -70,7 +70,7 @@ void run(Action action, AppContext& context)
         context.writingTemplates().confirm({777, QStringLiteral("周报"), QStringLiteral("本周")});
         return;
     case Action::SetDuration:
-        context.settings().setValue({QStringLiteral("durations"), QStringLiteral("work")}, 30);
+        context.settings().set(&Settings::setWorkDuration, 30);
         return;
     case Action::TrackTask:
         (void)context.tasks().createTaskFromActivity(1, QStringLiteral("读书"));

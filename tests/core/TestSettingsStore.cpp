@@ -6,6 +6,7 @@
 #include "core/store/StorageKeys.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 using namespace hourbloom;
 
@@ -36,7 +37,132 @@ QString text(const QJsonObject& object)
     return json::stringify(object);
 }
 
-const QStringList workDuration{QStringLiteral("durations"), QStringLiteral("workDuration")};
+// One typed change, where it lands in the stored record, and the group it signals.
+struct SetterCase
+{
+    const char* name;
+    std::function<void(SettingsStore&)> change;
+    QStringList path;
+    QJsonValue stored;
+    Settings::Group group;
+};
+
+QList<SetterCase> setterCases()
+{
+    using G = Settings::Group;
+    const auto key = [](const char* name) { return QStringList{QString::fromLatin1(name)}; };
+    const auto inner = [](const char* group, const char* name) {
+        return QStringList{QString::fromLatin1(group), QString::fromLatin1(name)};
+    };
+    return {
+        {"checkForUpdate", [](SettingsStore& s) { s.set(&Settings::setCheckForUpdate, false); },
+         key("checkForUpdate"), false, G::General},
+        {"desktopNotifications",
+         [](SettingsStore& s) { s.set(&Settings::setDesktopNotifications, false); },
+         key("desktopNotifications"), false, G::Timer},
+        {"language", [](SettingsStore& s) { s.set(&Settings::setLanguage, QStringLiteral("en")); },
+         key("language"), QStringLiteral("en"), G::General},
+        {"theme", [](SettingsStore& s) { s.set(&Settings::setTheme, QStringLiteral("dark")); },
+         key("theme"), QStringLiteral("dark"), G::General},
+        {"workDuration", [](SettingsStore& s) { s.set(&Settings::setWorkDuration, 40); },
+         inner("durations", "workDuration"), 40, G::Timer},
+        {"workDuration emptied",
+         [](SettingsStore& s) { s.set(&Settings::setWorkDuration, std::nullopt); },
+         inner("durations", "workDuration"), QJsonValue::Null, G::Timer},
+        {"breakDuration", [](SettingsStore& s) { s.set(&Settings::setBreakDuration, 15); },
+         inner("durations", "breakDuration"), 15, G::Timer},
+        {"barLength",
+         [](SettingsStore& s) { s.set(&Settings::setBarLength, QStringLiteral("200px")); },
+         inner("style", "barLength"), QStringLiteral("200px"), G::Timer},
+        {"redBarColor",
+         [](SettingsStore& s) { s.set(&Settings::setRedBarColor, QStringLiteral("#18a058")); },
+         inner("style", "redBarColor"), QStringLiteral("#18a058"), G::Timer},
+        {"blueBarColor",
+         [](SettingsStore& s) { s.set(&Settings::setBlueBarColor, QStringLiteral("#2080f0")); },
+         inner("style", "blueBarColor"), QStringLiteral("#2080f0"), G::Timer},
+        {"miniModeRefactor", [](SettingsStore& s) { s.set(&Settings::setMiniModeRefactor, 1.08); },
+         key("miniModeRefactor"), 1.08, G::Layout},
+        {"activityRank",
+         [](SettingsStore& s) {
+             s.set(&Settings::setActivityRank, QJsonObject{{QStringLiteral("1765800000000"), 2}});
+         },
+         key("activityRank"), QJsonObject{{QStringLiteral("1765800000000"), 2}}, G::Sheet},
+        {"kanbanSetting",
+         [](SettingsStore& s) { s.set(&Settings::setKanbanSetting, QJsonArray()); },
+         key("kanbanSetting"), QJsonArray(), G::Sheet},
+        {"showPomodoro",
+         [](SettingsStore& s) {
+             s.set(&Settings::setPanelShown, Settings::Panel::Pomodoro, false);
+         },
+         key("showPomodoro"), false, G::Layout},
+        {"showSchedule",
+         [](SettingsStore& s) {
+             s.set(&Settings::setPanelShown, Settings::Panel::Schedule, false);
+         },
+         key("showSchedule"), false, G::Layout},
+        {"showToday",
+         [](SettingsStore& s) { s.set(&Settings::setPanelShown, Settings::Panel::Today, false); },
+         key("showToday"), false, G::Layout},
+        {"showTask",
+         [](SettingsStore& s) { s.set(&Settings::setPanelShown, Settings::Panel::Task, false); },
+         key("showTask"), false, G::Layout},
+        {"showActivity",
+         [](SettingsStore& s) {
+             s.set(&Settings::setPanelShown, Settings::Panel::Activity, false);
+         },
+         key("showActivity"), false, G::Layout},
+        {"leftWidth", [](SettingsStore& s) { s.set(&Settings::setLeftWidth, 180); },
+         key("leftWidth"), 180, G::Layout},
+        {"rightWidth", [](SettingsStore& s) { s.set(&Settings::setRightWidth, 560); },
+         key("rightWidth"), 560, G::Layout},
+        {"topHeight", [](SettingsStore& s) { s.set(&Settings::setTopHeight, 0); }, key("topHeight"),
+         0, G::Layout},
+        {"isWhiteNoiseEnabled",
+         [](SettingsStore& s) { s.set(&Settings::setWhiteNoiseEnabled, false); },
+         key("isWhiteNoiseEnabled"), false, G::Timer},
+        {"whiteNoiseSoundTrack",
+         [](SettingsStore& s) {
+             s.set(&Settings::setWhiteNoiseSoundTrack, QStringLiteral("white_noise"));
+         },
+         key("whiteNoiseSoundTrack"), QStringLiteral("white_noise"), G::Timer},
+    };
+}
+
+QJsonObject withField(QJsonObject record, const QStringList& path, const QJsonValue& value)
+{
+    if (path.size() == 1) {
+        record.insert(path[0], value);
+        return record;
+    }
+    record.insert(path[0], withField(record.value(path[0]).toObject(), path.mid(1), value));
+    return record;
+}
+
+// How often each group's signal came.
+struct GroupSpies
+{
+    explicit GroupSpies(SettingsStore& settings)
+        : timer(&settings, &SettingsStore::timerChanged),
+          layout(&settings, &SettingsStore::layoutChanged),
+          sheet(&settings, &SettingsStore::sheetChanged),
+          general(&settings, &SettingsStore::generalChanged)
+    {
+    }
+    QList<qsizetype> counts() const
+    {
+        return {timer.size(), layout.size(), sheet.size(), general.size()};
+    }
+    static QList<qsizetype> only(Settings::Group group)
+    {
+        return {group == Settings::Group::Timer, group == Settings::Group::Layout,
+                group == Settings::Group::Sheet, group == Settings::Group::General};
+    }
+
+    QSignalSpy timer;
+    QSignalSpy layout;
+    QSignalSpy sheet;
+    QSignalSpy general;
+};
 
 } // namespace
 
@@ -121,7 +247,7 @@ private Q_SLOTS:
         // Nothing is written at load...
         QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_SETTINGS), stored);
         // ...and the first change replaces the text only after it was kept.
-        settings.setValue(workDuration, 30);
+        settings.set(&Settings::setWorkDuration, 30);
         QCOMPARE(storedSettings(*f.store).value(QStringLiteral("durations")).toObject(),
                  (QJsonObject{{QStringLiteral("workDuration"), 30},
                               {QStringLiteral("breakDuration"), 5}}));
@@ -131,46 +257,67 @@ private Q_SLOTS:
         QCOMPARE(kept[0].text, stored);
     }
 
-    void everyChangeIsSavedAtOnce()
+    // Each setter writes its own field in the stored shape, leaves every
+    // other one alone, and signals its group alone.
+    void typedSettersKeepTheStoredFormat_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<SetterCase> cases = setterCases();
+        for (int i = 0; i < cases.size(); ++i) {
+            QTest::newRow(cases[i].name) << i;
+        }
+    }
+    void typedSettersKeepTheStoredFormat()
+    {
+        QFETCH(int, index);
+        const SetterCase c = setterCases().at(index);
+        StoreFixture f;
+        SettingsStore settings(*f.store);
+        GroupSpies spies(settings);
+        c.change(settings);
+        const QJsonObject expected = withField(Settings::defaults(), c.path, c.stored);
+        QCOMPARE(storedSettings(*f.store), expected);
+        QJsonValue stored = storedSettings(*f.store).value(c.path[0]);
+        if (c.path.size() > 1) {
+            stored = stored.toObject().value(c.path[1]);
+        }
+        QCOMPARE(stored.type(), c.stored.type());
+        QCOMPARE(spies.counts(), GroupSpies::only(c.group));
+
+        // The same value again writes and signals nothing.
+        c.change(settings);
+        QCOMPARE(spies.counts(), GroupSpies::only(c.group));
+        // A reopened store sees what was saved.
+        QCOMPARE(SettingsStore(*f.store).record(), expected);
+    }
+
+    void typedReadsFollowTypedWrites()
     {
         StoreFixture f;
         SettingsStore settings(*f.store);
-        QSignalSpy changed(&settings, &SettingsStore::changed);
-
-        settings.setValue(workDuration, 50);
-        QCOMPARE(
-            storedSettings(*f.store)[QStringLiteral("durations")][QStringLiteral("workDuration")],
-            QJsonValue(50));
-        settings.setValue({QStringLiteral("activityRank"), QStringLiteral("1765800000000")}, 2);
-        QCOMPARE(storedSettings(*f.store)[QStringLiteral("activityRank")].toObject().size(), 1);
-        settings.setValue({QStringLiteral("showTask")}, false);
-        QCOMPARE(storedSettings(*f.store)[QStringLiteral("showTask")], QJsonValue(false));
-        QCOMPARE(changed.size(), 3);
-
-        settings.setValue({QStringLiteral("showTask")}, false); // no change, no write
-        QCOMPARE(changed.size(), 3);
-
-        // An emptied field is stored as null and read as no number.
-        settings.setValue(workDuration, QJsonValue::Null);
-        QCOMPARE(
-            storedSettings(*f.store)[QStringLiteral("durations")][QStringLiteral("workDuration")],
-            QJsonValue(QJsonValue::Null));
+        settings.set(&Settings::setWorkDuration, 50);
+        settings.set(&Settings::setPanelShown, Settings::Panel::Task, false);
+        settings.set(&Settings::setMiniModeRefactor, 1.08);
+        settings.set(&Settings::setLanguage, QStringLiteral("tlh")); // unknown: follows the system
+        const Settings s = settings.settings();
+        QCOMPARE(s.workDuration(), std::optional<double>(50));
+        QVERIFY(!s.showsPanel(Settings::Panel::Task));
+        QVERIFY(s.showsPanel(Settings::Panel::Today));
+        QCOMPARE(s.miniModeRefactor(), 1.08);
+        QCOMPARE(settings.record().value(QStringLiteral("language")).toString(),
+                 QStringLiteral("system"));
+        settings.set(&Settings::setWorkDuration, std::nullopt);
         QCOMPARE(settings.settings().workDuration(), std::nullopt);
-
-        // A reopened store sees what was saved.
-        SettingsStore again(*f.store);
-        QCOMPARE(again.record(), settings.record());
     }
 
     void resets()
     {
         StoreFixture f;
         SettingsStore settings(*f.store);
-        settings.setValue(workDuration, 45);
-        settings.setValue({QStringLiteral("durations"), QStringLiteral("breakDuration")}, 15);
-        settings.setValue({QStringLiteral("style"), QStringLiteral("barLength")},
-                          QStringLiteral("200px"));
-        settings.setValue({QStringLiteral("leftWidth")}, 180);
+        settings.set(&Settings::setWorkDuration, 45);
+        settings.set(&Settings::setBreakDuration, 15);
+        settings.set(&Settings::setBarLength, QStringLiteral("200px"));
+        settings.set(&Settings::setLeftWidth, 180);
 
         settings.resetDurations();
         QCOMPARE(settings.settings().workDuration(), std::optional<double>(25));
@@ -184,8 +331,12 @@ private Q_SLOTS:
                  QJsonValue(Settings::defaultStyle()));
         QCOMPARE(settings.settings().leftWidth(), 180.0);
 
+        // A reset of everything tells each group that changed, once.
+        settings.set(&Settings::setKanbanSetting, QJsonArray());
+        GroupSpies spies(settings);
         settings.resetSettings();
         QCOMPARE(storedSettings(*f.store), Settings::defaults());
+        QCOMPARE(spies.counts(), (QList<qsizetype>{0, 1, 1, 0}));
     }
 
     void aFailedSaveKeepsTheChangeInMemory()
@@ -195,7 +346,7 @@ private Q_SLOTS:
         f.refuseWrites();
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
                                                 "^Failed to save to localStorage: .+")));
-        settings.setValue(workDuration, 35);
+        settings.set(&Settings::setWorkDuration, 35);
         QCOMPARE(settings.settings().workDuration(), std::optional<double>(35));
         QCOMPARE(storedSettings(*f.store), Settings::defaults());
     }
@@ -239,7 +390,7 @@ private Q_SLOTS:
         const Settings s(odd);
         QCOMPARE(s.workDuration(), std::nullopt);
         QCOMPARE(s.breakDuration(), std::nullopt);
-        QCOMPARE(s.showToday(), true);
+        QCOMPARE(s.showsPanel(Settings::Panel::Today), true);
         QCOMPARE(s.miniModeRefactor(), 1.0);
     }
 };

@@ -10,13 +10,12 @@ namespace {
 
 void setTrack(ContextFixture& f, const char* track)
 {
-    f.context->settings().setValue({QStringLiteral("whiteNoiseSoundTrack")},
-                                   QString::fromLatin1(track));
+    f.context->settings().set(&Settings::setWhiteNoiseSoundTrack, QString::fromLatin1(track));
 }
 
 void setEnabled(ContextFixture& f, bool enabled)
 {
-    f.context->settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, enabled);
+    f.context->settings().set(&Settings::setWhiteNoiseEnabled, enabled);
 }
 
 } // namespace

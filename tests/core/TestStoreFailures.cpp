@@ -130,7 +130,7 @@ private Q_SLOTS:
             SettingsStore settings(*f.store);
             failing.set(false);
             QCOMPARE(settings.settings().leftWidth(), 100.0); // the defaults, for this run
-            settings.setValue({QStringLiteral("leftWidth")}, 200);
+            settings.set(&Settings::setLeftWidth, 200);
         }
         QCOMPARE(storedText(*f.store, StorageKeys::GLOBAL_SETTINGS), stored);
     }

@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(desktop.shown,
                  (QStringList{u"番茄钟结束/休息一下吧。"_s, u"休息结束/准备开始下一个番茄钟吧。"_s,
                               u"休息结束/休息已于 "_s + endedAt + u" 结束（电脑休眠期间）。"_s}));
-        f.context->settings().setValue({QStringLiteral("desktopNotifications")}, false);
+        f.context->settings().set(&Settings::setDesktopNotifications, false);
         timer.startBreak();
         runFor(f, 300);
         QCOMPARE(desktop.shown.size(), 3);
@@ -379,11 +379,9 @@ private Q_SLOTS:
     void lengthsComeFromTheSettingsAtCreation()
     {
         ContextFixture f;
-        f.context->settings().setValue(
-            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
+        f.context->settings().set(&Settings::setWorkDuration, 40);
         TimerEngine& timer = f.context->timer();
-        f.context->settings().setValue(
-            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 10);
+        f.context->settings().set(&Settings::setWorkDuration, 10);
         timer.startWorking();
         QCOMPARE(timer.totalTime(), 2400);
         QCOMPARE(timer.r1Duration(), 40 * 2 / 25.0);
@@ -392,8 +390,7 @@ private Q_SLOTS:
     void anEmptyWorkDurationFallsBackToTheReferenceLength()
     {
         ContextFixture f;
-        f.context->settings().setValue(
-            {QStringLiteral("durations"), QStringLiteral("workDuration")}, QJsonValue::Null);
+        f.context->settings().set(&Settings::setWorkDuration, std::nullopt);
         f.context->timer().startWorking();
         QCOMPARE(f.context->timer().totalTime(), 1500);
     }

@@ -21,7 +21,7 @@ struct Flow
     explicit Flow(bool checkOn = true)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.update=false"));
-        settings().setValue({QStringLiteral("checkForUpdate")}, checkOn);
+        settings().set(&Settings::setCheckForUpdate, checkOn);
         flow = std::make_unique<UpdateFlow>(host, settings());
         flow->setDelays(200, 10, 10);
         QObject::connect(flow.get(), &UpdateFlow::notice,
@@ -134,10 +134,10 @@ private Q_SLOTS:
         f.flow->start();
         QTest::qWait(20);
         QCOMPARE(f.host.releaseReads, 0);
-        f.settings().setValue({QStringLiteral("checkForUpdate")}, true);
+        f.settings().set(&Settings::setCheckForUpdate, true);
         QTRY_COMPARE(f.host.releaseReads, 1);
         // Another change that leaves it on does not check again.
-        f.settings().setValue({QStringLiteral("isWhiteNoiseEnabled")}, true);
+        f.settings().set(&Settings::setLanguage, QStringLiteral("en"));
         QTest::qWait(20);
         QCOMPARE(f.host.releaseReads, 1);
 

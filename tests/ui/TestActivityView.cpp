@@ -52,7 +52,7 @@ struct Sheet
     explicit Sheet(int stored = 0)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
-        fixture.context->settings().setValue({QStringLiteral("rightWidth")}, 560);
+        fixture.context->settings().set(&Settings::setRightWidth, 560);
         if (stored > 0) {
             QJsonArray activities;
             for (int i = 0; i < stored; ++i) {

@@ -133,15 +133,15 @@ private Q_SLOTS:
         QCOMPARE(h.view->rightPanel().width(), 300);
         QCOMPARE(h.view->todayPanel().height(), 300);
 
-        h.settings().setValue({QStringLiteral("showTask")}, false);
+        h.settings().set(&Settings::setPanelShown, Settings::Panel::Task, false);
         QTRY_VERIFY(h.view->todayPanel().height() > 500);     // the whole height
         QCOMPARE(h.settings().settings().topHeight(), 300.0); // kept for its return
-        h.settings().setValue({QStringLiteral("showTask")}, true);
+        h.settings().set(&Settings::setPanelShown, Settings::Panel::Task, true);
         QTRY_COMPARE(h.view->todayPanel().height(), 300);
 
         // Alone, the middle column is centred and at most 900 wide.
-        h.settings().setValue({QStringLiteral("showSchedule")}, false);
-        h.settings().setValue({QStringLiteral("showActivity")}, false);
+        h.settings().set(&Settings::setPanelShown, Settings::Panel::Schedule, false);
+        h.settings().set(&Settings::setPanelShown, Settings::Panel::Activity, false);
         QTRY_COMPARE(h.view->middleColumn().width(), HomeView::maxLoneColumnWidth);
         QCOMPARE(h.view->middleColumn().x(), 50);
         QVERIFY(!h.view->leftPanel().isVisible() && !h.view->rightResizer().isVisible());

@@ -171,9 +171,9 @@ private Q_SLOTS:
         QCOMPARE(panel.geometry().right() + 1, area.width());
 
         const QPoint dropped = panel.pos();
-        w.settings().setValue({QStringLiteral("showPomodoro")}, false);
+        w.settings().set(&Settings::setPanelShown, Settings::Panel::Pomodoro, false);
         QVERIFY(!panel.isVisible());
-        w.settings().setValue({QStringLiteral("showPomodoro")}, true);
+        w.settings().set(&Settings::setPanelShown, Settings::Panel::Pomodoro, true);
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.pos(), dropped);
     }
@@ -240,7 +240,7 @@ private Q_SLOTS:
     void miniModeWithoutAReportedSizeUsesThePanelDefault()
     {
         ContextFixture f;
-        f.context->settings().setValue({QStringLiteral("showPomodoro")}, false);
+        f.context->settings().set(&Settings::setPanelShown, Settings::Panel::Pomodoro, false);
         FakeWindowOperations* operations = nullptr;
         MainWindow window(*f.context, [&](QWidget& widget) {
             auto fake = std::make_unique<FakeWindowOperations>(widget);

@@ -1,7 +1,9 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "core/review/StatisticsStore.h"
+#include "core/store/KeyValueStore.h"
 #include "core/store/SettingsStore.h"
+#include "core/store/StorageKeys.h"
 #include "ui/kit/KitSwitch.h"
 #include "ui/kit/RoundButton.h"
 #include "ui/review/StatisticView.h"
@@ -101,13 +103,17 @@ private Q_SLOTS:
         QVERIFY(page.desktopNoticesSwitch().isChecked()); // on unless turned off
         QTest::mouseClick(&page.desktopNoticesSwitch(), Qt::LeftButton);
         QVERIFY(!settings.settings().desktopNotifications());
-        settings.setValue({QStringLiteral("desktopNotifications")}, true);
+        settings.set(&Settings::setDesktopNotifications, true);
         QVERIFY(page.desktopNoticesSwitch().isChecked());
     }
 
     void languageAndSchemeChoices()
     {
         ContextFixture f;
+        // A value this build does not know shows as following the system.
+        QVERIFY(f.context->store()
+                    .set(StorageKeys::GLOBAL_SETTINGS, QStringLiteral(R"({"language":"tlh"})"))
+                    .ok());
         SettingsStore& settings = f.context->settings();
         SettingView page(settings);
         QComboBox& languages = page.languageField();
@@ -115,9 +121,10 @@ private Q_SLOTS:
         languages.setCurrentIndex(2);
         Q_EMIT languages.activated(2);
         QCOMPARE(settings.settings().language(), QStringLiteral("en"));
-        // A value this build does not know shows as following the system.
-        settings.setValue({QStringLiteral("language")}, QStringLiteral("tlh"));
-        QCOMPARE(languages.currentData().toString(), QStringLiteral("system"));
+        languages.setCurrentIndex(0);
+        Q_EMIT languages.activated(0);
+        QCOMPARE(settings.record().value(QStringLiteral("language")).toString(),
+                 QStringLiteral("system"));
 
         QComboBox& schemes = page.schemeField();
         QCOMPARE(schemes.currentData().toString(), QStringLiteral("system"));

@@ -75,14 +75,16 @@ private Q_SLOTS:
     {
         Page p;
         TimeBlocks& t = p.timeline();
-        QCOMPARE(dates::formatHourMinute(t.range().start), QStringLiteral("06:00"));
-        QCOMPARE(dates::formatHourMinute(t.range().end), QStringLiteral("00:00"));
+        const TimelineGeometry& g = t.geometry();
+        QCOMPARE(dates::formatHourMinute(g.range().start), QStringLiteral("06:00"));
+        QCOMPARE(dates::formatHourMinute(g.range().end), QStringLiteral("00:00"));
         // The scale fills the area but its 50 pixels: 18 hours of minutes.
-        QVERIFY(t.pxPerMinute() > 0);
-        QVERIFY(qAbs(t.yOf(t.range().end) - t.yOf(t.range().start) - (t.height() - 50)) < 2);
+        QCOMPARE(g.size(), t.size());
+        QVERIFY(g.pxPerMinute() > 0);
+        QVERIFY(qAbs(g.yOf(g.range().end) - g.yOf(g.range().start) - (t.height() - 50)) < 2);
         // 10:07 is on the line, which swings while shown.
         QVERIFY(t.nowLine().has_value());
-        QVERIFY(qAbs(*t.nowLine() - t.yOf(at("2026-12-15T10:07:00+01:00"))) < 0.5);
+        QVERIFY(qAbs(*t.nowLine() - g.yOf(at("2026-12-15T10:07:00+01:00"))) < 0.5);
         QVERIFY(t.isSwinging());
         // Work segments from 09:00, numbered from 1.
         QVERIFY(!t.segments().isEmpty());
@@ -109,8 +111,7 @@ private Q_SLOTS:
         TimeBlocks& t = p.timeline();
         QCOMPARE(t.planned().size(), 2);
         const TodoSegment& second = t.planned()[1];
-        const QRectF box =
-            t.boxOf(TimeBlocks::plannedLeft, TimeBlocks::columnWidth, second.start, second.end);
+        const QRectF box = t.geometry().plannedBox(second);
         QCOMPARE(t.tipAt(box.center().toPoint()), QStringLiteral("Write - 第2个番茄 (估计分配)"));
     }
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
         const auto badge = [&](qint64 todo) {
             for (const TodoSegment& entry : t.planned()) {
                 if (entry.todoId == todo) {
-                    return t.badgeOf(entry).center().toPoint();
+                    return t.geometry().badge(entry).center().toPoint();
                 }
             }
             return QPoint();
@@ -157,7 +158,7 @@ private Q_SLOTS:
 
         // B onto the sixth working segment: accepted, stored, drawn there.
         const PomodoroSegment sixth = work(working, 5);
-        drag(badge(b), t.segmentBox(sixth).center().toPoint());
+        drag(badge(b), t.geometry().segmentBox(sixth).center().toPoint());
         QVERIFY(position(b).has_value());
         QTRY_COMPARE(p.home().lists().todos().size(), qsizetype(3));
         bool drawnThere = false;
@@ -168,11 +169,11 @@ private Q_SLOTS:
 
         // A (two) onto the fifth: it would cover B's place, so it is refused.
         const std::optional<qint64> before = position(a);
-        drag(badge(a), t.segmentBox(work(working, 4)).center().toPoint());
+        drag(badge(a), t.geometry().segmentBox(work(working, 4)).center().toPoint());
         QCOMPARE(position(a), before);
 
         // A grape belongs on living segments only.
-        drag(badge(grape), t.segmentBox(work(working, 8)).center().toPoint());
+        drag(badge(grape), t.geometry().segmentBox(work(working, 8)).center().toPoint());
         QCOMPARE(position(grape), std::nullopt);
         // And a drop on no segment does nothing.
         drag(badge(a), QPoint(t.width() - 5, t.height() - 5));
@@ -270,7 +271,8 @@ private Q_SLOTS:
         QTest::mouseClick(&type, Qt::LeftButton);
         QCOMPARE(p.home().timetables().type(), QStringLiteral("entertainment"));
         QCOMPARE(type.toolTip(), QStringLiteral("切换到工作时间表"));
-        QCOMPARE(dates::formatHourMinute(p.timeline().range().start), QStringLiteral("00:00"));
+        QCOMPARE(dates::formatHourMinute(p.timeline().geometry().range().start),
+                 QStringLiteral("00:00"));
     }
 };
 

@@ -128,8 +128,7 @@ private Q_SLOTS:
         ContextFixture f;
         PomodoroTimer panel(*f.context);
         panel.show();
-        f.context->settings().setValue(
-            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 40);
+        f.context->settings().set(&Settings::setWorkDuration, 40);
         QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
         QCOMPARE(panel.countdownText(), QStringLiteral("40:00"));
     }
@@ -171,8 +170,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, barLength);
         ContextFixture f;
-        f.context->settings().setValue({QStringLiteral("style"), QStringLiteral("barLength")},
-                                       barLength);
+        f.context->settings().set(&Settings::setBarLength, barLength);
         TimerProgressBar bar(f.context->timer(), f.context->settings());
         bar.resize(200, 20);
         const double containerLeft = (200 - bar.barLength()) / 2;
@@ -252,8 +250,7 @@ private Q_SLOTS:
     void aSequenceRunsFromThePanel()
     {
         ContextFixture f;
-        f.context->settings().setValue(
-            {QStringLiteral("durations"), QStringLiteral("workDuration")}, 15);
+        f.context->settings().set(&Settings::setWorkDuration, 15);
         PomodoroView view(*f.context, false);
         QSignalSpy reports(&view, &PomodoroView::reportSize);
         view.show();

@@ -33,7 +33,7 @@ struct Help
     explicit Help(bool checkOn, const ReleaseAnswer& release = {})
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
-        settings().setValue({QStringLiteral("checkForUpdate")}, checkOn);
+        settings().set(&Settings::setCheckForUpdate, checkOn);
         host.release = release;
         page = std::make_unique<HelpView>(host, settings(), someLinks);
         page->resize(900, 700);

@@ -19,8 +19,8 @@ StatisticsStore::StatisticsStore(KeyValueStore& store, const Clock& clock, QObje
     m_lastId =
         checked::integer(stored.value(QLatin1String("lastId")), 0, checked::maxExact).value_or(0);
     const QJsonArray clicks = stored.value(QLatin1String("clicks")).toArray();
-    for (const QJsonValue& value : clicks) {
-        const QJsonObject click = value.toObject();
+    for (const QJsonValue& entry : clicks) {
+        const QJsonObject click = entry.toObject();
         const auto number = [&](const char* key) {
             return checked::integer(click.value(QLatin1String(key)), 0, checked::maxExact)
                 .value_or(0);

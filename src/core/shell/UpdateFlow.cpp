@@ -49,7 +49,7 @@ UpdateFlow::UpdateFlow(UpdateHost& host, SettingsStore& settings, QObject* paren
         qCInfo(lcUpdate) << "The dialog was not answered in time; it closes as if declined";
         answer(m_dialog.id, Answer::Negative);
     });
-    connect(&m_settings, &SettingsStore::changed, this, &UpdateFlow::onSettingsChanged);
+    connect(&m_settings, &SettingsStore::generalChanged, this, &UpdateFlow::onSettingsChanged);
 }
 
 void UpdateFlow::setDelays(int dialogTimeout, int installedPause, int retryDelay)

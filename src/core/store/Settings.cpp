@@ -6,17 +6,95 @@
 
 namespace hourbloom {
 
+namespace {
+
+// Every key of the record, spelled once.
+namespace key {
+constexpr QLatin1StringView checkForUpdate{"checkForUpdate"};
+constexpr QLatin1StringView desktopNotifications{"desktopNotifications"};
+constexpr QLatin1StringView language{"language"};
+constexpr QLatin1StringView theme{"theme"};
+constexpr QLatin1StringView durations{"durations"};
+constexpr QLatin1StringView workDuration{"workDuration"};
+constexpr QLatin1StringView breakDuration{"breakDuration"};
+constexpr QLatin1StringView style{"style"};
+constexpr QLatin1StringView barLength{"barLength"};
+constexpr QLatin1StringView redBarColor{"redBarColor"};
+constexpr QLatin1StringView blueBarColor{"blueBarColor"};
+constexpr QLatin1StringView miniModeRefactor{"miniModeRefactor"};
+constexpr QLatin1StringView activityRank{"activityRank"};
+constexpr QLatin1StringView kanbanSetting{"kanbanSetting"};
+constexpr QLatin1StringView showPomodoro{"showPomodoro"};
+constexpr QLatin1StringView showSchedule{"showSchedule"};
+constexpr QLatin1StringView showToday{"showToday"};
+constexpr QLatin1StringView showTask{"showTask"};
+constexpr QLatin1StringView showActivity{"showActivity"};
+constexpr QLatin1StringView leftWidth{"leftWidth"};
+constexpr QLatin1StringView rightWidth{"rightWidth"};
+constexpr QLatin1StringView topHeight{"topHeight"};
+constexpr QLatin1StringView isWhiteNoiseEnabled{"isWhiteNoiseEnabled"};
+constexpr QLatin1StringView whiteNoiseSoundTrack{"whiteNoiseSoundTrack"};
+} // namespace key
+
+struct Field
+{
+    QLatin1StringView key;
+    Settings::Group group;
+};
+
+// The top-level fields and the group each belongs to.
+constexpr Field fields[] = {
+    {key::checkForUpdate, Settings::Group::General},
+    {key::desktopNotifications, Settings::Group::Timer},
+    {key::language, Settings::Group::General},
+    {key::theme, Settings::Group::General},
+    {key::durations, Settings::Group::Timer},
+    {key::style, Settings::Group::Timer},
+    {key::miniModeRefactor, Settings::Group::Layout},
+    {key::activityRank, Settings::Group::Sheet},
+    {key::kanbanSetting, Settings::Group::Sheet},
+    {key::showPomodoro, Settings::Group::Layout},
+    {key::showSchedule, Settings::Group::Layout},
+    {key::showToday, Settings::Group::Layout},
+    {key::showTask, Settings::Group::Layout},
+    {key::showActivity, Settings::Group::Layout},
+    {key::leftWidth, Settings::Group::Layout},
+    {key::rightWidth, Settings::Group::Layout},
+    {key::topHeight, Settings::Group::Layout},
+    {key::isWhiteNoiseEnabled, Settings::Group::Timer},
+    {key::whiteNoiseSoundTrack, Settings::Group::Timer},
+};
+
+QLatin1StringView panelKey(Settings::Panel panel)
+{
+    switch (panel) {
+    case Settings::Panel::Pomodoro:
+        return key::showPomodoro;
+    case Settings::Panel::Schedule:
+        return key::showSchedule;
+    case Settings::Panel::Today:
+        return key::showToday;
+    case Settings::Panel::Task:
+        return key::showTask;
+    case Settings::Panel::Activity:
+        break;
+    }
+    return key::showActivity;
+}
+
+} // namespace
+
 QJsonObject Settings::defaultDurations()
 {
-    return QJsonObject{{QLatin1String("workDuration"), 25}, {QLatin1String("breakDuration"), 5}};
+    return QJsonObject{{key::workDuration, 25}, {key::breakDuration, 5}};
 }
 
 QJsonObject Settings::defaultStyle()
 {
     return QJsonObject{
-        {QLatin1String("barLength"), QStringLiteral("var(--bar-length)")},
-        {QLatin1String("redBarColor"), QStringLiteral("var(--color-red)")},
-        {QLatin1String("blueBarColor"), QStringLiteral("var(--color-blue)")},
+        {key::barLength, QStringLiteral("var(--bar-length)")},
+        {key::redBarColor, QStringLiteral("var(--color-red)")},
+        {key::blueBarColor, QStringLiteral("var(--color-blue)")},
     };
 }
 
@@ -28,26 +106,37 @@ QJsonObject Settings::defaults()
         {QLatin1String("search"), QString()},
     };
     return QJsonObject{
-        {QLatin1String("checkForUpdate"), true},
-        {QLatin1String("desktopNotifications"), true},
-        {QLatin1String("language"), QStringLiteral("system")},
-        {QLatin1String("theme"), QStringLiteral("system")},
-        {QLatin1String("durations"), defaultDurations()},
-        {QLatin1String("style"), defaultStyle()},
-        {QLatin1String("miniModeRefactor"), 1},
-        {QLatin1String("activityRank"), QJsonObject()},
-        {QLatin1String("kanbanSetting"), QJsonArray{firstColumn}},
-        {QLatin1String("showPomodoro"), true},
-        {QLatin1String("showSchedule"), true},
-        {QLatin1String("showToday"), true},
-        {QLatin1String("showTask"), true},
-        {QLatin1String("showActivity"), true},
-        {QLatin1String("leftWidth"), 100},
-        {QLatin1String("rightWidth"), 300},
-        {QLatin1String("topHeight"), 300},
-        {QLatin1String("isWhiteNoiseEnabled"), true},
-        {QLatin1String("whiteNoiseSoundTrack"), QStringLiteral("work_tick")},
+        {key::checkForUpdate, true},
+        {key::desktopNotifications, true},
+        {key::language, QString(language::followSystem)},
+        {key::theme, QString(theme::followSystem)},
+        {key::durations, defaultDurations()},
+        {key::style, defaultStyle()},
+        {key::miniModeRefactor, 1},
+        {key::activityRank, QJsonObject()},
+        {key::kanbanSetting, QJsonArray{firstColumn}},
+        {key::showPomodoro, true},
+        {key::showSchedule, true},
+        {key::showToday, true},
+        {key::showTask, true},
+        {key::showActivity, true},
+        {key::leftWidth, 100},
+        {key::rightWidth, 300},
+        {key::topHeight, 300},
+        {key::isWhiteNoiseEnabled, true},
+        {key::whiteNoiseSoundTrack, QStringLiteral("work_tick")},
     };
+}
+
+Settings::Groups Settings::changedGroups(const QJsonObject& before, const QJsonObject& after)
+{
+    Groups changed;
+    for (const Field& field : fields) {
+        if (before.value(field.key) != after.value(field.key)) {
+            changed |= field.group;
+        }
+    }
+    return changed;
 }
 
 namespace {
@@ -58,141 +147,240 @@ const QJsonObject& cachedDefaults()
     return record;
 }
 
-std::optional<double> durationField(const QJsonObject& record, QLatin1String key)
+std::optional<double> durationField(const QJsonObject& record, QLatin1StringView name)
 {
-    const QJsonValue value = record.value(QLatin1String("durations")).toObject().value(key);
+    const QJsonValue value = record.value(key::durations).toObject().value(name);
     return checked::real(value, 0, Settings::maxDurationMinutes);
 }
 
 } // namespace
 
-bool Settings::flag(QLatin1String key) const
+bool Settings::flag(QLatin1StringView name) const
 {
-    return m_record.value(key).toBool(cachedDefaults().value(key).toBool());
+    return m_record.value(name).toBool(cachedDefaults().value(name).toBool());
 }
 
-double Settings::number(QLatin1String key, double min, double max) const
+double Settings::number(QLatin1StringView name, double min, double max) const
 {
-    return checked::real(m_record.value(key), min, max)
-        .value_or(cachedDefaults().value(key).toDouble());
+    return checked::real(m_record.value(name), min, max)
+        .value_or(cachedDefaults().value(name).toDouble());
 }
 
-QString Settings::styleText(QLatin1String key) const
+QString Settings::styleText(QLatin1StringView name) const
 {
-    return m_record.value(QLatin1String("style")).toObject().value(key).toString();
+    return m_record.value(key::style).toObject().value(name).toString();
+}
+
+void Settings::setInner(QLatin1StringView group, QLatin1StringView name, const QJsonValue& value)
+{
+    const QJsonValue member = m_record.value(group);
+    m_replacedOtherKind = m_replacedOtherKind || !(member.isObject() || member.isUndefined());
+    QJsonObject inner = member.toObject();
+    inner.insert(name, value);
+    m_record.insert(group, inner);
 }
 
 bool Settings::checkForUpdate() const
 {
-    return flag(QLatin1String("checkForUpdate"));
+    return flag(key::checkForUpdate);
+}
+
+void Settings::setCheckForUpdate(bool on)
+{
+    m_record.insert(key::checkForUpdate, on);
 }
 
 bool Settings::desktopNotifications() const
 {
-    return flag(QLatin1String("desktopNotifications"));
+    return flag(key::desktopNotifications);
+}
+
+void Settings::setDesktopNotifications(bool on)
+{
+    m_record.insert(key::desktopNotifications, on);
 }
 
 QString Settings::language() const
 {
-    return language::normalized(m_record.value(QLatin1String("language")).toString());
+    return language::normalized(m_record.value(key::language).toString());
+}
+
+void Settings::setLanguage(const QString& choice)
+{
+    m_record.insert(key::language, QString(language::normalized(choice)));
 }
 
 QString Settings::theme() const
 {
-    return theme::normalizedChoice(m_record.value(QLatin1String("theme")).toString());
+    return theme::normalizedChoice(m_record.value(key::theme).toString());
+}
+
+void Settings::setTheme(const QString& choice)
+{
+    m_record.insert(key::theme, QString(theme::normalizedChoice(choice)));
 }
 
 std::optional<double> Settings::workDuration() const
 {
-    return durationField(m_record, QLatin1String("workDuration"));
+    return durationField(m_record, key::workDuration);
+}
+
+void Settings::setWorkDuration(std::optional<int> minutes)
+{
+    setInner(key::durations, key::workDuration,
+             minutes ? QJsonValue(*minutes) : QJsonValue(QJsonValue::Null));
 }
 
 std::optional<double> Settings::breakDuration() const
 {
-    return durationField(m_record, QLatin1String("breakDuration"));
+    return durationField(m_record, key::breakDuration);
+}
+
+void Settings::setBreakDuration(int minutes)
+{
+    setInner(key::durations, key::breakDuration, minutes);
+}
+
+QJsonObject Settings::durationsRecord() const
+{
+    return m_record.value(key::durations).toObject();
+}
+
+void Settings::resetDurations()
+{
+    m_record.insert(key::durations, defaultDurations());
+}
+
+QJsonObject Settings::styleRecord() const
+{
+    return m_record.value(key::style).toObject();
 }
 
 QString Settings::barLength() const
 {
-    return styleText(QLatin1String("barLength"));
+    return styleText(key::barLength);
+}
+
+void Settings::setBarLength(const QString& length)
+{
+    setInner(key::style, key::barLength, length);
 }
 
 QString Settings::redBarColor() const
 {
-    return styleText(QLatin1String("redBarColor"));
+    return styleText(key::redBarColor);
+}
+
+void Settings::setRedBarColor(const QString& color)
+{
+    setInner(key::style, key::redBarColor, color);
 }
 
 QString Settings::blueBarColor() const
 {
-    return styleText(QLatin1String("blueBarColor"));
+    return styleText(key::blueBarColor);
+}
+
+void Settings::setBlueBarColor(const QString& color)
+{
+    setInner(key::style, key::blueBarColor, color);
+}
+
+void Settings::resetStyle()
+{
+    m_record.insert(key::style, defaultStyle());
 }
 
 double Settings::miniModeRefactor() const
 {
     // The window is scaled by it, so only a positive factor of sane size is usable.
-    const double factor = number(QLatin1String("miniModeRefactor"), 0, maxMiniModeFactor);
+    const double factor = number(key::miniModeRefactor, 0, maxMiniModeFactor);
     return factor > 0 ? factor : 1.0;
+}
+
+void Settings::setMiniModeRefactor(double factor)
+{
+    m_record.insert(key::miniModeRefactor, factor);
 }
 
 QJsonObject Settings::activityRank() const
 {
-    return m_record.value(QLatin1String("activityRank")).toObject();
+    return m_record.value(key::activityRank).toObject();
+}
+
+void Settings::setActivityRank(const QJsonObject& ranks)
+{
+    m_record.insert(key::activityRank, ranks);
 }
 
 QJsonArray Settings::kanbanSetting() const
 {
-    return m_record.value(QLatin1String("kanbanSetting")).toArray();
+    return m_record.value(key::kanbanSetting).toArray();
 }
 
-bool Settings::showPomodoro() const
+void Settings::setKanbanSetting(const QJsonArray& columns)
 {
-    return flag(QLatin1String("showPomodoro"));
+    m_record.insert(key::kanbanSetting, columns);
 }
 
-bool Settings::showSchedule() const
+bool Settings::showsPanel(Panel panel) const
 {
-    return flag(QLatin1String("showSchedule"));
+    return flag(panelKey(panel));
 }
 
-bool Settings::showToday() const
+void Settings::setPanelShown(Panel panel, bool shown)
 {
-    return flag(QLatin1String("showToday"));
-}
-
-bool Settings::showTask() const
-{
-    return flag(QLatin1String("showTask"));
-}
-
-bool Settings::showActivity() const
-{
-    return flag(QLatin1String("showActivity"));
+    m_record.insert(panelKey(panel), shown);
 }
 
 double Settings::leftWidth() const
 {
-    return number(QLatin1String("leftWidth"), 0, maxPanelPixels);
+    return number(key::leftWidth, 0, maxPanelPixels);
+}
+
+void Settings::setLeftWidth(int pixels)
+{
+    m_record.insert(key::leftWidth, pixels);
 }
 
 double Settings::rightWidth() const
 {
-    return number(QLatin1String("rightWidth"), 0, maxPanelPixels);
+    return number(key::rightWidth, 0, maxPanelPixels);
+}
+
+void Settings::setRightWidth(int pixels)
+{
+    m_record.insert(key::rightWidth, pixels);
 }
 
 double Settings::topHeight() const
 {
-    return number(QLatin1String("topHeight"), 0, maxPanelPixels);
+    return number(key::topHeight, 0, maxPanelPixels);
+}
+
+void Settings::setTopHeight(int pixels)
+{
+    m_record.insert(key::topHeight, pixels);
 }
 
 bool Settings::isWhiteNoiseEnabled() const
 {
-    return flag(QLatin1String("isWhiteNoiseEnabled"));
+    return flag(key::isWhiteNoiseEnabled);
+}
+
+void Settings::setWhiteNoiseEnabled(bool on)
+{
+    m_record.insert(key::isWhiteNoiseEnabled, on);
 }
 
 QString Settings::whiteNoiseSoundTrack() const
 {
-    return m_record.value(QLatin1String("whiteNoiseSoundTrack"))
-        .toString(QStringLiteral("work_tick"));
+    return m_record.value(key::whiteNoiseSoundTrack).toString(QStringLiteral("work_tick"));
+}
+
+void Settings::setWhiteNoiseSoundTrack(const QString& track)
+{
+    m_record.insert(key::whiteNoiseSoundTrack, track);
 }
 
 } // namespace hourbloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -8,11 +9,36 @@
 namespace hourbloom {
 
 // The settings record kept under "globalSettings": a JSON object whose fields
-// are read through the typed getters below. Fields this build does not know
+// are read through the typed getters and changed through the typed setters
+// below, so each key is spelled in one place. Fields this build does not know
 // are kept as they are.
 class Settings final
 {
 public:
+    // The fields a view follows, in groups; `SettingsStore` signals each.
+    enum class Group : unsigned
+    {
+        // The durations, the bar's style, white noise and notifications.
+        Timer = 1,
+        // Which panels show, their sizes and the mini mode's factor.
+        Layout = 2,
+        // The activity sheet's columns and order.
+        Sheet = 4,
+        // Update checks, language and colour scheme.
+        General = 8,
+    };
+    Q_DECLARE_FLAGS(Groups, Group)
+
+    // The panels the header's view buttons show and hide.
+    enum class Panel
+    {
+        Pomodoro,
+        Schedule,
+        Today,
+        Task,
+        Activity,
+    };
+
     Settings() = default;
     explicit Settings(QJsonObject record) : m_record(std::move(record)) {}
 
@@ -27,7 +53,14 @@ public:
     static QJsonObject defaultDurations();
     static QJsonObject defaultStyle();
 
+    // The groups whose fields differ between two records.
+    static Groups changedGroups(const QJsonObject& before, const QJsonObject& after);
+
     const QJsonObject& record() const { return m_record; }
+    QJsonObject takeRecord() { return std::move(m_record); }
+    // Whether a setter made a group (durations, style) of a field stored as
+    // another kind of value, which the record's owner keeps aside first.
+    bool replacedOtherKind() const { return m_replacedOtherKind; }
 
     bool checkForUpdate() const;
     // A notification of the desktop when a period ends (an addition to the record).
@@ -39,30 +72,58 @@ public:
     // Minutes; no value when the field is empty (null), not a number or out of range.
     std::optional<double> workDuration() const;
     std::optional<double> breakDuration() const;
+    // The durations and style objects as stored, for the settings page to show.
+    QJsonObject durationsRecord() const;
+    QJsonObject styleRecord() const;
     QString barLength() const;
     QString redBarColor() const;
     QString blueBarColor() const;
     double miniModeRefactor() const;
     QJsonObject activityRank() const;
     QJsonArray kanbanSetting() const;
-    bool showPomodoro() const;
-    bool showSchedule() const;
-    bool showToday() const;
-    bool showTask() const;
-    bool showActivity() const;
+    bool showsPanel(Panel panel) const;
     double leftWidth() const;
     double rightWidth() const;
     double topHeight() const;
     bool isWhiteNoiseEnabled() const;
     QString whiteNoiseSoundTrack() const;
 
+    void setCheckForUpdate(bool on);
+    void setDesktopNotifications(bool on);
+    // A choice this build does not know is stored as "system".
+    void setLanguage(const QString& choice);
+    void setTheme(const QString& choice);
+    // No minutes empties the field (null).
+    void setWorkDuration(std::optional<int> minutes);
+    void setBreakDuration(int minutes);
+    void resetDurations();
+    // CSS texts: "200px", "rgba(24, 160, 88, 0.5)", "var(--color-red)".
+    void setBarLength(const QString& length);
+    void setRedBarColor(const QString& color);
+    void setBlueBarColor(const QString& color);
+    void resetStyle();
+    void setMiniModeRefactor(double factor);
+    void setActivityRank(const QJsonObject& ranks);
+    void setKanbanSetting(const QJsonArray& columns);
+    void setPanelShown(Panel panel, bool shown);
+    void setLeftWidth(int pixels);
+    void setRightWidth(int pixels);
+    void setTopHeight(int pixels);
+    void setWhiteNoiseEnabled(bool on);
+    void setWhiteNoiseSoundTrack(const QString& track);
+
 private:
-    bool flag(QLatin1String key) const;
+    bool flag(QLatin1StringView key) const;
     // The stored number when it is finite and within [min, max], else the default.
-    double number(QLatin1String key, double min, double max) const;
-    QString styleText(QLatin1String key) const;
+    double number(QLatin1StringView key, double min, double max) const;
+    QString styleText(QLatin1StringView key) const;
+    // Sets a field of the object under `group`, making the object when it is missing.
+    void setInner(QLatin1StringView group, QLatin1StringView key, const QJsonValue& value);
 
     QJsonObject m_record;
+    bool m_replacedOtherKind = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Settings::Groups)
 
 } // namespace hourbloom

@@ -9,43 +9,15 @@ namespace hourbloom {
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
-namespace {
-
-QJsonObject withValue(QJsonObject object, QStringList::const_iterator first,
-                      QStringList::const_iterator last, const QJsonValue& value,
-                      bool* replacesOtherKind)
-{
-    if (std::next(first) == last) {
-        object.insert(*first, value);
-        return object;
-    }
-    const QJsonValue member = object.value(*first);
-    *replacesOtherKind = *replacesOtherKind || !(member.isObject() || member.isUndefined());
-    object.insert(*first,
-                  withValue(member.toObject(), std::next(first), last, value, replacesOtherKind));
-    return object;
-}
-
-} // namespace
-
 SettingsStore::SettingsStore(KeyValueStore& store, QObject* parent)
     : QObject(parent), m_store(store),
       m_record(loadWithDefaults(store, StorageKeys::GLOBAL_SETTINGS, Settings::defaults()))
 {
 }
 
-void SettingsStore::setValue(const QStringList& path, const QJsonValue& value)
+void SettingsStore::keepAside()
 {
-    if (path.isEmpty()) {
-        return;
-    }
-    bool replacesOtherKind = false;
-    QJsonObject record = withValue(m_record, path.cbegin(), path.cend(), value, &replacesOtherKind);
-    if (replacesOtherKind) {
-        // A group stored as another kind of value becomes one: kept first.
-        keepAsideStored(m_store, StorageKeys::GLOBAL_SETTINGS);
-    }
-    replaceRecord(std::move(record));
+    keepAsideStored(m_store, StorageKeys::GLOBAL_SETTINGS);
 }
 
 void SettingsStore::resetSettings()
@@ -55,12 +27,12 @@ void SettingsStore::resetSettings()
 
 void SettingsStore::resetDurations()
 {
-    setValue({QStringLiteral("durations")}, Settings::defaultDurations());
+    set(&Settings::resetDurations);
 }
 
 void SettingsStore::resetStyle()
 {
-    setValue({QStringLiteral("style")}, Settings::defaultStyle());
+    set(&Settings::resetStyle);
 }
 
 void SettingsStore::replaceRecord(QJsonObject record)
@@ -68,9 +40,21 @@ void SettingsStore::replaceRecord(QJsonObject record)
     if (record == m_record) {
         return;
     }
+    const Settings::Groups changed = Settings::changedGroups(m_record, record);
     m_record = std::move(record);
     save();
-    Q_EMIT changed();
+    if (changed.testFlag(Settings::Group::Timer)) {
+        Q_EMIT timerChanged();
+    }
+    if (changed.testFlag(Settings::Group::Layout)) {
+        Q_EMIT layoutChanged();
+    }
+    if (changed.testFlag(Settings::Group::Sheet)) {
+        Q_EMIT sheetChanged();
+    }
+    if (changed.testFlag(Settings::Group::General)) {
+        Q_EMIT generalChanged();
+    }
 }
 
 void SettingsStore::save()

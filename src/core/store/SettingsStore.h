@@ -3,14 +3,14 @@
 #include "core/store/Settings.h"
 
 #include <QObject>
-#include <QStringList>
 
 namespace hourbloom {
 
 class KeyValueStore;
 
-// The live settings record ("setting"). Every change, at any depth, writes the
-// whole record back at once.
+// The live settings record ("setting"), its one writer. Every change writes
+// the whole record back at once and signals the groups of the fields it
+// changed.
 class SettingsStore final : public QObject
 {
     Q_OBJECT
@@ -21,18 +21,33 @@ public:
     Settings settings() const { return Settings(m_record); }
     const QJsonObject& record() const { return m_record; }
 
-    // Sets the field at `path` ({"durations", "workDuration"}), creating the
-    // objects on the way; an unchanged value changes nothing.
-    void setValue(const QStringList& path, const QJsonValue& value);
+    // Changes the record through one of the typed setters of `Settings`:
+    // set(&Settings::setLeftWidth, 240). An unchanged value writes nothing.
+    template <typename... Params, typename... Args>
+    void set(void (Settings::*setter)(Params...), Args&&... args)
+    {
+        Settings next(m_record);
+        (next.*setter)(std::forward<Args>(args)...);
+        if (next.replacedOtherKind()) {
+            keepAside();
+        }
+        replaceRecord(next.takeRecord());
+    }
 
     void resetSettings();
     void resetDurations();
     void resetStyle();
 
 Q_SIGNALS:
-    void changed();
+    // One for each group of fields that changed (`Settings::Group`).
+    void timerChanged();
+    void layoutChanged();
+    void sheetChanged();
+    void generalChanged();
 
 private:
+    // Keeps the stored text aside before a write replaces what it holds.
+    void keepAside();
     void replaceRecord(QJsonObject record);
     void save();
 

@@ -62,7 +62,7 @@ void SoundCues::setWhiteNoiseActive(bool allowed)
 void SoundCues::toggleWhiteNoise()
 {
     const bool enabled = !m_settings.settings().isWhiteNoiseEnabled();
-    m_settings.setValue({QStringLiteral("isWhiteNoiseEnabled")}, enabled);
+    m_settings.set(&Settings::setWhiteNoiseEnabled, enabled);
     if (!enabled) {
         stopWhiteNoise();
     } else if (m_whiteNoiseAllowed) {

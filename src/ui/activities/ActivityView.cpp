@@ -83,7 +83,7 @@ ActivityView::ActivityView(HomeLists& lists, HomeSelection& selection, HomeNavig
     });
 
     connect(&lists, &HomeLists::changed, this, &ActivityView::refreshButtons);
-    connect(&settings, &SettingsStore::changed, this, &ActivityView::followSettings);
+    connect(&settings, &SettingsStore::sheetChanged, this, &ActivityView::followSettings);
     connect(&selection, &HomeSelection::changed, this, [this] {
         refreshButtons();
         for (ActivitySection* section : std::as_const(m_sections)) {
@@ -207,7 +207,7 @@ void ActivityView::openTagDialog(qint64 activityId)
 
 void ActivityView::saveColumns()
 {
-    m_settings.setValue({QStringLiteral("kanbanSetting")}, kanban::writeColumns(m_columns));
+    m_settings.set(&Settings::setKanbanSetting, kanban::writeColumns(m_columns));
 }
 
 void ActivityView::columnChanged(const KanbanColumn& column)
@@ -278,7 +278,7 @@ void ActivityView::saveRanks()
     for (auto it = m_ranks.cbegin(); it != m_ranks.cend(); ++it) {
         stored.insert(QString::number(it.key()), double(it.value()));
     }
-    m_settings.setValue({QStringLiteral("activityRank")}, stored);
+    m_settings.set(&Settings::setActivityRank, stored);
 }
 
 void ActivityView::withFocused(ListsDelta (ActivityOperations::*action)(qint64))

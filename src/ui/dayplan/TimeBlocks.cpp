@@ -7,7 +7,6 @@
 #include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
-#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -127,7 +126,7 @@ void TimeBlocks::setDay(qint64 appDate, const TimetableBlocks& blocks, const Tod
     m_blocks = blocks;
     m_todos = todos;
     m_schedules = schedules;
-    m_range = timeline::timeRange(appDate, blocks);
+    m_geometry = TimelineGeometry(size(), timeline::timeRange(appDate, blocks));
     m_segments = segments::buildPomodoroSegments(appDate, blocks, schedules);
     plan();
     m_actual = segments::buildActualSegments(todos);
@@ -150,7 +149,7 @@ void TimeBlocks::plan()
 
 void TimeBlocks::relayout()
 {
-    m_pxPerMinute = timeline::pxPerMinute(m_range, height());
+    m_geometry = TimelineGeometry(size(), m_geometry.range());
     update();
 }
 
@@ -169,28 +168,14 @@ void TimeBlocks::tick()
     }
     for (const std::optional<double>& y : {before, after}) {
         if (y) {
-            update(QRect(0, int(*y) - 15, width(), 30));
+            update(m_geometry.lineStrip(*y));
         }
     }
 }
 
-double TimeBlocks::yOf(qint64 at) const
-{
-    return barTop + timeline::yOf(at, m_range, m_pxPerMinute);
-}
-
-QRectF TimeBlocks::boxOf(int left, int width, qint64 start, qint64 end) const
-{
-    const double top = yOf(start);
-    return {double(left), top, double(width), std::max(0.0, yOf(end) - top)};
-}
-
 std::optional<double> TimeBlocks::nowLine() const
 {
-    if (m_range.start == 0 || m_now < m_range.start || m_now > m_range.end) {
-        return std::nullopt;
-    }
-    return yOf(m_now);
+    return m_geometry.nowLine(m_now);
 }
 
 double TimeBlocks::swingAngle() const
@@ -227,10 +212,7 @@ const QPixmap& TimeBlocks::markerPixmap() const
 QRect TimeBlocks::markerRect() const
 {
     const std::optional<double> y = nowLine();
-    if (!y) {
-        return {};
-    }
-    return {width() - 30, int(*y) - 14, 28, 28};
+    return y ? m_geometry.marker(*y) : QRect();
 }
 
 void TimeBlocks::resizeEvent(QResizeEvent* event)
@@ -271,13 +253,13 @@ void TimeBlocks::paintEvent(QPaintEvent* event)
     paintColumns(painter, exposed);
 
     // Hour ticks on top of everything; the last one has no label.
-    const QList<qint64> ticks = timeline::hourTicks(m_range);
+    const QList<qint64> ticks = timeline::hourTicks(m_geometry.range());
     QFont small = font();
     small.setPixelSize(10);
     painter.setFont(small);
     const QColor secondary = themeColor(u"--color-text-secondary");
     for (qsizetype i = 0; i < ticks.size(); ++i) {
-        const double y = yOf(ticks[i]);
+        const double y = m_geometry.yOf(ticks[i]);
         if (y + 16 < exposed.top() || y - 1 > exposed.bottom()) {
             continue;
         }
@@ -285,7 +267,7 @@ void TimeBlocks::paintEvent(QPaintEvent* event)
         painter.drawLine(QPointF(0, y), QPointF(width(), y));
         if (i + 1 < ticks.size()) {
             painter.setPen(secondary);
-            painter.drawText(QRectF(2, y + 2, 40, 14), Qt::AlignLeft | Qt::AlignTop,
+            painter.drawText(m_geometry.tickLabel(y), Qt::AlignLeft | Qt::AlignTop,
                              dates::formatHourMinute(ticks[i]));
         }
     }
@@ -315,7 +297,7 @@ void TimeBlocks::paintBands(QPainter& painter, const QRectF& exposed) const
         if (!start || !end) {
             continue;
         }
-        const QRectF band(0, yOf(*start), width(), std::max(0.0, yOf(*end) - yOf(*start)));
+        const QRectF band = m_geometry.band(*start, *end);
         if (!band.intersects(exposed)) {
             continue;
         }
@@ -334,7 +316,7 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
     bold.setBold(true);
     const std::optional<TimelineDrag::Target>& target = m_drag.target();
     for (const PomodoroSegment& segment : m_segments) {
-        const QRectF box = segmentBox(segment);
+        const QRectF box = m_geometry.segmentBox(segment);
         if (!box.intersects(exposed)) {
             continue;
         }
@@ -357,9 +339,10 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
         }
         painter.setPen(themeColor(u"--color-background"));
         painter.setFont(bold);
+        const QRectF number = m_geometry.segmentNumber(segment);
         painter.save();
-        painter.setClipRect(box);
-        painter.drawText(box, Qt::AlignCenter, segmentText(segment));
+        painter.setClipRect(number);
+        painter.drawText(number, Qt::AlignCenter, segmentText(segment));
         painter.restore();
     }
 
@@ -367,7 +350,7 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
     badge.setPixelSize(12);
     badge.setBold(true);
     for (const TodoSegment& entry : m_planned) {
-        const QRectF box = boxOf(plannedLeft, columnWidth, entry.start, entry.end);
+        const QRectF box = m_geometry.plannedBox(entry);
         if (!box.adjusted(-3, -3, 3, 3).intersects(exposed)) {
             continue;
         }
@@ -385,7 +368,7 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
         const bool ranked = entry.priority >= 1 && entry.priority <= 10;
         const QColor fill = ranked ? toQColor(theme::timelineBadges[entry.priority - 1])
                                    : themeColor(u"--color-background-dark");
-        QRectF circle = badgeOf(entry);
+        QRectF circle = m_geometry.badge(entry);
         if (lifted) {
             // The pomodoro being dragged, lifted off its place.
             const QPointF centre = circle.center();
@@ -408,18 +391,18 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
     emoji.setPixelSize(12);
     painter.setFont(emoji);
     for (const TodoSegment& entry : m_actual) {
-        const QRectF box = boxOf(actualLeft, columnWidth, entry.start, entry.end);
+        const QRectF box = m_geometry.actualBox(entry);
         if (!box.adjusted(-2, -2, 2, 2).intersects(exposed)) {
             continue;
         }
         painter.setOpacity(entry.completed ? 1.0 : 0.3);
-        painter.drawText(box.adjusted(-2, 0, 2, 0), Qt::AlignCenter,
+        painter.drawText(m_geometry.actualMark(entry), Qt::AlignCenter,
                          recordjson::pomoTypeText(entry.pomoType));
     }
     painter.setOpacity(0.65);
     painter.setPen(Qt::NoPen);
     for (const segments::ActualSpan& span : m_spans) {
-        const QRectF box = boxOf(spanLeft, 8, span.start, span.end);
+        const QRectF box = m_geometry.spanBox(span);
         if (!box.intersects(exposed)) {
             continue;
         }
@@ -427,21 +410,6 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
         painter.drawRoundedRect(box, 4, 4);
     }
     painter.setOpacity(1);
-}
-
-QRectF TimeBlocks::segmentBox(const PomodoroSegment& segment) const
-{
-    return boxOf(segmentLeft, columnWidth, segment.start, segment.end);
-}
-
-QRectF TimeBlocks::badgeOf(const TodoSegment& entry) const
-{
-    if (entry.overflow) {
-        return {};
-    }
-    QRectF circle(0, 0, 15, 15);
-    circle.moveCenter(boxOf(plannedLeft, columnWidth, entry.start, entry.end).center());
-    return circle;
 }
 
 QList<PaintedPart> TimeBlocks::accessibleParts() const
@@ -467,50 +435,35 @@ QList<PaintedPart> TimeBlocks::accessibleParts() const
             break;
         }
         parts.append({span(segment.start, segment.end) + u' ' + kind, QString(),
-                      segmentBox(segment).toAlignedRect(), QAccessible::ListItem, std::nullopt});
+                      m_geometry.segmentBox(segment).toAlignedRect(), QAccessible::ListItem,
+                      std::nullopt});
     }
-    const auto addEntries = [&](const TodoSegments& entries, int left) {
+    const auto addEntries = [&](const TodoSegments& entries,
+                                QRectF (TimelineGeometry::*boxOf)(const TodoSegment&) const) {
         for (const TodoSegment& entry : entries) {
-            const QRect box = boxOf(left, columnWidth, entry.start, entry.end).toAlignedRect();
+            const QRect box = (m_geometry.*boxOf)(entry).toAlignedRect();
             parts.append({tipAt(box.center()), span(entry.start, entry.end), box,
                           QAccessible::ListItem, std::nullopt});
         }
     };
-    addEntries(m_planned, plannedLeft);
-    addEntries(m_actual, actualLeft);
+    addEntries(m_planned, &TimelineGeometry::plannedBox);
+    addEntries(m_actual, &TimelineGeometry::actualBox);
     for (const segments::ActualSpan& actual : m_spans) {
-        const QRect box = boxOf(spanLeft, 8, actual.start, actual.end).toAlignedRect();
+        const QRect box = m_geometry.spanBox(actual).toAlignedRect();
         parts.append({tipAt(box.center()), span(actual.start, actual.end), box,
                       QAccessible::ListItem, std::nullopt});
     }
     return parts;
 }
 
-std::optional<std::pair<QString, qsizetype>> TimeBlocks::workSegmentAt(const QPoint& point) const
-{
-    QHash<QString, qsizetype> seen;
-    for (const PomodoroSegment& segment : m_segments) {
-        if (!segment.isWork()) {
-            continue;
-        }
-        const qsizetype k = seen[segment.category]++;
-        if (segmentBox(segment).contains(point)) {
-            return std::pair{segment.category, k};
-        }
-    }
-    return std::nullopt;
-}
-
 void TimeBlocks::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        for (const TodoSegment& entry : std::as_const(m_planned)) {
-            if (badgeOf(entry).contains(event->position())) {
-                m_drag.press(entry);
-                setCursor(Qt::ClosedHandCursor);
-                update();
-                return;
-            }
+        if (const qsizetype at = m_geometry.badgeAt(m_planned, event->position()); at >= 0) {
+            m_drag.press(m_planned[at]);
+            setCursor(Qt::ClosedHandCursor);
+            update();
+            return;
         }
     }
     QWidget::mousePressEvent(event);
@@ -519,14 +472,11 @@ void TimeBlocks::mousePressEvent(QMouseEvent* event)
 void TimeBlocks::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_drag.isRunning()) {
-        const bool overBadge =
-            std::any_of(m_planned.cbegin(), m_planned.cend(), [&](const TodoSegment& entry) {
-                return badgeOf(entry).contains(event->position());
-            });
+        const bool overBadge = m_geometry.badgeAt(m_planned, event->position()) >= 0;
         setCursor(overBadge ? Qt::OpenHandCursor : Qt::ArrowCursor);
         return;
     }
-    const auto over = workSegmentAt(event->position().toPoint());
+    const auto over = m_geometry.workSegmentAt(m_segments, event->position().toPoint());
     m_drag.hover(m_todos, m_segments, over ? over->first : QString(), over ? over->second : 0);
     update();
 }
@@ -646,7 +596,7 @@ void TimeBlocks::focusOutEvent(QFocusEvent* event)
 QString TimeBlocks::tipAt(const QPoint& point) const
 {
     for (const TodoSegment& entry : m_planned) {
-        if (boxOf(plannedLeft, columnWidth, entry.start, entry.end).contains(point)) {
+        if (m_geometry.plannedBox(entry).contains(point)) {
             QString tip = entry.todoTitle + tr(" - 第") + QString::number(entry.todoIndex) +
                           tr("个番茄 (估计分配)");
             if (entry.overflow) {
@@ -656,12 +606,12 @@ QString TimeBlocks::tipAt(const QPoint& point) const
         }
     }
     for (const TodoSegment& entry : m_actual) {
-        if (boxOf(actualLeft, columnWidth, entry.start, entry.end).contains(point)) {
+        if (m_geometry.actualBox(entry).contains(point)) {
             return entry.todoTitle + tr(" - 第") + QString::number(entry.todoIndex) + tr("个番茄");
         }
     }
     for (const segments::ActualSpan& span : m_spans) {
-        if (boxOf(spanLeft, 8, span.start, span.end).contains(point)) {
+        if (m_geometry.spanBox(span).contains(point)) {
             return span.todoTitle + tr(" - 实际执行时间");
         }
     }

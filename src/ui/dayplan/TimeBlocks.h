@@ -3,10 +3,10 @@
 #include "core/dayplan/PomodoroSegment.h"
 #include "core/dayplan/SegmentPlanner.h"
 #include "core/dayplan/TimelineDrag.h"
-#include "core/dayplan/TimelineScale.h"
 #include "core/dayplan/TimetableBlock.h"
 #include "core/records/Schedule.h"
 #include "core/records/Todo.h"
+#include "ui/dayplan/TimelineGeometry.h"
 #include "ui/kit/PaintedParts.h"
 
 #include <QElapsedTimer>
@@ -24,18 +24,12 @@ namespace hourbloom::ui {
 // One day as a vertical time axis: the timetable's bands with hour ticks and
 // the current time, and four narrow columns beside them: the day's segments,
 // the todos' planned pomodoros, the pomodoros run, and finished todos' spans.
+// Where each of them sits is `TimelineGeometry`'s to say.
 class TimeBlocks final : public QWidget, public PaintedParts
 {
     Q_OBJECT
 
 public:
-    static constexpr int segmentLeft = 35;
-    static constexpr int plannedLeft = 55;
-    static constexpr int actualLeft = 75;
-    static constexpr int spanLeft = 95;
-    static constexpr int columnWidth = 13;
-    static constexpr int barTop = 24; // 10 px margin and 14 px padding above the bands
-
     explicit TimeBlocks(const Clock& clock, QWidget* parent = nullptr);
 
     void setDay(qint64 appDate, const TimetableBlocks& blocks, const TodoList& todos,
@@ -43,11 +37,8 @@ public:
     const PomodoroSegments& segments() const { return m_segments; }
     const TodoSegments& planned() const { return m_planned; }
     const TodoSegments& actual() const { return m_actual; }
-    timeline::TimeRange range() const { return m_range; }
-    double pxPerMinute() const { return m_pxPerMinute; }
-    // Where an instant and a span sit, in this widget's coordinates.
-    double yOf(qint64 at) const;
-    QRectF boxOf(int left, int width, qint64 start, qint64 end) const;
+    // Where everything sits at the widget's present size.
+    const TimelineGeometry& geometry() const { return m_geometry; }
     // The current-time line: shown only while the moment is within the day.
     std::optional<double> nowLine() const;
     bool isSwinging() const { return m_swing.isActive(); }
@@ -62,9 +53,6 @@ public:
     const TimelineDrag& drag() const { return m_drag; }
     // The planned entry picked out with the keyboard (-1 for none).
     qsizetype keyEntry() const { return m_keyEntry; }
-    // The badge of a planned entry (none for an overflow entry).
-    QRectF badgeOf(const TodoSegment& entry) const;
-    QRectF segmentBox(const PomodoroSegment& segment) const;
 
 Q_SIGNALS:
     // Todos placed by dropping, with their new positions, to be stored.
@@ -86,9 +74,6 @@ protected:
 private:
     void relayout();
     void plan();
-    // The work segment box under a point: its category and its place among
-    // that category's work segments.
-    std::optional<std::pair<QString, qsizetype>> workSegmentAt(const QPoint& point) const;
     // Ends a drag, storing an accepted drop.
     void finishDrag();
     // The work segments of a category, in the order of the day.
@@ -105,8 +90,7 @@ private:
     TimetableBlocks m_blocks;
     TodoList m_todos;
     ScheduleList m_schedules;
-    timeline::TimeRange m_range;
-    double m_pxPerMinute = 0;
+    TimelineGeometry m_geometry;
     PomodoroSegments m_segments;
     TodoSegments m_planned;
     TodoSegments m_actual;

@@ -1,5 +1,6 @@
 #include "ui/settings/SettingView.h"
 
+#include "core/common/CheckedNumber.h"
 #include "core/common/LanguageChoice.h"
 #include "core/common/SchemeChoice.h"
 #include "core/store/SettingsStore.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace hourbloom::ui {
 
@@ -29,12 +31,19 @@ Q_LOGGING_CATEGORY(lcSettingView, "hourbloom.ui.settings")
 
 namespace {
 
-const QStringList durations{QStringLiteral("durations")};
-const QStringList styleGroup{QStringLiteral("style")};
-
-QStringList field(const QStringList& group, const char* name)
+std::optional<double> typedNumber(const QString& text)
 {
-    return group + QStringList{QString::fromLatin1(name)};
+    return checked::real(QStringView(text), 0, Settings::maxDurationMinutes);
+}
+
+// Minutes typed into the work field; none when empty or not a whole number.
+std::optional<int> typedMinutes(const QString& text)
+{
+    const std::optional<double> value = typedNumber(text);
+    if (!value || *value != std::floor(*value)) {
+        return std::nullopt;
+    }
+    return int(*value);
 }
 
 // JSON indented by two spaces, as the page shows it.
@@ -53,9 +62,9 @@ QString prettyJson(const QJsonObject& object)
     return lines.join(u'\n').trimmed();
 }
 
-QString numberText(const QJsonValue& value)
+QString numberText(std::optional<double> value)
 {
-    return value.isDouble() ? QString::number(value.toDouble()) : QString();
+    return value ? QString::number(*value) : QString();
 }
 
 QString colorText(const QColor& color)
@@ -184,85 +193,84 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     column->addStretch();
 
     connect(m_work, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const int minutes = text.toInt(&ok);
         // An emptied field leaves the setting without a number.
-        const QJsonValue value = ok ? QJsonValue(minutes) : QJsonValue(QJsonValue::Null);
-        m_settings.setValue(field(durations, "workDuration"), value);
+        const std::optional<int> minutes = typedMinutes(text);
+        m_settings.set(&Settings::setWorkDuration, minutes);
         qCInfo(lcSettingView).noquote()
-            << "workDuration 更新为:" << (ok ? text : QStringLiteral("null"));
+            << "workDuration 更新为:" << (minutes ? text : QStringLiteral("null"));
     });
     connect(m_break, &QComboBox::activated, this, [this](int index) {
-        m_settings.setValue(field(durations, "breakDuration"), m_break->itemData(index).toInt());
+        m_settings.set(&Settings::setBreakDuration, m_break->itemData(index).toInt());
     });
-    connect(m_barLength, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_settings.setValue(field(styleGroup, "barLength"), text);
-    });
-    connect(m_redColor, &QPushButton::clicked, this,
-            [this] { openColorDialog(QStringLiteral("redBarColor")); });
-    connect(m_blueColor, &QPushButton::clicked, this,
-            [this] { openColorDialog(QStringLiteral("blueBarColor")); });
+    connect(m_barLength, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_settings.set(&Settings::setBarLength, text); });
+    connect(m_redColor, &QPushButton::clicked, this, [this] { openColorDialog(Bar::Red); });
+    connect(m_blueColor, &QPushButton::clicked, this, [this] { openColorDialog(Bar::Blue); });
     connect(m_resetDurations, &QPushButton::clicked, &m_settings, &SettingsStore::resetDurations);
     connect(m_resetStyle, &QPushButton::clicked, &m_settings, &SettingsStore::resetStyle);
     connect(m_desktopNotices, &QAbstractButton::toggled, this, [this](bool on) {
         if (on != m_settings.settings().desktopNotifications()) {
-            m_settings.setValue({QStringLiteral("desktopNotifications")}, on);
+            m_settings.set(&Settings::setDesktopNotifications, on);
         }
     });
     connect(m_language, &QComboBox::activated, this, [this](int index) {
-        m_settings.setValue({QStringLiteral("language")}, m_language->itemData(index).toString());
+        m_settings.set(&Settings::setLanguage, m_language->itemData(index).toString());
     });
     connect(m_scheme, &QComboBox::activated, this, [this](int index) {
-        m_settings.setValue({QStringLiteral("theme")}, m_scheme->itemData(index).toString());
+        m_settings.set(&Settings::setTheme, m_scheme->itemData(index).toString());
     });
-    connect(&m_settings, &SettingsStore::changed, this, &SettingView::refresh);
+    // The page shows the timer's fields and the general ones.
+    connect(&m_settings, &SettingsStore::timerChanged, this, &SettingView::refresh);
+    connect(&m_settings, &SettingsStore::generalChanged, this, &SettingView::refresh);
     refresh();
 }
 
 void SettingView::pickRedBarColor(const QColor& color)
 {
-    pickColor(QStringLiteral("redBarColor"), color);
+    pickColor(Bar::Red, color);
 }
 
 void SettingView::pickBlueBarColor(const QColor& color)
 {
-    pickColor(QStringLiteral("blueBarColor"), color);
+    pickColor(Bar::Blue, color);
 }
 
-void SettingView::pickColor(const QString& name, const QColor& color)
+void SettingView::pickColor(Bar bar, const QColor& color)
 {
     if (color.isValid()) {
-        m_settings.setValue(styleGroup + QStringList{name}, colorText(color));
+        m_settings.set(bar == Bar::Red ? &Settings::setRedBarColor : &Settings::setBlueBarColor,
+                       colorText(color));
     }
 }
 
-void SettingView::openColorDialog(const QString& name)
+void SettingView::openColorDialog(Bar bar)
 {
-    const QString current = m_settings.record()[QLatin1String("style")][name].toString();
+    const Settings settings = m_settings.settings();
+    const QString current = bar == Bar::Red ? settings.redBarColor() : settings.blueBarColor();
     const auto rgba = theme::resolveColor(current);
     const QColor picked = QColorDialog::getColor(rgba ? toQColor(*rgba) : QColor(), this, QString(),
                                                  QColorDialog::ShowAlphaChannel);
-    pickColor(name, picked);
+    pickColor(bar, picked);
 }
 
 void SettingView::refresh()
 {
-    const QJsonObject record = m_settings.record();
-    const QJsonObject durationValues = record.value(QLatin1String("durations")).toObject();
-    const QJsonObject styleValues = record.value(QLatin1String("style")).toObject();
-    const QString work = numberText(durationValues.value(QLatin1String("workDuration")));
-    const QString rest = numberText(durationValues.value(QLatin1String("breakDuration")));
-    if (!m_work->hasFocus() || m_work->text().toInt() != work.toInt()) {
+    const Settings settings = m_settings.settings();
+    const std::optional<double> workMinutes = settings.workDuration();
+    const std::optional<double> breakMinutes = settings.breakDuration();
+    const QString work = numberText(workMinutes);
+    const QString rest = numberText(breakMinutes);
+    if (!m_work->hasFocus() || typedNumber(m_work->text()) != workMinutes) {
         m_work->setText(work);
     }
-    m_break->setCurrentIndex(m_break->findData(rest.toInt()));
+    m_break->setCurrentIndex(m_break->findData(int(breakMinutes.value_or(-1))));
     {
         const QSignalBlocker quiet(m_desktopNotices);
-        m_desktopNotices->setChecked(m_settings.settings().desktopNotifications());
+        m_desktopNotices->setChecked(settings.desktopNotifications());
     }
-    m_language->setCurrentIndex(m_language->findData(m_settings.settings().language()));
-    m_scheme->setCurrentIndex(m_scheme->findData(m_settings.settings().theme()));
-    const QString barLength = styleValues.value(QLatin1String("barLength")).toString();
+    m_language->setCurrentIndex(m_language->findData(settings.language()));
+    m_scheme->setCurrentIndex(m_scheme->findData(settings.theme()));
+    const QString barLength = settings.barLength();
     if (m_barLength->text() != barLength) {
         m_barLength->setText(barLength);
     }
@@ -277,22 +285,22 @@ void SettingView::refresh()
                 .arg(cssColor(u"--color-background-dark"),
                      rgba ? cssColor(toQColor(*rgba)) : cssColor(u"--color-background")));
     };
-    swatch(m_redColor, styleValues.value(QLatin1String("redBarColor")).toString());
-    swatch(m_blueColor, styleValues.value(QLatin1String("blueBarColor")).toString());
+    swatch(m_redColor, settings.redBarColor());
+    swatch(m_blueColor, settings.blueBarColor());
 
     const auto line = [](const QString& label, const QString& value) {
         return QStringLiteral("<b>%1</b> %2<br>").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
     };
-    m_debug->setText(
-        line(tr("当前工作时长:"), work + tr(" 分钟")) +
-        line(tr("当前休息时长:"), rest + tr(" 分钟")) + line(tr("当前进度条长度:"), barLength) +
-        line(tr("红色条颜色:"), styleValues.value(QLatin1String("redBarColor")).toString()) +
-        line(tr("蓝色条颜色:"), styleValues.value(QLatin1String("blueBarColor")).toString()) +
-        QStringLiteral("<hr><b>%1</b><pre>%2</pre><b>%3</b><pre>%4</pre>")
-            .arg(tr("当前Durations对象（JSON）:").toHtmlEscaped(),
-                 prettyJson(durationValues).toHtmlEscaped(),
-                 tr("当前Style对象（JSON）:").toHtmlEscaped(),
-                 prettyJson(styleValues).toHtmlEscaped()));
+    m_debug->setText(line(tr("当前工作时长:"), work + tr(" 分钟")) +
+                     line(tr("当前休息时长:"), rest + tr(" 分钟")) +
+                     line(tr("当前进度条长度:"), barLength) +
+                     line(tr("红色条颜色:"), settings.redBarColor()) +
+                     line(tr("蓝色条颜色:"), settings.blueBarColor()) +
+                     QStringLiteral("<hr><b>%1</b><pre>%2</pre><b>%3</b><pre>%4</pre>")
+                         .arg(tr("当前Durations对象（JSON）:").toHtmlEscaped(),
+                              prettyJson(settings.durationsRecord()).toHtmlEscaped(),
+                              tr("当前Style对象（JSON）:").toHtmlEscaped(),
+                              prettyJson(settings.styleRecord()).toHtmlEscaped()));
 }
 
 } // namespace hourbloom::ui

@@ -39,9 +39,15 @@ public:
     void pickBlueBarColor(const QColor& color);
 
 private:
+    enum class Bar
+    {
+        Red,
+        Blue,
+    };
+
     void refresh();
-    void pickColor(const QString& field, const QColor& color);
-    void openColorDialog(const QString& field);
+    void pickColor(Bar bar, const QColor& color);
+    void openColorDialog(Bar bar);
 
     SettingsStore& m_settings;
     QLineEdit* m_work;

@@ -101,7 +101,7 @@ HelpView::HelpView(UpdateHost& updates, SettingsStore& settings, const Links& li
     row->addStretch(1);
     outer->addLayout(row);
     outer->addStretch(1);
-    connect(&m_settings, &SettingsStore::changed, this, &HelpView::onSettingsChanged);
+    connect(&m_settings, &SettingsStore::generalChanged, this, &HelpView::onSettingsChanged);
     refresh();
 }
 
@@ -158,7 +158,7 @@ QWidget* HelpView::buildCard(QWidget* parent)
     m_switch->setRailColors(themeColor(u"--color-blue-light"), themeColor(u"--color-red-light"));
     connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) {
         if (on != m_settings.settings().checkForUpdate()) {
-            m_settings.setValue({QStringLiteral("checkForUpdate")}, on);
+            m_settings.set(&Settings::setCheckForUpdate, on);
         }
     });
     versions->addWidget(m_switch);

@@ -108,13 +108,13 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     connect(m_rightHandle, &PanelResizer::moved, this, &HomeView::setRightWidth);
     connect(m_topHandle, &PanelResizer::moved, this, &HomeView::setTopHeight);
     // Sizes are stored once a drag ends, and so survive a restart.
-    const auto store = [this](const char* key) {
-        return [this, key](int value) { m_settings.setValue({QString::fromLatin1(key)}, value); };
+    const auto store = [this](void (Settings::*setter)(int)) {
+        return [this, setter](int value) { m_settings.set(setter, value); };
     };
-    connect(m_leftHandle, &PanelResizer::finished, this, store("leftWidth"));
-    connect(m_rightHandle, &PanelResizer::finished, this, store("rightWidth"));
-    connect(m_topHandle, &PanelResizer::finished, this, store("topHeight"));
-    connect(&m_settings, &SettingsStore::changed, this, &HomeView::applySettings);
+    connect(m_leftHandle, &PanelResizer::finished, this, store(&Settings::setLeftWidth));
+    connect(m_rightHandle, &PanelResizer::finished, this, store(&Settings::setRightWidth));
+    connect(m_topHandle, &PanelResizer::finished, this, store(&Settings::setTopHeight));
+    connect(&m_settings, &SettingsStore::layoutChanged, this, &HomeView::applySettings);
     applySettings();
 }
 
@@ -131,10 +131,10 @@ HomeView::~HomeView()
 void HomeView::applySettings()
 {
     const Settings settings = m_settings.settings();
-    const bool schedule = settings.showSchedule();
-    const bool today = settings.showToday();
-    const bool task = settings.showTask();
-    const bool activity = settings.showActivity();
+    const bool schedule = settings.showsPanel(Settings::Panel::Schedule);
+    const bool today = settings.showsPanel(Settings::Panel::Today);
+    const bool task = settings.showsPanel(Settings::Panel::Task);
+    const bool activity = settings.showsPanel(Settings::Panel::Activity);
     // Only what changes is shown or hidden: showing a widget early costs its
     // polish before the window is on screen.
     const auto show = [](QWidget* widget, bool shown) {

@@ -18,6 +18,7 @@
 #include "ui/shell/DraggablePanel.h"
 #include "ui/shell/HelpView.h"
 #include "ui/shell/HomeView.h"
+#include "ui/shell/MiniMode.h"
 #include "ui/shell/PageTab.h"
 #include "ui/shell/ViewButton.h"
 #include "ui/shell/WindowOperations.h"
@@ -32,14 +33,12 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace hourbloom::ui {
 
-Q_LOGGING_CATEGORY(lcMini, "hourbloom.ui.mini")
+Q_DECLARE_LOGGING_CATEGORY(lcMini)
 
 namespace {
 
@@ -48,22 +47,22 @@ struct ViewButtonEntry
     const char* key;
     const char16_t* icon;
     const char* tooltip;
-    const char* setting; // the view switch it flips; none for "ontop"
+    std::optional<Settings::Panel> panel; // the panel it shows and hides; none for "ontop"
 };
 
 constexpr ViewButtonEntry viewButtonEntries[] = {
     {"ontop", u"pin_24_regular", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "番茄时钟置顶"),
-     nullptr},
+     std::nullopt},
     {"pomodoro", u"timer_24_regular",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"), "showPomodoro"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换番茄钟视图"), Settings::Panel::Pomodoro},
     {"schedule", u"arrow_left_24_filled",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"), "showSchedule"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换日程视图"), Settings::Panel::Schedule},
     {"today", u"arrow_up_24_filled", QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换今日视图"),
-     "showToday"},
+     Settings::Panel::Today},
     {"task", u"arrow_down_24_filled",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"), "showTask"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换执行视图"), Settings::Panel::Task},
     {"activity", u"arrow_right_24_filled",
-     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"), "showActivity"},
+     QT_TRANSLATE_NOOP("hourbloom::ui::MainLayout", "切换活动视图"), Settings::Panel::Activity},
 };
 
 const ViewButtonEntry* entryFor(const QString& key)
@@ -74,11 +73,6 @@ const ViewButtonEntry* entryFor(const QString& key)
         }
     }
     return nullptr;
-}
-
-QString sizeText(QSize size)
-{
-    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
 } // namespace
@@ -100,12 +94,29 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     contentLayout->addWidget(m_pages);
     column->addWidget(m_content, 1);
 
-    m_miniArea = new QWidget(this);
-    auto* miniLayout = new QVBoxLayout(m_miniArea);
+    auto* miniArea = new QWidget(this);
+    auto* miniLayout = new QVBoxLayout(miniArea);
     miniLayout->setContentsMargins(0, 0, 0, 0);
     miniLayout->setAlignment(Qt::AlignCenter);
-    m_miniArea->hide();
-    column->addWidget(m_miniArea, 1);
+    miniArea->hide();
+    column->addWidget(miniArea, 1);
+    m_mini = new MiniMode(context, window, *m_onTop, *this, *miniArea);
+    connect(m_mini, &MiniMode::entering, this, [this] {
+        m_header->hide();
+        m_content->hide();
+        m_floating->hide();
+    });
+    connect(m_mini, &MiniMode::leaving, this, [this] {
+        m_header->show();
+        m_content->show();
+    });
+    connect(m_mini, &MiniMode::left, this, [this] {
+        refreshFloatingPanel();
+        m_floating->forgetPlace();
+        openPath(QStringLiteral("/"));
+    });
+    connect(m_mini, &MiniMode::settled, this, &MainLayout::windowModeSettled);
+    connect(m_mini, &MiniMode::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
 
     // Pages are built when first opened, so start-up pays only for the first one.
     m_pageFactories.insert(QStringLiteral("/"), [this] {
@@ -135,10 +146,10 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
 
     m_floatingView = new PomodoroView(context, false);
     m_floating = new DraggablePanel(m_floatingView, m_content);
-    connect(m_floatingView, &PomodoroView::reportSize, this, &MainLayout::onReportSize);
+    m_mini->trackPanel(*m_floatingView);
     connect(m_floatingView, &PomodoroView::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
 
-    connect(&context.settings(), &SettingsStore::changed, this, [this] {
+    connect(&context.settings(), &SettingsStore::layoutChanged, this, [this] {
         refreshViewButtons();
         refreshFloatingPanel();
     });
@@ -295,11 +306,10 @@ void MainLayout::refreshViewButtons()
     const bool timerActive = m_context.timer().isActive();
     for (ViewButton* button : std::as_const(m_viewButtons)) {
         const ViewButtonEntry* entry = entryFor(button->key());
-        if (!entry->setting) {
+        if (!entry->panel) {
             continue;
         }
-        const QLatin1String name(entry->setting);
-        button->setOn(settings.record().value(name).toBool(true));
+        button->setOn(settings.showsPanel(*entry->panel));
         button->setLightBackground(!flags.panelFlag(button->key()));
         button->setLooksDisabled(button->key() == u"pomodoro" && timerActive);
     }
@@ -307,7 +317,8 @@ void MainLayout::refreshViewButtons()
 
 void MainLayout::refreshFloatingPanel()
 {
-    const bool show = !m_miniMode && m_context.settings().settings().showPomodoro();
+    const bool show =
+        !isMiniMode() && m_context.settings().settings().showsPanel(Settings::Panel::Pomodoro);
     m_floating->setVisible(show);
 }
 
@@ -317,13 +328,13 @@ void MainLayout::onViewButton(const QString& key)
     if (!entry) {
         return;
     }
-    if (!entry->setting) {
+    if (!entry->panel) {
         enterMiniMode();
         return;
     }
-    const QString name = QString::fromLatin1(entry->setting);
-    const bool on = m_context.settings().record().value(name).toBool(true);
-    m_context.settings().setValue({name}, !on);
+    SettingsStore& settings = m_context.settings();
+    settings.set(&Settings::setPanelShown, *entry->panel,
+                 !settings.settings().showsPanel(*entry->panel));
 }
 
 void MainLayout::runShortcut(shortcuts::Action action)
@@ -344,7 +355,7 @@ void MainLayout::runShortcut(shortcuts::Action action)
     case Action::PreviousDay:
     case Action::NextDay:
     case Action::Today:
-        if (home && !m_miniMode) {
+        if (home && !isMiniMode()) {
             TodayHeader& header = home->header();
             if (action == Action::PreviousDay) {
                 header.previousButton().click();
@@ -357,13 +368,13 @@ void MainLayout::runShortcut(shortcuts::Action action)
         return;
     case Action::NewTodo:
     case Action::NewAppointment:
-        if (home && !m_miniMode) {
+        if (home && !isMiniMode()) {
             ActivityButtons& sheet = home->activityView().buttons();
             Q_EMIT(action == Action::NewTodo ? sheet.addTodo() : sheet.addAppointment());
         }
         return;
     case Action::Search:
-        if (!m_miniMode) {
+        if (!isMiniMode()) {
             openPath(QStringLiteral("/search"));
             if (auto* search = qobject_cast<SearchView*>(currentPage())) {
                 search->focusField();
@@ -383,7 +394,7 @@ void MainLayout::runShortcut(shortcuts::Action action)
         onViewButton(QStringLiteral("activity"));
         return;
     case Action::MiniMode:
-        m_miniMode ? exitMiniMode() : enterMiniMode();
+        isMiniMode() ? exitMiniMode() : enterMiniMode();
         return;
     case Action::AlwaysOnTop:
         m_onTop->toggleAlwaysOnTop();
@@ -395,145 +406,27 @@ void MainLayout::toggleShowPomoSeq()
 {
     m_showPomoSeq = !m_showPomoSeq;
     m_floatingView->setShowPomoSeq(m_showPomoSeq);
-    if (m_miniView) {
-        m_miniView->setShowPomoSeq(m_showPomoSeq);
-    }
+    m_mini->setShowPomoSeq(m_showPomoSeq);
 }
 
-void MainLayout::onReportSize(QSize size)
+bool MainLayout::isMiniMode() const
 {
-    m_reportedSize = size;
-    if (!m_miniMode || !m_onTop->isAlwaysOnTop() || sender() != m_miniView) {
-        return;
-    }
-    // In mini mode the window follows the panel.
-    const double factor = miniFactor();
-    const QSize target(qRound(size.width() * factor), qRound(size.height() * factor));
-    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window update to: ") + sizeText(target);
-    if (!m_window.setSize(target)) {
-        qCWarning(lcMini) << "[mini] Failed to set pomoSeq";
-    }
-}
-
-double MainLayout::miniFactor() const
-{
-    return m_context.settings().settings().miniModeRefactor();
+    return m_mini->isActive();
 }
 
 void MainLayout::enterMiniMode()
 {
-    if (m_miniMode) {
-        return;
-    }
-    m_miniMode = true;
-    m_header->hide();
-    m_content->hide();
-    m_floating->hide();
-    m_miniView = new PomodoroView(m_context, true, m_miniArea);
-    m_miniView->setShowPomoSeq(m_showPomoSeq);
-    connect(m_miniView, &PomodoroView::reportSize, this, &MainLayout::onReportSize);
-    connect(m_miniView, &PomodoroView::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
-    connect(m_miniView, &PomodoroView::exitMiniMode, this, &MainLayout::exitMiniMode);
-    connect(m_miniView, &PomodoroView::dragWindowRequested, this,
-            [this] { m_window.startDragging(); });
-    m_miniArea->layout()->addWidget(m_miniView);
-    m_miniArea->show();
-    // Let the screen catch up before the window changes.
-    QTimer::singleShot(0, this, &MainLayout::runWindowSwitch);
+    m_mini->enter();
 }
 
 void MainLayout::exitMiniMode()
 {
-    if (!m_miniMode) {
-        return;
-    }
-    QTimer::singleShot(0, this, &MainLayout::runWindowSwitch);
+    m_mini->exit();
 }
 
-void MainLayout::runWindowSwitch()
+PomodoroView* MainLayout::miniView() const
 {
-    if (!m_onTop->toggleAlwaysOnTop()) {
-        Q_EMIT windowModeSettled();
-        return;
-    }
-    QTimer::singleShot(0, this, [this] {
-        if (m_onTop->isAlwaysOnTop()) {
-            finishEntering();
-        } else {
-            finishLeaving();
-        }
-    });
-}
-
-void MainLayout::finishEntering()
-{
-    const double factor = miniFactor();
-    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Entering mini mode...Set ") +
-                                    QString::number(factor);
-    // A panel that never reported (hidden since start) is sized as the panel's default.
-    const QSize reported =
-        m_reportedSize.isEmpty() ? QSize(PomodoroView::reportedWidth, 140) : m_reportedSize;
-    const QSize target(qRound(reported.width() * factor), qRound(reported.height() * factor));
-    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized ori: ") + sizeText(reported);
-    qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized factor: ") + sizeText(target);
-    if (!m_window.setDecorations(false) || !m_window.setSize(target)) {
-        qCWarning(lcMini) << "[mini] Failed to set window properties for mini mode:"
-                          << "the window refused";
-        Q_EMIT windowModeSettled();
-        return;
-    }
-    QTimer::singleShot(50, this, [this, target] {
-        calibrate(target);
-        if (!m_window.setPosition(miniWindowPosition)) {
-            qCWarning(lcMini) << "[mini] Failed to set window properties for mini mode:"
-                              << "the window refused";
-        }
-        Q_EMIT windowModeSettled();
-    });
-}
-
-void MainLayout::calibrate(QSize target)
-{
-    const int measured = width();
-    if (measured <= 0 || target.width() <= 0) {
-        qCWarning(lcMini) << "[mini] Container Ref not found!";
-        return;
-    }
-    const double factor = double(target.width()) / measured;
-    if (factor == 1.0) {
-        return;
-    }
-    // Rounded up to two decimals; the small epsilon keeps 1.08 from becoming 1.09.
-    const double rounded = std::ceil(factor * 100.0 - 1e-9) / 100.0;
-    if (rounded > 0) {
-        m_context.settings().setValue({QStringLiteral("miniModeRefactor")}, rounded);
-    }
-}
-
-void MainLayout::finishLeaving()
-{
-    m_miniMode = false;
-    qCInfo(lcMini) << "[mini] Exiting mini mode...";
-    if (m_miniView) {
-        m_miniView->deleteLater();
-        m_miniView = nullptr;
-    }
-    m_miniArea->hide();
-    m_header->show();
-    m_content->show();
-    const double factor = miniFactor();
-    const QSize restored(qRound(restoredWindowSize.width() * factor),
-                         qRound(restoredWindowSize.height() * factor));
-    if (m_window.setDecorations(true) && m_window.setSize(restored) && m_window.center()) {
-        qCInfo(lcMini) << "[mini] Window properties restored from mini mode.";
-    } else {
-        qCWarning(lcMini) << "Failed to restore window properties:"
-                          << "the window refused";
-    }
-    refreshFloatingPanel();
-    m_floating->forgetPlace();
-    openPath(QStringLiteral("/"));
-    Q_EMIT windowModeSettled();
+    return m_mini->view();
 }
 
 void MainLayout::paintEvent(QPaintEvent*)

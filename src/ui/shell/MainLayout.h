@@ -19,21 +19,20 @@ namespace hourbloom::ui {
 
 class AlwaysOnTopControl;
 class DraggablePanel;
+class MiniMode;
 class PomodoroView;
 class ViewButton;
 class WindowOperations;
 
 // The frame of every page: the header with the page menu and the view
-// buttons, the page of the current path, the floating timer panel, and the
-// mini mode that shrinks the window to the timer alone.
+// buttons, the page of the current path and the floating timer panel; it
+// gives way to `MiniMode`, which shrinks the window to the timer alone.
 class MainLayout final : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int headerHeight = 30;
-    static constexpr QPoint miniWindowPosition{400, 400};
-    static constexpr QSize restoredWindowSize{950, 600};
 
     MainLayout(AppContext& context, WindowOperations& window, QWidget* parent = nullptr);
     ~MainLayout() override;
@@ -46,7 +45,7 @@ public:
     const QString& currentPath() const { return m_currentPath; }
     QWidget* currentPage() const;
 
-    bool isMiniMode() const { return m_miniMode; }
+    bool isMiniMode() const;
     void enterMiniMode();
     void exitMiniMode();
     bool showPomoSeq() const { return m_showPomoSeq; }
@@ -57,9 +56,8 @@ public:
     QPushButton* menuEntry(const QString& path) const { return m_menuEntries.value(path); }
     DraggablePanel& floatingPanel() const { return *m_floating; }
     PomodoroView& floatingView() const { return *m_floatingView; }
-    PomodoroView* miniView() const { return m_miniView; }
+    PomodoroView* miniView() const;
     QWidget& contentArea() const { return *m_content; }
-    QSize lastReportedSize() const { return m_reportedSize; }
 
 Q_SIGNALS:
     void pathChanged(const QString& path);
@@ -78,12 +76,6 @@ private:
     void refreshViewButtons();
     void refreshFloatingPanel();
     void onViewButton(const QString& key);
-    void onReportSize(QSize size);
-    void runWindowSwitch();
-    void finishEntering();
-    void calibrate(QSize target);
-    void finishLeaving();
-    double miniFactor() const;
 
     AppContext& m_context;
     WindowOperations& m_window;
@@ -91,19 +83,16 @@ private:
     QWidget* m_header = nullptr;
     QWidget* m_content = nullptr;
     QStackedWidget* m_pages = nullptr;
-    QWidget* m_miniArea = nullptr;
+    MiniMode* m_mini = nullptr;
     DraggablePanel* m_floating = nullptr;
     PomodoroView* m_floatingView = nullptr;
-    PomodoroView* m_miniView = nullptr;
     QHash<QString, std::function<QWidget*()>> m_pageFactories;
     ReviewChartFactory m_reviewCharts;
     QHash<QString, QWidget*> m_pagesByPath;
     QHash<QString, QPushButton*> m_menuEntries;
     QHash<QString, ViewButton*> m_viewButtons;
     QString m_currentPath;
-    bool m_miniMode = false;
     bool m_showPomoSeq = false;
-    QSize m_reportedSize;
 };
 
 } // namespace hourbloom::ui

@@ -142,7 +142,7 @@ PomodoroSequence::PomodoroSequence(AppContext& context, QWidget* parent)
     });
     connect(&runner, &SequenceRunner::stepChanged, this,
             [this](qsizetype step) { m_progress->setCurrent(step); });
-    connect(&context.settings(), &SettingsStore::changed, this, [this] {
+    connect(&context.settings(), &SettingsStore::timerChanged, this, [this] {
         if (!m_duration->hasFocus()) {
             showDuration();
         }
@@ -236,8 +236,7 @@ void PomodoroSequence::confirmDuration()
         box.addButton(tr("取消"), QMessageBox::RejectRole);
         box.exec();
         if (box.clickedButton() == yes) {
-            m_context.settings().setValue(
-                {QStringLiteral("durations"), QStringLiteral("workDuration")}, *minutes);
+            m_context.settings().set(&Settings::setWorkDuration, *minutes);
             qCInfo(lcSequence) << "Pomodoro duration confirmed:" << *minutes;
         } else {
             showDuration();
@@ -253,8 +252,7 @@ void PomodoroSequence::leaveDuration()
         return; // Enter decided already
     }
     if (const std::optional<int> minutes = typedMinutes(m_duration->text().trimmed())) {
-        m_context.settings().setValue({QStringLiteral("durations"), QStringLiteral("workDuration")},
-                                      *minutes);
+        m_context.settings().set(&Settings::setWorkDuration, *minutes);
         qCInfo(lcSequence) << "Pomodoro duration restored:" << *minutes;
     } else {
         showDuration();
@@ -295,7 +293,7 @@ void PomodoroSequence::openTrackMenu()
 
 void PomodoroSequence::chooseTrack(const QString& track)
 {
-    m_context.settings().setValue({QStringLiteral("whiteNoiseSoundTrack")}, track);
+    m_context.settings().set(&Settings::setWhiteNoiseSoundTrack, track);
     if (m_context.sequenceRunner().isRunning()) {
         // The new track plays at once, when the noise is on.
         m_context.sounds().stopWhiteNoise();

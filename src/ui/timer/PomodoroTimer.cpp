@@ -92,7 +92,7 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
             [this] { m_menu->popUpAbove(*m_breakLengthButton); });
     connect(m_menu, &ChoiceMenu::chosen, this, &PomodoroTimer::chooseBreakLength);
     connect(&timer, &TimerEngine::changed, this, &PomodoroTimer::refresh);
-    connect(&context.settings(), &SettingsStore::changed, this, &PomodoroTimer::refresh);
+    connect(&context.settings(), &SettingsStore::timerChanged, this, &PomodoroTimer::refresh);
     refresh();
 }
 
