@@ -220,10 +220,7 @@ private Q_SLOTS:
         TimeBlocks& timeline = view.timetableView().timeline();
         QCOMPARE(timeline.planned().size(), 1);
         const TodoSegment& entry = timeline.planned()[0];
-        const QPoint centre =
-            timeline.boxOf(TimeBlocks::plannedLeft, TimeBlocks::columnWidth, entry.start, entry.end)
-                .center()
-                .toPoint();
+        const QPoint centre = timeline.geometry().plannedBox(entry).center().toPoint();
         hover(timeline, centre);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(!QToolTip::text().contains(u"<img"), qPrintable(QToolTip::text()));
