@@ -1,6 +1,7 @@
 # One place for warnings and Qt strictness; every target links hourbloom_options.
 add_library(hourbloom_options INTERFACE)
-target_compile_options(hourbloom_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+target_compile_options(hourbloom_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual>)
 option(HOURBLOOM_WERROR "Treat warnings as errors" OFF)
 if(HOURBLOOM_WERROR OR DEFINED ENV{CI})
   target_compile_options(hourbloom_options INTERFACE -Werror)

@@ -12,12 +12,23 @@ class TestDesktopNotifier final : public QObject
 private Q_SLOTS:
     void withoutAServiceItLogsOnce()
     {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) {
+                    logged.append(text);
+                }
+            });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         DbusNotifier notifier;
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("notifications are not shown")));
         notifier.notify(QStringLiteral("番茄钟结束"), QStringLiteral("休息一下吧。"));
         notifier.notify(QStringLiteral("休息结束"), QStringLiteral("准备开始下一个番茄钟吧。"));
+        QTRY_VERIFY(!logged.isEmpty());
         QTest::qWait(200); // an answer that comes later is not logged again
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains(QStringLiteral("notifications are not shown")),
+                 qPrintable(logged.first()));
     }
 };
 

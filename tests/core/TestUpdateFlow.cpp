@@ -75,10 +75,14 @@ private Q_SLOTS:
         f.host.check.update = FakeUpdateHost::update(QStringLiteral("0.4.0"));
         f.flow->start();
         QTRY_COMPARE(f.host.releaseReads, 1);
-        QTest::qWait(20);
+        // The outcome ends the flow: a notice at once, or a dialog after the check.
+        if (shown == u"dialog") {
+            QTRY_COMPARE(f.dialogs.size(), 1);
+        } else {
+            QTRY_VERIFY(!f.notices.isEmpty());
+        }
         QCOMPARE(f.host.checks, serviceChecks);
         if (shown == u"dialog") {
-            QCOMPARE(f.dialogs.size(), 1);
             QCOMPARE(f.dialogs.first().title, QStringLiteral("发现新版本"));
             QVERIFY(f.notices.isEmpty());
         } else {
@@ -131,20 +135,18 @@ private Q_SLOTS:
     {
         Flow f(false);
         f.host.release = {QStringLiteral("v0.3.2"), {}};
+        // The release is read as the flow starts or the setting changes, or never.
         f.flow->start();
-        QTest::qWait(20);
         QCOMPARE(f.host.releaseReads, 0);
         f.settings().set(&Settings::setCheckForUpdate, true);
         QTRY_COMPARE(f.host.releaseReads, 1);
         // Another change that leaves it on does not check again.
         f.settings().set(&Settings::setLanguage, QStringLiteral("en"));
-        QTest::qWait(20);
         QCOMPARE(f.host.releaseReads, 1);
 
         Flow outside;
         outside.host.isAvailable = false;
         outside.flow->start();
-        QTest::qWait(20);
         QCOMPARE(outside.host.releaseReads, 0);
     }
 

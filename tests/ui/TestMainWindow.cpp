@@ -117,8 +117,7 @@ private Q_SLOTS:
         QSignalSpy painted(&window, &ui::MainWindow::firstFramePainted);
         window.show();
         QVERIFY(painted.wait(5000) || painted.size() == 1);
-        window.update();
-        QTest::qWait(20);
+        window.repaint();            // a second frame, painted at once
         QCOMPARE(painted.size(), 1); // only the first frame is announced
     }
 

@@ -53,8 +53,8 @@ private Q_SLOTS:
 
     void withTheCheckOffNothingIsAsked()
     {
+        // The page asks as it is shown, or not at all.
         Help h(false);
-        QTest::qWait(20);
         QCOMPARE(h.host.releaseReads, 0);
         QCOMPARE(h.page->localTag().text(), QStringLiteral("本地版本：v0.3.2"));
         QCOMPARE(h.page->latestTag().text(), QStringLiteral("🚫获取失败"));
@@ -101,7 +101,6 @@ private Q_SLOTS:
         h.page->checkSwitch().setFocus();
         QTest::keyClick(&h.page->checkSwitch(), Qt::Key_Space);
         QVERIFY(!h.settings().settings().checkForUpdate());
-        QTest::qWait(20);
         QCOMPARE(h.host.releaseReads, 1);
         QCOMPARE(h.page->latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
     }
