@@ -149,7 +149,7 @@ private Q_SLOTS:
             // Enough that a copy of the store does not fit into 64 KiB.
             QVERIFY(store->set(QStringLiteral("bulk"), QString(300'000, u't')));
             for (int day = 1; day <= autobackup::keptDaily; ++day) {
-                clock.advanceMs(-24 * 3600 * 1000);
+                clock.setNowMs(clock.nowMs() - 24 * 3600 * 1000);
                 QVERIFY(autobackup::backupNow(path, backups, clock));
             }
             clock.setNowMs(1'765'800'000'000);

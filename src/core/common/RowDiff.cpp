@@ -86,7 +86,8 @@ std::optional<QList<Step>> steps(const QList<qint64>& before, const QList<qint64
             target.append(id);
         }
     }
-    if (current != target) {
+    // Not QList's ==: Qt 6.4 hands memcmp the null data of an empty list.
+    if (!std::ranges::equal(current, target)) {
         QHash<qint64, int> targetRows;
         targetRows.reserve(target.size());
         for (int row = 0; row < target.size(); ++row) {
