@@ -117,6 +117,10 @@ private:
     Activity* activity(qint64 id);
     Todo* todo(qint64 id);
     Schedule* schedule(qint64 id);
+    // The same, saying in the log when it is not there.
+    Todo* foundTodo(qint64 id);
+    Schedule* foundSchedule(qint64 id);
+    Activity* sourceOf(const RecordField<qint64>& activityId);
     qint64 viewedDay() const;
     Todo makeTodoFromActivity(const Activity& activity);
     Schedule makeScheduleFromActivity(const Activity& activity);

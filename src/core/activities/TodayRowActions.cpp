@@ -23,6 +23,34 @@ QString idText(const RecordField<qint64>& id)
 
 } // namespace
 
+Todo* ActivityOperations::foundTodo(qint64 id)
+{
+    Todo* t = todo(id);
+    if (!t) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(id);
+    }
+    return t;
+}
+
+Schedule* ActivityOperations::foundSchedule(qint64 id)
+{
+    Schedule* s = schedule(id);
+    if (!s) {
+        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 schedule").arg(id);
+    }
+    return s;
+}
+
+Activity* ActivityOperations::sourceOf(const RecordField<qint64>& activityId)
+{
+    Activity* a = activityId.has() ? activity(*activityId) : nullptr;
+    if (!a) {
+        qCWarning(lcActivities).noquote()
+            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(activityId));
+    }
+    return a;
+}
+
 template <typename Row>
 void ActivityOperations::tick(Row* row, bool done, RecordChanges& rows, ListsDelta& changed)
 {
@@ -78,10 +106,8 @@ void ActivityOperations::cancelRow(Row* row, RecordChanges& rows, ListsDelta& ch
     }
     row->status.set(ActivityStatus::Cancelled);
     rows.update(row->id.optional());
-    Activity* a = row->activityId.has() ? activity(*row->activityId) : nullptr;
+    Activity* a = sourceOf(row->activityId);
     if (!a) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(row->activityId));
         return;
     }
     a->status.set(ActivityStatus::Cancelled);
@@ -135,10 +161,8 @@ template <typename Row> ListsDelta ActivityOperations::repeatFromRow(const Row* 
     if (!row) {
         return changed;
     }
-    const Activity* source = row->activityId.has() ? activity(*row->activityId) : nullptr;
+    const Activity* source = sourceOf(row->activityId);
     if (!source) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(row->activityId));
         return changed;
     }
     // Straight into the sheet, tags kept, and no schedule row for an appointment.
@@ -230,18 +254,14 @@ ListsDelta ActivityOperations::placeTodos(const QList<std::pair<qint64, qint64>>
 ListsDelta ActivityOperations::editScheduleTitle(qint64 scheduleId, const QString& title)
 {
     ListsDelta changed;
-    Schedule* s = schedule(scheduleId);
+    Schedule* s = foundSchedule(scheduleId);
     if (!s) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
         return changed;
     }
     s->activityTitle.set(title);
     changed.schedules.update(scheduleId);
-    Activity* a = s->activityId.has() ? activity(*s->activityId) : nullptr;
+    Activity* a = sourceOf(s->activityId);
     if (!a) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 activityId 为 %1 的 activity").arg(idText(s->activityId));
         return changed;
     }
     a->title.set(title);
@@ -258,9 +278,8 @@ ListsDelta ActivityOperations::editScheduleTitle(qint64 scheduleId, const QStrin
 ListsDelta ActivityOperations::editTodoTitle(qint64 todoId, const QString& title)
 {
     ListsDelta changed;
-    Todo* t = todo(todoId);
+    Todo* t = foundTodo(todoId);
     if (!t) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
         return changed;
     }
     t->activityTitle.set(title);
@@ -278,9 +297,8 @@ ListsDelta ActivityOperations::editTodoTitle(qint64 todoId, const QString& title
 ListsDelta ActivityOperations::editTodoStart(qint64 todoId, const QString& time)
 {
     ListsDelta changed;
-    Todo* t = todo(todoId);
+    Todo* t = foundTodo(todoId);
     if (!t) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
         return changed;
     }
     if (const auto start = dates::timeStringToTimestamp(time, viewedDay())) {
@@ -306,9 +324,8 @@ void ActivityOperations::editDone(Row* row, const QString& time, RecordChanges& 
 ListsDelta ActivityOperations::editTodoDone(qint64 todoId, const QString& time)
 {
     ListsDelta changed;
-    Todo* t = todo(todoId);
+    Todo* t = foundTodo(todoId);
     if (!t) {
-        qCWarning(lcActivities).noquote() << QStringLiteral("未找到 id 为 %1 的 todo").arg(todoId);
         return changed;
     }
     editDone(t, time, changed.todos);
@@ -318,10 +335,8 @@ ListsDelta ActivityOperations::editTodoDone(qint64 todoId, const QString& time)
 ListsDelta ActivityOperations::editScheduleDone(qint64 scheduleId, const QString& time)
 {
     ListsDelta changed;
-    Schedule* s = schedule(scheduleId);
+    Schedule* s = foundSchedule(scheduleId);
     if (!s) {
-        qCWarning(lcActivities).noquote()
-            << QStringLiteral("未找到 id 为 %1 的 schedule").arg(scheduleId);
         return changed;
     }
     editDone(s, time, changed.schedules);
