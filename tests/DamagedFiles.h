@@ -14,6 +14,32 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+// Files this process writes may grow to `bytes` while it lives, as on a disk
+// with that much room left: a write past it fails (EFBIG) instead of landing.
+class FileSizeLimit final
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
 namespace damaged {
 
 constexpr qint64 pageSize = 4096;
@@ -32,28 +58,9 @@ inline QByteArray hashOf(const QString& path)
 
 // While it lives, no file of this process grows: every write past a file's
 // end fails, as on a full disk (for root too, unlike permissions).
-class FullDisk final
+struct FullDisk final
 {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = m_before;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
+    const FileSizeLimit limit{0};
 };
 
 inline QByteArray bytesOf(const QString& path)

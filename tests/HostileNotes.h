@@ -14,18 +14,10 @@ struct HostileNote
     QString text;
 };
 
-inline QList<HostileNote> hostileNotes(int scale = 1)
+// Line `i` of a long diary: every kind of line the task panel draws, in turn.
+inline QString diaryLine(int i)
 {
-    const int columns = 5000 / scale;
-    const QString table = u'|' + QStringLiteral("c|").repeated(columns) + u'\n' + u'|' +
-                          QStringLiteral("-|").repeated(columns) + u'\n' + u'|' +
-                          QStringLiteral("1|").repeated(columns);
-    QString tasks;
-    for (int i = 0; i < 20'000 / scale; ++i) {
-        tasks += QStringLiteral("- [ ] task %1\n").arg(i);
-    }
-    // A diary of every kind of line the panel draws.
-    const QStringList kinds{
+    static const QStringList kinds{
         QStringLiteral("## 第 %1 节"),
         QStringLiteral(
             "今天读完 **第三节**，==关键结论== 在 `softmax(QK^T)` 里，见 https://example.org"),
@@ -38,10 +30,23 @@ inline QList<HostileNote> hostileNotes(int scale = 1)
         QStringLiteral("| A%1 | 1 |"),
         QString(),
     };
+    const QString& line = kinds[i % kinds.size()];
+    return line.contains(u"%1") ? line.arg(i) : line;
+}
+
+inline QList<HostileNote> hostileNotes(int scale = 1)
+{
+    const int columns = 5000 / scale;
+    const QString table = u'|' + QStringLiteral("c|").repeated(columns) + u'\n' + u'|' +
+                          QStringLiteral("-|").repeated(columns) + u'\n' + u'|' +
+                          QStringLiteral("1|").repeated(columns);
+    QString tasks;
+    for (int i = 0; i < 20'000 / scale; ++i) {
+        tasks += QStringLiteral("- [ ] task %1\n").arg(i);
+    }
     QString diary;
     for (int i = 0; diary.size() < (1 << 20) / scale; ++i) {
-        const QString& line = kinds[i % kinds.size()];
-        diary += (line.contains(u"%1") ? line.arg(i) : line) + u'\n';
+        diary += diaryLine(i) + u'\n';
     }
     return {
         {"lists", "10,000 nested list markers",

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QString>
 #include <QtGlobal>
 #include <ctime>
 
@@ -32,3 +34,12 @@ private:
     bool m_hadZone;
     QByteArray m_previous;
 };
+
+// The instant an ISO 8601 text names, in ms since the epoch (a text without
+// an offset is read in the machine's zone).
+inline qint64 at(const char* iso)
+{
+    const QDateTime time = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+    Q_ASSERT(time.isValid());
+    return time.toMSecsSinceEpoch();
+}

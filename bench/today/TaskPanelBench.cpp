@@ -2,6 +2,7 @@
 // switch of the selected record with a typical one, until the panel is painted.
 
 #include "EmbeddedResources.h"
+#include "HostileNotes.h"
 #include "PageBench.h"
 #include "Timing.h"
 #include "core/common/Clock.h"
@@ -21,26 +22,12 @@ using namespace benchtiming;
 
 namespace {
 
-// A diary entry of every kind the panel draws, repeated to `lines` lines.
+// A diary of `lines` lines.
 QString diary(int lines)
 {
-    const QStringList kinds{
-        QStringLiteral("## 第 %1 节"),
-        QStringLiteral(
-            "今天读完 **第三节**，==关键结论== 在 `softmax(QK^T)` 里，见 https://example.org"),
-        QStringLiteral("- [x] 读摘要 %1"),
-        QStringLiteral("- [ ] 整理笔记，~~旧的想法~~"),
-        QStringLiteral("1. 第一条 %1"),
-        QStringLiteral("> 注意力就是一切"),
-        QStringLiteral("| 模型 | 分数 |"),
-        QStringLiteral("|---|---|"),
-        QStringLiteral("| A%1 | 1 |"),
-        QString(),
-    };
     QStringList text;
     for (int i = 0; i < lines; ++i) {
-        const QString line = kinds[i % kinds.size()];
-        text.append(line.contains(u"%1") ? line.arg(i) : line);
+        text.append(diaryLine(i));
     }
     return text.join(u'\n');
 }

@@ -2,6 +2,7 @@
 
 // Faults the store's tests inject at one step of a store's work.
 
+#include "DamagedFiles.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/SqliteDatabase.h"
 
@@ -59,29 +60,3 @@ inline void damageTable(const QString& path, const char* table)
     QVERIFY(file.seek((root - 1) * pageSize));
     QVERIFY(file.write(QByteArray(1, '\0')) == 1);
 }
-
-// Files this process writes may grow to `bytes` while it lives, as on a disk
-// with that much room left: a write past it fails (EFBIG) instead of landing.
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
-};

@@ -13,11 +13,6 @@ using namespace hourbloom;
 
 namespace {
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 // The three lists with their operations, on a hand-moved clock.
 struct Sheet : StoreFixture
 {

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TimeZone.h"
 #include "core/common/Clock.h"
 #include "core/store/AutoBackup.h"
 #include "core/store/KeyValueStore.h"
@@ -10,11 +11,6 @@ using namespace hourbloom;
 namespace {
 
 constexpr qint64 dayMs = 24 * 3600 * 1000;
-
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
 
 } // namespace
 

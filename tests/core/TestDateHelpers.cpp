@@ -6,17 +6,6 @@
 
 using namespace hourbloom;
 
-namespace {
-
-qint64 at(const char* iso)
-{
-    const QDateTime time = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    Q_ASSERT(time.isValid());
-    return time.toMSecsSinceEpoch();
-}
-
-} // namespace
-
 class TestDateHelpers final : public QObject
 {
     Q_OBJECT

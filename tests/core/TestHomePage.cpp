@@ -13,11 +13,6 @@ using namespace hourbloom;
 
 namespace {
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 struct Home
 {
     ContextFixture fixture;

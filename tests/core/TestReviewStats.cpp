@@ -10,11 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 at(const char* isoDateTime)
-{
-    return QDateTime::fromString(QString::fromLatin1(isoDateTime), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 Todo todo(const char* when, const char* type, QList<qint64> estimate, QList<qint64> real,
           ActivityStatus status, qint64 activityId = 0)
 {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -48,6 +49,22 @@ bool note(const char* path)
 template <typename F> F next(const char* name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// Calls the C library's `name` with `args`, or fails as for a file without
+// permission when `path` is refused.
+template <typename Real, typename... Args>
+std::invoke_result_t<Real, Args...> unlessRefused(const char* name, const char* path, Args... args)
+{
+    if (!note(path)) {
+        errno = EACCES;
+        if constexpr (std::is_pointer_v<std::invoke_result_t<Real, Args...>>) {
+            return nullptr;
+        } else {
+            return -1;
+        }
+    }
+    return next<Real>(name)(args...);
 }
 
 mode_t modeOf(int flags, va_list args)
@@ -96,12 +113,7 @@ int open64(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if (!note(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    return real(path, flags, mode);
+    return unlessRefused<int (*)(const char*, int, ...)>("open64", path, path, flags, mode);
 }
 
 int openat64(int dir, const char* path, int flags, ...)
@@ -110,22 +122,13 @@ int openat64(int dir, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if (!note(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
-    return real(dir, path, flags, mode);
+    return unlessRefused<int (*)(int, const char*, int, ...)>("openat64", path, dir, path, flags,
+                                                              mode);
 }
 
 FILE* fopen64(const char* path, const char* mode)
 {
-    if (!note(path)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
-    return real(path, mode);
+    return unlessRefused<FILE* (*)(const char*, const char*)>("fopen64", path, path, mode);
 }
 
 // Where the headers do not already name these the 64-bit ones.
@@ -136,12 +139,7 @@ int open(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if (!note(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    static const auto real = next<int (*)(const char*, int, ...)>("open");
-    return real(path, flags, mode);
+    return unlessRefused<int (*)(const char*, int, ...)>("open", path, path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...)
@@ -150,22 +148,13 @@ int openat(int dir, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if (!note(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
-    return real(dir, path, flags, mode);
+    return unlessRefused<int (*)(int, const char*, int, ...)>("openat", path, dir, path, flags,
+                                                              mode);
 }
 
 FILE* fopen(const char* path, const char* mode)
 {
-    if (!note(path)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-    return real(path, mode);
+    return unlessRefused<FILE* (*)(const char*, const char*)>("fopen", path, path, mode);
 }
 #endif
 }

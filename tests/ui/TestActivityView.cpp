@@ -35,11 +35,6 @@ using namespace hourbloom::ui;
 
 namespace {
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 // The home page with a wide sheet, on a day in Berlin.
 struct Sheet
 {

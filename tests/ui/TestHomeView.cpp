@@ -35,11 +35,6 @@ using namespace hourbloom::ui;
 
 namespace {
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 using Column = TodayTableModel::Column;
 
 // The home page in a window of its own, on a day in Berlin.

@@ -16,11 +16,6 @@ using namespace hourbloom::ui;
 
 namespace {
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 // What a model told its views, counted.
 struct Told
 {

@@ -3,9 +3,9 @@
 #include "FileOpenLog.h"
 #include "TestMain.h"
 #include "TimeZone.h"
-#include "core/review/SearchIndex.h"
 #include "core/activities/ActivityOperations.h"
 #include "core/activities/NewActivities.h"
+#include "core/review/SearchIndex.h"
 #include "core/shell/HomePage.h"
 #include "core/today/TaskService.h"
 #include "ui/activities/ManagedTagChip.h"
@@ -31,11 +31,6 @@ using namespace hourbloom;
 using namespace hourbloom::ui;
 
 namespace {
-
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
 
 // A picture in a folder of its own, which is also the working folder, so a
 // relative address would find it too.

@@ -32,11 +32,6 @@ private:
     QWidget* m_widget;
 };
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 struct Review
 {
     const ScopedTimeZone zone{"Europe/Berlin"};

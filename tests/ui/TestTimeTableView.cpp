@@ -22,11 +22,6 @@ using namespace hourbloom::ui;
 
 namespace {
 
-qint64 at(const char* iso)
-{
-    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-}
-
 struct Page
 {
     const ScopedTimeZone zone{"Europe/Berlin"};
