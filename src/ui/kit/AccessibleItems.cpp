@@ -1,5 +1,7 @@
 #include "ui/kit/AccessibleItems.h"
 
+#include "ui/kit/AccessibleChildren.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QHeaderView>
@@ -331,36 +333,21 @@ public:
                             qobject_cast<QListView*>(view) ? QAccessible::List : QAccessible::Table)
     {
     }
-    ~ViewAccessible() override { forgetChildren(); }
-
     int childCount() const override { return slotCount() + (showsEmptyText() ? 1 : 0); }
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
-        if (const auto kept = m_children.constFind(index); kept != m_children.cend()) {
-            QAccessibleInterface* known = QAccessible::accessibleInterface(*kept);
-            if (known && stillAt(*known, index)) {
-                return known;
-            }
-            QAccessible::deleteAccessibleInterface(*kept);
-            m_children.remove(index);
+        if (QAccessibleInterface* known = m_children.find(index); known && stillAt(*known, index)) {
+            return known;
         }
-        QAccessibleInterface* made = make(index);
-        if (made) {
-            m_children.insert(index, QAccessible::registerAccessibleInterface(made));
-        }
-        return made;
+        m_children.forget(index);
+        return m_children.keep(index, make(index));
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child) {
-                return it.key();
-            }
-        }
-        return -1;
+        return m_children.indexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
@@ -466,7 +453,7 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override { forgetChildren(); }
+    void modelChange(QAccessibleTableModelChangeEvent*) override { m_children.clear(); }
 
 private:
     QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(widget()); }
@@ -540,15 +527,7 @@ private:
         }
         return index >= slotCount(); // the empty view's text
     }
-    void forgetChildren()
-    {
-        for (const QAccessible::Id id : std::as_const(m_children)) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-        m_children.clear();
-    }
-
-    mutable QHash<int, QAccessible::Id> m_children;
+    mutable AccessibleChildren m_children;
 };
 
 QList<QAccessibleInterface*> ItemAccessible::columnHeaderCells() const

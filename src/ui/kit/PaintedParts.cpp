@@ -1,5 +1,7 @@
 #include "ui/kit/PaintedParts.h"
 
+#include "ui/kit/AccessibleChildren.h"
+
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -112,12 +114,6 @@ public:
         : QAccessibleWidget(widget, partsOf(widget)->partsRole())
     {
     }
-    ~PaintedAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_children)) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
 
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface* child(int index) const override
@@ -125,21 +121,14 @@ public:
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
-        if (const auto kept = m_children.constFind(index); kept != m_children.cend()) {
-            return QAccessible::accessibleInterface(*kept);
+        if (QAccessibleInterface* kept = m_children.find(index)) {
+            return kept;
         }
-        auto* part = new PartAccessible(widget(), index);
-        m_children.insert(index, QAccessible::registerAccessibleInterface(part));
-        return part;
+        return m_children.keep(index, new PartAccessible(widget(), index));
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child) {
-                return it.key();
-            }
-        }
-        return -1;
+        return m_children.indexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
@@ -180,7 +169,7 @@ private:
         return owner ? owner->partsValue() : std::nullopt;
     }
 
-    mutable QHash<int, QAccessible::Id> m_children;
+    mutable AccessibleChildren m_children;
 };
 
 QAccessibleInterface* paintedFactory(const QString&, QObject* object)

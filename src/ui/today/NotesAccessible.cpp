@@ -1,6 +1,7 @@
 #include "ui/today/NotesAccessible.h"
 
 #include "core/today/Markdown.h"
+#include "ui/kit/AccessibleChildren.h"
 #include "ui/today/MarkdownBrowser.h"
 
 #include <QAccessibleWidget>
@@ -156,13 +157,7 @@ public:
         : QAccessibleWidget(browser, QAccessible::StaticText)
     {
     }
-    ~NotesAccessible() override
-    {
-        QObject::disconnect(m_watch);
-        for (const QAccessible::Id id : std::as_const(m_boxes)) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
+    ~NotesAccessible() override { QObject::disconnect(m_watch); }
 
     MarkdownBrowser* browser() const { return static_cast<MarkdownBrowser*>(widget()); }
     // Kept until the notes change, as a screen reader asks many times per line.
@@ -212,19 +207,15 @@ public:
         if (index >= boxes) {
             return QAccessibleWidget::child(index - boxes);
         }
-        if (const auto kept = m_boxes.constFind(index); kept != m_boxes.cend()) {
-            return QAccessible::accessibleInterface(*kept);
+        if (QAccessibleInterface* kept = m_boxes.find(index)) {
+            return kept;
         }
-        auto* box = new BoxAccessible(browser(), index);
-        m_boxes.insert(index, QAccessible::registerAccessibleInterface(box));
-        return box;
+        return m_boxes.keep(index, new BoxAccessible(browser(), index));
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child) {
-                return it.key();
-            }
+        if (const int box = m_boxes.indexOf(child); box >= 0) {
+            return box;
         }
         const int own = QAccessibleWidget::indexOfChild(child);
         return own < 0 ? -1 : own + int(content().boxes.size());
@@ -336,7 +327,7 @@ public:
 private:
     int clamp(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
-    mutable QHash<int, QAccessible::Id> m_boxes;
+    mutable AccessibleChildren m_boxes;
     mutable QPointer<QTextDocument> m_read;
     mutable QMetaObject::Connection m_watch;
     mutable std::optional<ReadableText> m_content;
