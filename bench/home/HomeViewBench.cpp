@@ -4,6 +4,7 @@
 
 #include "BulkPlan.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "PageBench.h"
 #include "Timing.h"
 #include "core/common/Clock.h"
@@ -41,20 +42,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    HomeView view(*context);
+    auto page = std::make_unique<HomePage>(*context);
+    HomeNavigation& navigation = page->navigation();
+    HomeView view(*context, std::move(page));
     view.resize(1000, 570);
     view.show();
     QCoreApplication::processEvents();
 
     const double step = medianMs(21, [&](int i) {
-        view.page().navigation().navigateDate(i % 2 ? QStringLiteral("next")
-                                                    : QStringLiteral("prev"));
+        navigation.navigateDate(i % 2 ? QStringLiteral("next") : QStringLiteral("prev"));
         view.repaint();
     });
 
-    view.page().navigation().navigateDate(QStringLiteral("today"));
+    navigation.navigateDate(QStringLiteral("today"));
     QCoreApplication::processEvents();
-    TodayTable& table = view.todayView().todoTable();
+    TodayTable& table = child<TodayView>(view).todoTable();
     auto& todos = static_cast<TodoTableModel&>(table.todayModel());
     auto* delegate = static_cast<TodoDelegate*>(table.itemDelegate());
     if (todos.rowCount() == 0) {

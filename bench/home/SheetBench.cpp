@@ -5,6 +5,7 @@
 
 #include "BulkPlan.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "PageBench.h"
 #include "Timing.h"
 #include "core/activities/KanbanColumn.h"
@@ -58,7 +59,7 @@ void sixColumns(AppContext& context, bool listing)
 double openMs(AppContext& context)
 {
     return median(timesMs(7, [&](int) {
-        HomeView view(context);
+        HomeView view(context, std::make_unique<HomePage>(context));
         view.resize(2000, 800);
         view.show();
         // Rows are laid out after the first show; the page is done once they are painted.
@@ -82,11 +83,11 @@ int main(int argc, char** argv)
     sixColumns(*context, true);
     const double full = openMs(*context);
 
-    HomeView view(*context);
+    HomeView view(*context, std::make_unique<HomePage>(*context));
     view.resize(2000, 800);
     view.show();
     QCoreApplication::processEvents();
-    ActivitySection& first = *view.activityView().sections().first();
+    ActivitySection& first = *child<ActivityView>(view).sections().first();
     ActivityList& list = first.list();
     const qint64 id = first.model().activityAt(0).id.valueOr(0);
     list.focusActivity(id);

@@ -48,7 +48,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    HomeView view(*context);
+    auto page = std::make_unique<HomePage>(*context);
+    HomeSelection& selection = page->selection();
+    HomeView view(*context, std::move(page));
     view.resize(1200, 800);
     view.show();
     QCoreApplication::processEvents();
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
         ids.append(*task->id);
     }
     const double change = medianMs(21, [&](int i) {
-        view.page().selection().selectTask(ids[i % 2]);
+        selection.selectTask(ids[i % 2]);
         view.repaint();
     });
 

@@ -1,5 +1,6 @@
 #include "AccessibleTree.h"
 #include "ContextFixture.h"
+#include "FindChild.h"
 #include "FixtureRecords.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
@@ -15,6 +16,7 @@
 #include "ui/review/SearchCard.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/timer/PomodoroView.h"
 #include "ui/timer/TimerProgressBar.h"
 #include "ui/today/TaskRecord.h"
 #include "ui/today/TaskTagBox.h"
@@ -73,7 +75,8 @@ private Q_SLOTS:
         ui::MainWindow& window = filled.window;
         QVERIFY(window.mainLayout().openPath(path));
         if (opened == u"sequence") {
-            window.mainLayout().toggleShowPomoSeq();
+            auto& timer = child<ui::PomodoroView>(window, QStringLiteral("floatingTimer"));
+            QTest::mouseClick(&timer.modeToggle(), Qt::LeftButton);
         } else if (opened == u"timetable") {
             auto* timetable = window.findChild<ui::TimeTableView*>();
             QVERIFY(timetable);

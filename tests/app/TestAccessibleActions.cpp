@@ -1,5 +1,6 @@
 #include "AccessibleTree.h"
 #include "ContextFixture.h"
+#include "FindChild.h"
 #include "FixtureRecords.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
@@ -7,6 +8,7 @@
 #include "ui/activities/ActivityList.h"
 #include "ui/activities/ActivityRowEditor.h"
 #include "ui/review/SearchView.h"
+#include "ui/shell/HomeView.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/SequenceProgress.h"
@@ -215,7 +217,7 @@ private Q_SLOTS:
         ui::MainLayout& layout = w.window.mainLayout();
         const auto tab = [&](const char* path) {
             return QAccessible::queryAccessibleInterface(
-                layout.menuEntry(QString::fromLatin1(path)));
+                &child<QPushButton>(layout, QStringLiteral("pageTab") + QLatin1String(path)));
         };
         for (const char* path : {"/", "/help", "/search", "/review"}) {
             QCOMPARE(tab(path)->role(), QAccessible::PageTab);
@@ -224,12 +226,11 @@ private Q_SLOTS:
         }
         QVERIFY(tab("/")->state().selected);
         tab("/search")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(layout.currentPath(), u"/search"_s);
-        QVERIFY(qobject_cast<ui::SearchView*>(layout.currentPage()));
+        QVERIFY(qobject_cast<ui::SearchView*>(shownPage(layout)));
         QVERIFY(tab("/search")->state().selected);
         QVERIFY(!tab("/")->state().selected);
         tab("/")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(layout.currentPath(), u"/"_s);
+        QVERIFY(qobject_cast<ui::HomeView*>(shownPage(layout)));
         QVERIFY(!tab("/search")->state().selected);
         QVERIFY(tab("/")->state().selected);
     }

@@ -7,6 +7,7 @@
 // ROUND". The disk has ROOM bytes to grow by, and ROOM more every few rounds.
 #include "EmbeddedResources.h"
 #include "FaultyDisk.h"
+#include "FindChild.h"
 #include "core/activities/NewActivities.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
@@ -85,10 +86,11 @@ int main(int argc, char** argv)
         return 1;
     }
     disk.setRoom(room);
-    HomeView view(*context);
+    auto page = std::make_unique<HomePage>(*context);
+    HomeLists& lists = page->lists();
+    HomeView view(*context, std::move(page));
     view.resize(1300, 700);
     view.show();
-    HomeLists& lists = view.page().lists();
     const StoreHealth& health = context->storeHealth();
     QRandomGenerator random(QRandomGenerator::system()->generate());
     for (int round = 0;; ++round) {
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
         a.estPomoI.set(QStringLiteral("2"));
         const qint64 id = *a.id;
         lists.act(&ActivityOperations::addActivity, std::move(a));
-        ActivityList& list = view.activityView().sections().at(0)->list();
+        ActivityList& list = child<ActivityView>(view).sections().at(0)->list();
         list.focusActivity(id);
         if (ActivityRowEditor* editor = list.rowEditor()) {
             QTest::keyClicks(&editor->field(ActivityRowEditor::Field::Title),
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
         }
         lists.act(&ActivityOperations::pickActivityTodo, id);
         if (!lists.todos().isEmpty() && lists.todos().last().activityId.optional() == id) {
-            tickFirstBox(view.todayView().todoTable(), lists, *lists.todos().last().id);
+            tickFirstBox(child<TodayView>(view).todoTable(), lists, *lists.todos().last().id);
         }
         QCoreApplication::processEvents();
         const bool saved = !health.isFailingToWrite() && !lists.hasUnsaved();

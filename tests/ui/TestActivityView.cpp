@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
@@ -40,6 +41,7 @@ struct Sheet
 {
     const ScopedTimeZone zone{"Europe/Berlin"};
     ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
+    HomePage* page = nullptr;
     std::unique_ptr<HomeView> view;
 
     // `stored` activities already in the sheet, titled "A 0", "B 1", … so that
@@ -61,13 +63,15 @@ struct Sheet
             }
             QVERIFY(saveActivities(fixture.context->store(), activities));
         }
-        view = std::make_unique<HomeView>(*fixture.context);
+        auto built = std::make_unique<HomePage>(*fixture.context);
+        page = built.get();
+        view = std::make_unique<HomeView>(*fixture.context, std::move(built));
         view->resize(1300, 700);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    HomePage& home() const { return view->page(); }
-    ActivityView& sheet() const { return view->activityView(); }
+    HomePage& home() const { return *page; }
+    ActivityView& sheet() const { return child<ActivityView>(*view); }
     ActivitySection& section(int i = 0) const { return *sheet().sections().at(i); }
     ActivityList& list(int i = 0) const { return section(i).list(); }
     TagStore& tags() const { return fixture.context->tags(); }

@@ -1,9 +1,11 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/activities/NewActivities.h"
+#include "core/shell/FinishWatch.h"
 #include "core/shell/HomePage.h"
 #include "core/shell/MidnightWatch.h"
 #include "core/store/SettingsStore.h"
@@ -42,20 +44,29 @@ struct Home
 {
     const ScopedTimeZone zone{"Europe/Berlin"};
     ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
+    HomePage* page = nullptr;
     std::unique_ptr<HomeView> view;
 
     Home()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
-        view = std::make_unique<HomeView>(*fixture.context);
+        auto built = std::make_unique<HomePage>(*fixture.context);
+        page = built.get();
+        view = std::make_unique<HomeView>(*fixture.context, std::move(built));
         view->resize(1000, 570);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    HomePage& home() const { return view->page(); }
+    HomePage& home() const { return *page; }
+    TodayView& today() const { return child<TodayView>(*view); }
+    TodayHeader& header() const { return child<TodayHeader>(*view); }
+    QWidget& part(const char* name) const
+    {
+        return child<QWidget>(*view, QString::fromLatin1(name));
+    }
     SettingsStore& settings() const { return fixture.context->settings(); }
-    TodayTable& todos() const { return view->todayView().todoTable(); }
-    TodayTable& schedules() const { return view->todayView().scheduleTable(); }
+    TodayTable& todos() const { return today().todoTable(); }
+    TodayTable& schedules() const { return today().scheduleTable(); }
 
     // A to-do picked into today with its estimate; its todo's id.
     qint64 pick(const QString& title, const QString& estimate, qint64 priority = 0)
@@ -90,7 +101,7 @@ struct Home
     }
     QString bubble() const
     {
-        auto* shown = view->todayView().messageBubble();
+        auto* shown = today().messageBubble();
         return shown && shown->isVisible() ? shown->text() : QString();
     }
 };
@@ -124,22 +135,22 @@ private Q_SLOTS:
     void panelsFollowTheSettings()
     {
         Home h;
-        QCOMPARE(h.view->leftPanel().width(), HomeView::minSidePanelWidth); // 100 is below it
-        QCOMPARE(h.view->rightPanel().width(), 300);
-        QCOMPARE(h.view->todayPanel().height(), 300);
+        QCOMPARE(h.part("schedulePanel").width(), HomeView::minSidePanelWidth); // 100 is below it
+        QCOMPARE(h.part("activityPanel").width(), 300);
+        QCOMPARE(h.part("todayPanel").height(), 300);
 
         h.settings().set(&Settings::setPanelShown, Settings::Panel::Task, false);
-        QTRY_VERIFY(h.view->todayPanel().height() > 500);     // the whole height
+        QTRY_VERIFY(h.part("todayPanel").height() > 500);     // the whole height
         QCOMPARE(h.settings().settings().topHeight(), 300.0); // kept for its return
         h.settings().set(&Settings::setPanelShown, Settings::Panel::Task, true);
-        QTRY_COMPARE(h.view->todayPanel().height(), 300);
+        QTRY_COMPARE(h.part("todayPanel").height(), 300);
 
         // Alone, the middle column is centred and at most 900 wide.
         h.settings().set(&Settings::setPanelShown, Settings::Panel::Schedule, false);
         h.settings().set(&Settings::setPanelShown, Settings::Panel::Activity, false);
-        QTRY_COMPARE(h.view->middleColumn().width(), HomeView::maxLoneColumnWidth);
-        QCOMPARE(h.view->middleColumn().x(), 50);
-        QVERIFY(!h.view->leftPanel().isVisible() && !h.view->rightResizer().isVisible());
+        QTRY_COMPARE(h.part("middleColumn").width(), HomeView::maxLoneColumnWidth);
+        QCOMPARE(h.part("middleColumn").x(), 50);
+        QVERIFY(!h.part("schedulePanel").isVisible() && !h.part("rightResizer").isVisible());
     }
 
     void handlesResizeWithinTheirRanges_data()
@@ -165,13 +176,11 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(double, stored);
         Home h;
-        PanelResizer& resizer = handle == u"left"    ? h.view->leftResizer()
-                                : handle == u"right" ? h.view->rightResizer()
-                                                     : h.view->topResizer();
+        auto& resizer = child<PanelResizer>(*h.view, handle + QStringLiteral("Resizer"));
         drag(&resizer, by);
         QCOMPARE(h.settings().record().value(setting).toDouble(), stored);
         if (handle == u"right") {
-            QCOMPARE(h.view->rightPanel().width(),
+            QCOMPARE(h.part("activityPanel").width(),
                      std::max(HomeView::minSidePanelWidth, int(stored)));
         }
         // The handle is a control of its own: named, and moved by the keys too.
@@ -186,7 +195,7 @@ private Q_SLOTS:
     void theHeaderForecastsTheEnd()
     {
         Home h;
-        QLabel& finish = h.view->header().finishLabel();
+        QLabel& finish = h.header().finishLabel();
         QVERIFY(!finish.isVisible()); // nothing planned yet
         const qint64 todo = h.pick(QStringLiteral("写周报"), QStringLiteral("3"));
         QVERIFY(finish.isVisible());
@@ -204,7 +213,7 @@ private Q_SLOTS:
 
         // Late in the evening nothing fits any more; the minute's look notices.
         h.fixture.clock->advanceMs(12 * 3600'000);
-        h.view->finishWatch().refresh();
+        child<FinishWatch>(*h.view).refresh();
         QCOMPARE(finish.text(), QStringLiteral("2 个番茄今天排不下"));
         QVERIFY(finish.styleSheet().contains(cssColor(u"--color-red")));
     }
@@ -254,11 +263,11 @@ private Q_SLOTS:
         const QRect pomodoros = h.cell(table, id, Column::PomodorosOrPlaceColumn);
         const TodoDelegate::PomodoroCell cell = delegate->layOutPomodoros(h.todo(id), pomodoros);
         QCOMPARE(cell.boxes.size(), 4);
-        QCOMPARE(h.view->header().pomodoroBadge().text(), QStringLiteral("🍅0/0"));
+        QCOMPARE(h.header().pomodoroBadge().text(), QStringLiteral("🍅0/0"));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[2].rect.center());
         QCOMPARE(*h.todo(id).realPomo, QList<qint64>{3});
         // The day's count and the all-time count follow the ticks.
-        QCOMPARE(h.view->header().pomodoroBadge().text(), QStringLiteral("🍅3/3"));
+        QCOMPARE(h.header().pomodoroBadge().text(), QStringLiteral("🍅3/3"));
         // A box once ticked keeps the todo: cancelling and returning are gone.
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[0].rect.center());
         QCOMPARE(*h.todo(id).realPomo, QList<qint64>{0});
@@ -364,7 +373,7 @@ private Q_SLOTS:
     {
         Home h;
         const qint64 id = h.pick(QStringLiteral("今天的"), QStringLiteral("1"));
-        TodayHeader& header = h.view->header();
+        TodayHeader& header = h.header();
         QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
         QVERIFY(!header.previousButton().accessibleName().isEmpty());
         h.home().selection().selectRow(id);
@@ -393,7 +402,7 @@ private Q_SLOTS:
         QApplication::sendEvent(h.view.get(), &activate);
         QCOMPARE(*h.todo(id).status, ActivityStatus::Delayed);
         // Still on the day it was showing, now an earlier day.
-        QCOMPARE(h.view->header().dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
+        QCOMPARE(h.header().dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
     }
 
     // Midnight passes while the window stays open and focused.
@@ -401,7 +410,7 @@ private Q_SLOTS:
     {
         Home h;
         const qint64 id = h.pick(QStringLiteral("没做完"), QStringLiteral("1"));
-        MidnightWatch& watch = h.view->midnightWatch();
+        MidnightWatch& watch = child<MidnightWatch>(*h.view);
         QVERIFY(watch.isRunning());
         // Armed for a second past midnight, whenever the page was shown.
         const qint64 toMidnight = at("2026-12-16T00:00:00+01:00") - h.fixture.clock->nowMs();
@@ -428,7 +437,7 @@ private Q_SLOTS:
         idle.title.set(QStringLiteral("午休"));
         idle.dueRange.set(DueRange{at("2026-12-15T12:30:00+01:00"), QStringLiteral("30")});
         h.home().lists().act(&ActivityOperations::addActivity, idle);
-        IdleSky& sky = h.view->todayView().sky();
+        IdleSky& sky = h.today().sky();
         QTRY_VERIFY(sky.isRunning());
         h.view->hide();
         QTRY_VERIFY(!sky.isRunning());

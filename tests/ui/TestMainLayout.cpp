@@ -1,19 +1,29 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
 #include "FakeWindowOperations.h"
+#include "FindChild.h"
+#include "StoredText.h"
 #include "TestMain.h"
 #include "core/activities/NewActivities.h"
 #include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/TimerEngine.h"
+#include "ui/review/StatisticView.h"
+#include "ui/settings/SettingView.h"
 #include "ui/shell/DraggablePanel.h"
+#include "ui/shell/HelpView.h"
 #include "ui/shell/HomeView.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ViewButton.h"
 #include "ui/timer/PomodoroView.h"
+#include "ui/today/PillLabel.h"
+#include "ui/today/TodayHeader.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace hourbloom;
@@ -40,6 +50,23 @@ struct Window
     }
 
     MainLayout& layout() const { return window->mainLayout(); }
+    QWidget& header() const { return child<QWidget>(layout(), QStringLiteral("header")); }
+    QPushButton& tab(const char* path) const
+    {
+        return child<QPushButton>(layout(), QStringLiteral("pageTab") + QLatin1String(path));
+    }
+    ViewButton& viewButton(const QString& key) const
+    {
+        return child<ViewButton>(layout(), key + QStringLiteral("Button"));
+    }
+    DraggablePanel& floatingPanel() const
+    {
+        return child<DraggablePanel>(layout(), QStringLiteral("floatingPanel"));
+    }
+    PomodoroView& timer(const char* name) const
+    {
+        return child<PomodoroView>(layout(), QString::fromLatin1(name));
+    }
     SettingsStore& settings() const { return fixture.context->settings(); }
 
     // Runs one switch between the modes to its end.
@@ -71,21 +98,21 @@ private Q_SLOTS:
     void headerMenuAndPages()
     {
         Window w;
-        QCOMPARE(w.layout().header().height(), 30);
-        QCOMPARE(w.layout().menuEntry(QStringLiteral("/"))->text(), QStringLiteral("首页"));
-        QCOMPARE(w.layout().menuEntry(QStringLiteral("/help"))->text(), QStringLiteral("帮助"));
-        QCOMPARE(w.layout().menuEntry(QStringLiteral("/search"))->text(), QStringLiteral("搜索"));
-        QTest::mouseClick(w.layout().menuEntry(QStringLiteral("/help")), Qt::LeftButton);
-        QCOMPARE(w.layout().currentPath(), QStringLiteral("/help"));
-        QVERIFY(w.layout().menuEntry(QStringLiteral("/help"))->isChecked());
-        QVERIFY(!w.layout().menuEntry(QStringLiteral("/"))->isChecked());
+        QCOMPARE(w.header().height(), 30);
+        QCOMPARE(w.tab("/").text(), QStringLiteral("首页"));
+        QCOMPARE(w.tab("/help").text(), QStringLiteral("帮助"));
+        QCOMPARE(w.tab("/search").text(), QStringLiteral("搜索"));
+        QTest::mouseClick(&w.tab("/help"), Qt::LeftButton);
+        QVERIFY(qobject_cast<HelpView*>(shownPage(w.layout())));
+        QVERIFY(w.tab("/help").isChecked());
+        QVERIFY(!w.tab("/").isChecked());
         // Pages without a menu entry open by their path.
         QVERIFY(w.layout().openPath(QStringLiteral("statistics")));
-        QCOMPARE(w.layout().currentPath(), QStringLiteral("/statistics"));
+        QVERIFY(qobject_cast<StatisticView*>(shownPage(w.layout())));
         QVERIFY(w.layout().openPath(QStringLiteral("/settings")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No page at")));
         QVERIFY(!w.layout().openPath(QStringLiteral("nowhere")));
-        QCOMPARE(w.layout().currentPath(), QStringLiteral("/settings"));
+        QVERIFY(qobject_cast<SettingView*>(shownPage(w.layout())));
     }
 
     void viewButtons_data()
@@ -109,8 +136,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, setting);
         Window w;
-        ViewButton* button = w.layout().viewButton(key);
-        QVERIFY(button);
+        ViewButton* button = &w.viewButton(key);
         QTEST(button->accessibleName(), "tooltip");
         // The four panels' tooltips name their shortcuts, Ctrl with 1 to 4.
         const bool panel = key != u"pomodoro";
@@ -128,14 +154,13 @@ private Q_SLOTS:
         }
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.settings().record().value(setting).toBool(), true);
-        QCOMPARE(w.layout().viewButton(QStringLiteral("ontop"))->toolTip(),
-                 QStringLiteral("番茄时钟置顶"));
+        QCOMPARE(w.viewButton(QStringLiteral("ontop")).toolTip(), QStringLiteral("番茄时钟置顶"));
     }
 
     void thePomodoroButtonLooksDisabledWhileTheTimerRuns()
     {
         Window w;
-        ViewButton* button = w.layout().viewButton(QStringLiteral("pomodoro"));
+        ViewButton* button = &w.viewButton(QStringLiteral("pomodoro"));
         QVERIFY(!button->looksDisabled());
         w.fixture.context->timer().startWorking();
         QVERIFY(button->looksDisabled());
@@ -150,8 +175,8 @@ private Q_SLOTS:
     void theFloatingPanel()
     {
         Window w;
-        DraggablePanel& panel = w.layout().floatingPanel();
-        const QWidget& area = w.layout().contentArea();
+        DraggablePanel& panel = w.floatingPanel();
+        const QWidget& area = child<QWidget>(w.layout(), QStringLiteral("contentArea"));
         QVERIFY(panel.isVisible());
         // Bottom right, 20 pixels from both edges.
         QCOMPARE(panel.geometry().right() + 1, area.width() - 20);
@@ -163,7 +188,7 @@ private Q_SLOTS:
         drag(&panel, QPoint(60, 60), QPoint(-6, 0));
         QCOMPARE(panel.pos(), start - QPoint(6, 0));
         // Pressing on a button inside drags too.
-        PomodoroView& view = w.layout().floatingView();
+        PomodoroView& view = w.timer("floatingTimer");
         drag(&view.modeToggle(), QPoint(5, 5), QPoint(-100, -50));
         QCOMPARE(panel.pos(), start - QPoint(106, 50));
         // Past the right edge it stops flush with it.
@@ -183,38 +208,38 @@ private Q_SLOTS:
         Window w;
         w.layout().openPath(QStringLiteral("/help"));
         w.operations->take();
-        QTest::mouseClick(w.layout().viewButton(QStringLiteral("ontop")), Qt::LeftButton);
+        QTest::mouseClick(&w.viewButton(QStringLiteral("ontop")), Qt::LeftButton);
         QVERIFY(w.layout().isMiniMode());
-        QVERIFY(!w.layout().header().isVisible());
-        QVERIFY(!w.layout().floatingPanel().isVisible());
+        QVERIFY(!w.header().isVisible());
+        QVERIFY(!w.floatingPanel().isVisible());
         w.settle();
         QCOMPARE(w.operations->take(),
                  (QStringList{QStringLiteral("onTop 1"), QStringLiteral("decorations 0"),
                               QStringLiteral("size 221x140"), QStringLiteral("position 400,400")}));
-        QVERIFY(w.layout().miniView());
-        QVERIFY(w.layout().miniView()->isVisible());
+        PomodoroView& mini = w.timer("miniTimer");
+        QVERIFY(mini.isVisible());
         // The window was as wide as asked, so the factor is not written.
         QCOMPARE(w.settings().settings().miniModeRefactor(), 1.0);
 
         // The window follows the panel while in mini mode.
-        w.layout().toggleShowPomoSeq();
+        QTest::mouseClick(&mini.modeToggle(), Qt::LeftButton);
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("size 221x240")});
-        w.layout().toggleShowPomoSeq();
+        QTest::mouseClick(&mini.modeToggle(), Qt::LeftButton);
         w.operations->take();
 
         // The panel's strip moves the window.
-        QTest::mousePress(w.layout().miniView()->dragStrip(), Qt::LeftButton, {}, QPoint(100, 5));
+        QTest::mousePress(mini.dragStrip(), Qt::LeftButton, {}, QPoint(100, 5));
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("drag")});
 
-        QTest::mouseClick(w.layout().miniView()->exitButton(), Qt::LeftButton);
+        QTest::mouseClick(mini.exitButton(), Qt::LeftButton);
         w.settle();
         QCOMPARE(w.operations->take(),
                  (QStringList{QStringLiteral("onTop 0"), QStringLiteral("decorations 1"),
                               QStringLiteral("size 950x600"), QStringLiteral("center")}));
         QVERIFY(!w.layout().isMiniMode());
-        QVERIFY(w.layout().header().isVisible());
-        QVERIFY(w.layout().floatingPanel().isVisible());
-        QCOMPARE(w.layout().currentPath(), QStringLiteral("/"));
+        QVERIFY(w.header().isVisible());
+        QVERIFY(w.floatingPanel().isVisible());
+        QVERIFY(qobject_cast<HomeView*>(shownPage(w.layout())));
     }
 
     void miniModeCalibratesTheFactor()
@@ -285,17 +310,22 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
         QVERIFY(!timer.isActive());
 
-        auto* home = qobject_cast<HomeView*>(w.layout().currentPage());
-        QVERIFY(home);
-        const QString today = home->page().dates().appDateKey();
+        // The day shown, as its header reads it, and the sheet as stored.
+        const auto shownDay = [&] { return child<TodayHeader>(*window).dateLabel().text(); };
+        const auto sheetSize = [&] {
+            const std::optional<QString> sheet =
+                storedText(w.fixture.context->store(), QStringLiteral("activitySheet"));
+            return sheet ? QJsonDocument::fromJson(sheet->toUtf8()).array().size() : 0;
+        };
+        const QString today = shownDay();
         QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
-        QVERIFY(home->page().dates().appDateKey() < today);
+        QVERIFY(shownDay() != today);
         QTest::keyClick(window, Qt::Key_Home, Qt::AltModifier);
-        QCOMPARE(home->page().dates().appDateKey(), today);
-        const qsizetype activities = home->page().lists().activities().size();
+        QCOMPARE(shownDay(), today);
+        const qsizetype activities = sheetSize();
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(home->page().lists().activities().size(), activities + 2);
+        QCOMPARE(sheetSize(), activities + 2);
 
         // Mini mode pins the window itself; on top alone is its own key.
         QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);

@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "FaultyDisk.h"
+#include "FindChild.h"
 #include "RealWindowOperations.h"
 #include "StoredText.h"
 #include "TestMain.h"
@@ -13,6 +14,8 @@
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -191,15 +194,11 @@ private Q_SLOTS:
         auto* alert = window.findChild<QLabel*>(QStringLiteral("storeAlert"));
         QVERIFY(alert->isVisible());
         QVERIFY(alert->text().contains(QStringLiteral("无法保存更改")));
-        auto* page = qobject_cast<ui::HomeView*>(window.mainLayout().currentPage());
-        QVERIFY(page);
-        HomeLists& lists = page->page().lists();
-        const auto add = [&](const QString& title) {
-            Activity a = newactivity::todo(context->clock(), context->ids());
-            a.title.set(title);
-            lists.act(&ActivityOperations::addActivity, std::move(a));
-        };
-        add(QStringLiteral("读书"));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // A new to-do in the sheet, as its key makes one.
+        const auto add = [&] { QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier); };
+        add();
         QVERIFY(alert->isVisible());
         context->storeHealth().reportReadFailure(QStringLiteral("tag"),
                                                  QStringLiteral("disk I/O error"));
@@ -208,9 +207,12 @@ private Q_SLOTS:
 
         // Room again: the next change lands, and with it what could not be saved before.
         disk.heal();
-        add(QStringLiteral("写作"));
+        add();
         QVERIFY(!alert->text().contains(QStringLiteral("无法保存更改")));
-        QVERIFY(storedText(context->store(), QStringLiteral("activitySheet"))->contains(u"读书"));
+        const std::optional<QString> sheet =
+            storedText(context->store(), QStringLiteral("activitySheet"));
+        QVERIFY(sheet);
+        QCOMPARE(QJsonDocument::fromJson(sheet->toUtf8()).array().size(), 2);
         QCOMPARE(alert->accessibleName(), alert->text());
     }
 };

@@ -1,6 +1,7 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
 #include "FileOpenLog.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/activities/ActivityOperations.h"
@@ -198,11 +199,12 @@ private Q_SLOTS:
         const ScopedTimeZone zone("Europe/Berlin");
         Pictures pictures;
         ContextFixture fixture(at("2026-12-15T10:07:00+01:00"));
-        HomeView view(*fixture.context);
+        auto page = std::make_unique<HomePage>(*fixture.context);
+        HomeLists& lists = page->lists();
+        HomeView view(*fixture.context, std::move(page));
         view.resize(1200, 800);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        HomeLists& lists = view.page().lists();
         Activity a = newactivity::todo(*fixture.clock, fixture.context->ids());
         a.title.set(QStringLiteral("<img src=\"%1\">").arg(pictures.file));
         a.estPomoI.set(QStringLiteral("1"));
@@ -212,7 +214,7 @@ private Q_SLOTS:
         lists.act(&ActivityOperations::pickActivityTodo, activity);
 
         const FileOpenLog log(Pictures::refused());
-        TimeBlocks& timeline = view.timetableView().timeline();
+        TimeBlocks& timeline = child<TimeBlocks>(view, QStringLiteral("timeBlocks"));
         QCOMPARE(timeline.planned().size(), 1);
         const TodoSegment& entry = timeline.planned()[0];
         const QPoint centre = timeline.geometry().plannedBox(entry).center().toPoint();

@@ -1,6 +1,7 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
 #include "FakeWindowOperations.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "core/common/ThemeColors.h"
 #include "core/store/KeyValueStore.h"
@@ -247,8 +248,7 @@ private Q_SLOTS:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(window.mainLayout().currentPath(), QStringLiteral("/search"));
-        auto* page = qobject_cast<SearchView*>(window.mainLayout().currentPage());
+        auto* page = qobject_cast<SearchView*>(shownPage(window.mainLayout()));
         QVERIFY(page);
         QTRY_VERIFY(page->field().hasFocus());
     }
@@ -263,8 +263,7 @@ private Q_SLOTS:
             return std::make_unique<FakeWindowOperations>(widget);
         });
         QVERIFY(window.mainLayout().openPath(QStringLiteral("search?q=%E5%91%A8%E6%8A%A5")));
-        QCOMPARE(window.mainLayout().currentPath(), QStringLiteral("/search"));
-        auto* page = qobject_cast<SearchView*>(window.mainLayout().currentPage());
+        auto* page = qobject_cast<SearchView*>(shownPage(window.mainLayout()));
         QVERIFY(page);
         QCOMPARE(page->field().text(), QStringLiteral("周报"));
         QTRY_COMPARE(page->cards().size(), 1);

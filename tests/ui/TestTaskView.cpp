@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/activities/NewActivities.h"
@@ -40,13 +41,16 @@ struct Panel
 {
     const ScopedTimeZone zone{"Europe/Berlin"};
     ContextFixture fixture{at("2026-12-15T10:00:00+01:00")};
+    HomePage* page = nullptr;
     std::unique_ptr<HomeView> view;
     qint64 taskId = 0;
 
     explicit Panel(bool track = true)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
-        view = std::make_unique<HomeView>(*fixture.context);
+        auto built = std::make_unique<HomePage>(*fixture.context);
+        page = built.get();
+        view = std::make_unique<HomeView>(*fixture.context, std::move(built));
         view->resize(1200, 800);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -64,8 +68,8 @@ struct Panel
         taskId = *home().lists().act(&ActivityOperations::convertTodoToTask, todo)->id;
         home().selection().selectTask(taskId);
     }
-    HomePage& home() const { return view->page(); }
-    TaskView& panel() const { return view->taskView(); }
+    HomePage& home() const { return *page; }
+    TaskView& panel() const { return child<TaskView>(*view); }
     TaskRecord& record() const { return panel().record(); }
     TaskService& tasks() const { return fixture.context->tasks(); }
     QString stored() const { return tasks().getTask(taskId)->description.valueOr(QString()); }

@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/activities/NewActivities.h"
@@ -26,19 +27,22 @@ struct Page
 {
     const ScopedTimeZone zone{"Europe/Berlin"};
     ContextFixture fixture{at("2026-12-15T10:07:00+01:00")};
+    HomePage* page = nullptr;
     std::unique_ptr<HomeView> view;
 
     Page()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("hourbloom.*.info=false"));
         fixture.context->settings();
-        view = std::make_unique<HomeView>(*fixture.context);
+        auto built = std::make_unique<HomePage>(*fixture.context);
+        page = built.get();
+        view = std::make_unique<HomeView>(*fixture.context, std::move(built));
         view->resize(1200, 800);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
-    HomePage& home() const { return view->page(); }
-    TimeTableView& panel() const { return view->timetableView(); }
+    HomePage& home() const { return *page; }
+    TimeTableView& panel() const { return child<TimeTableView>(*view); }
     TimeBlocks& timeline() const { return panel().timeline(); }
 
     // A to-do picked into today; its todo's id.

@@ -1,5 +1,6 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "core/review/StatisticsStore.h"
 #include "core/store/SettingsStore.h"
@@ -27,6 +28,17 @@ using namespace hourbloom;
 using namespace hourbloom::ui;
 
 namespace {
+
+// The timer box's parts, found by name as a user finds them by sight.
+RoundButton& button(const QObject& box, const char* name)
+{
+    return child<RoundButton>(box, QString::fromLatin1(name));
+}
+
+QString labelText(const QObject& box, const char* name)
+{
+    return child<QLabel>(box, QString::fromLatin1(name)).text();
+}
 
 void advance(ContextFixture& f, int seconds)
 {
@@ -63,33 +75,33 @@ private Q_SLOTS:
         ContextFixture f;
         PomodoroTimer panel(*f.context);
         panel.show();
-        QCOMPARE(panel.stateText(), QStringLiteral("Ready to pomodoro!"));
-        QCOMPARE(panel.countdownText(), QStringLiteral("00:00"));
-        QCOMPARE(panel.workButton().text(), QStringLiteral("Wind up"));
-        QVERIFY(panel.breakButton().isVisible());
-        QCOMPARE(panel.breakLengthButton().text(), QStringLiteral("05"));
+        QCOMPARE(labelText(panel, "timerState"), QStringLiteral("Ready to pomodoro!"));
+        QCOMPARE(labelText(panel, "countdown"), QStringLiteral("00:00"));
+        QCOMPARE(button(panel, "workButton").text(), QStringLiteral("Wind up"));
+        QVERIFY(button(panel, "breakButton").isVisible());
+        QCOMPARE(button(panel, "breakLengthButton").text(), QStringLiteral("05"));
         keepShot(panel, QStringLiteral("timer-idle"));
 
-        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QTest::mouseClick(&button(panel, "workButton"), Qt::LeftButton);
         QVERIFY(f.context->timer().isWorking());
         QCOMPARE(lastClick(f), QStringLiteral("Work"));
-        QCOMPARE(panel.stateText(), QStringLiteral("Initial Review"));
-        QCOMPARE(panel.countdownText(), QStringLiteral("25:00"));
-        QCOMPARE(panel.workButton().text(), QStringLiteral("Squash"));
-        QVERIFY(!panel.breakButton().isVisible());
-        QVERIFY(!panel.breakLengthButton().isVisible());
+        QCOMPARE(labelText(panel, "timerState"), QStringLiteral("Initial Review"));
+        QCOMPARE(labelText(panel, "countdown"), QStringLiteral("25:00"));
+        QCOMPARE(button(panel, "workButton").text(), QStringLiteral("Squash"));
+        QVERIFY(!button(panel, "breakButton").isVisible());
+        QVERIFY(!button(panel, "breakLengthButton").isVisible());
 
         advance(f, 181);
-        QCOMPARE(panel.stateText(), QStringLiteral("Getting Things Done!"));
-        QCOMPARE(panel.countdownText(), QStringLiteral("21:59"));
+        QCOMPARE(labelText(panel, "timerState"), QStringLiteral("Getting Things Done!"));
+        QCOMPARE(labelText(panel, "countdown"), QStringLiteral("21:59"));
         keepShot(panel, QStringLiteral("timer-working-w1"));
         advance(f, 23 * 60 + 30 - 181);
-        QCOMPARE(panel.stateText(), QStringLiteral("Final Review"));
+        QCOMPARE(labelText(panel, "timerState"), QStringLiteral("Final Review"));
 
-        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QTest::mouseClick(&button(panel, "workButton"), Qt::LeftButton);
         QVERIFY(!f.context->timer().isActive());
         QCOMPARE(lastClick(f), QStringLiteral("Squash"));
-        QCOMPARE(panel.workButton().text(), QStringLiteral("Wind up"));
+        QCOMPARE(button(panel, "workButton").text(), QStringLiteral("Wind up"));
         keepShot(panel, QStringLiteral("timer-grey-after-end"));
     }
 
@@ -101,21 +113,21 @@ private Q_SLOTS:
         ContextFixture f;
         PomodoroTimer panel(*f.context);
         panel.show();
-        QLabel& countdown = panel.countdownLabel();
+        QLabel& countdown = child<QLabel>(panel, QStringLiteral("countdown"));
         QStringList names{countdown.accessibleName()};
         const auto listen = [&] {
             if (countdown.accessibleName() != names.last()) {
                 names << countdown.accessibleName();
             }
         };
-        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QTest::mouseClick(&button(panel, "workButton"), Qt::LeftButton);
         listen();
         for (int second = 0; second < 150; ++second) {
             advance(f, 1);
             listen();
         }
         QCOMPARE(countdown.text(), QStringLiteral("22:30"));
-        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
+        QTest::mouseClick(&button(panel, "workButton"), Qt::LeftButton);
         listen();
         QCOMPARE(names, (QStringList{
                             QStringLiteral("计时器空闲"), QStringLiteral("工作中，还剩 25 分钟"),
@@ -129,8 +141,8 @@ private Q_SLOTS:
         PomodoroTimer panel(*f.context);
         panel.show();
         f.context->settings().set(&Settings::setWorkDuration, 40);
-        QTest::mouseClick(&panel.workButton(), Qt::LeftButton);
-        QCOMPARE(panel.countdownText(), QStringLiteral("40:00"));
+        QTest::mouseClick(&button(panel, "workButton"), Qt::LeftButton);
+        QCOMPARE(labelText(panel, "countdown"), QStringLiteral("40:00"));
     }
 
     void aChosenBreakLengthLastsAsLongAsThePanel()
@@ -139,22 +151,23 @@ private Q_SLOTS:
         {
             PomodoroTimer panel(*f.context);
             panel.show();
-            panel.breakLengthMenu().choose(QStringLiteral("15"));
-            QCOMPARE(panel.breakLengthButton().text(), QStringLiteral("15"));
-            QTest::mouseClick(&panel.breakButton(), Qt::LeftButton);
+            child<ChoiceMenu>(panel, QStringLiteral("breakLengthMenu"))
+                .choose(QStringLiteral("15"));
+            QCOMPARE(button(panel, "breakLengthButton").text(), QStringLiteral("15"));
+            QTest::mouseClick(&button(panel, "breakButton"), Qt::LeftButton);
             QCOMPARE(f.context->timer().totalTime(), 15 * 60);
             QCOMPARE(lastClick(f), QStringLiteral("Break"));
-            QCOMPARE(panel.stateText(), QStringLiteral("Take a break"));
-            QCOMPARE(panel.breakButton().text(), QStringLiteral("Stop"));
-            QVERIFY(!panel.workButton().isVisible());
+            QCOMPARE(labelText(panel, "timerState"), QStringLiteral("Take a break"));
+            QCOMPARE(button(panel, "breakButton").text(), QStringLiteral("Stop"));
+            QVERIFY(!button(panel, "workButton").isVisible());
             advance(f, 200);
             keepShot(panel, QStringLiteral("timer-breaking"));
-            QTest::mouseClick(&panel.breakButton(), Qt::LeftButton);
+            QTest::mouseClick(&button(panel, "breakButton"), Qt::LeftButton);
             QCOMPARE(lastClick(f), QStringLiteral("Stop"));
             QVERIFY(!f.context->timer().isActive());
         }
         PomodoroTimer reopened(*f.context);
-        QCOMPARE(reopened.breakLength(), 5);
+        QCOMPARE(button(reopened, "breakLengthButton").text(), QStringLiteral("05"));
     }
 
     void barGeometry_data()
@@ -212,7 +225,8 @@ private Q_SLOTS:
         panel.show();
         f.context->timer().startWorking();
         advance(f, 750); // half way through the working phases
-        const TimerProgressBar& bar = panel.progressBar();
+        const TimerProgressBar& bar =
+            child<TimerProgressBar>(panel, QStringLiteral("timerProgress"));
         const QPoint filledRed =
             bar.mapTo(&panel, bar.redBarRect().topLeft().toPoint() + QPoint(20, 4));
         QImage shot = panel.grab().toImage();
@@ -238,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(reports.last().first().toSize(), QSize(221, 240));
         QCOMPARE(view.modeToggle().text(), QStringLiteral("🍕"));
         QCOMPARE(view.modeToggle().toolTip(), QStringLiteral("变为番茄"));
-        QVERIFY(!view.timer().breakButton().isVisible()); // the buttons give way
+        QVERIFY(!button(view, "breakButton").isVisible()); // the buttons give way
 
         // While a period runs the toggle is off.
         f.context->timer().startBreak();
@@ -265,8 +279,9 @@ private Q_SLOTS:
         auto* timerBox = view.findChild<PomodoroTimer*>();
         QVERIFY(timerBox);
         QCoreApplication::processEvents();
-        const QRect countdown = timerBox->countdownLabel().geometry();
-        const QRect bars = timerBox->progressBar().geometry();
+        const QRect countdown = child<QLabel>(*timerBox, QStringLiteral("countdown")).geometry();
+        const QRect bars =
+            child<TimerProgressBar>(*timerBox, QStringLiteral("timerProgress")).geometry();
         QVERIFY2(countdown.bottom() < bars.top(), "the countdown runs into the bars");
         QVERIFY(timerBox->rect().contains(bars));
         keepShot(view, QStringLiteral("sequence-idle"));

@@ -1,8 +1,11 @@
 #include "ui/shell/HomeView.h"
 
 #include "core/shell/AppContext.h"
+#include "core/shell/FinishWatch.h"
 #include "core/shell/HomePage.h"
+#include "core/shell/MidnightWatch.h"
 #include "core/store/SettingsStore.h"
+#include "ui/activities/ActivityButtons.h"
 #include "ui/activities/ActivityView.h"
 #include "ui/common/Theme.h"
 #include "ui/dayplan/TimeTableView.h"
@@ -40,21 +43,24 @@ QWidget* panel(const QString& name, const QMargins& padding, QWidget* parent)
 
 } // namespace
 
-HomeView::HomeView(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_settings(context.settings()), m_page(std::make_unique<HomePage>(context)),
-      m_midnight(context.clock())
+HomeView::HomeView(AppContext& context, std::unique_ptr<HomePage> homePage, QWidget* parent)
+    : QWidget(parent), m_settings(context.settings()), m_page(std::move(homePage)),
+      m_midnight(new MidnightWatch(context.clock(), this))
 {
     setObjectName(QStringLiteral("homeView"));
+    m_midnight->setObjectName(QStringLiteral("midnightWatch"));
     HomePage& page = *m_page;
-    connect(&m_midnight, &MidnightWatch::dayChanged, &page.rollOver(), &DayRollOver::check);
+    connect(m_midnight, &MidnightWatch::dayChanged, &page.rollOver(), &DayRollOver::check);
 
     m_left = panel(QStringLiteral("schedulePanel"), QMargins(10, 5, 10, 15), this);
     m_timetable =
         new TimeTableView(page.lists(), page.timetables(), page.dates(), context.clock(), m_left);
     m_left->layout()->addWidget(m_timetable);
     m_leftHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 60, 400, false, this);
+    m_leftHandle->setObjectName(QStringLiteral("leftResizer"));
 
     m_middle = new QWidget(this);
+    m_middle->setObjectName(QStringLiteral("middleColumn"));
     auto* middle = new QVBoxLayout(m_middle);
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
@@ -70,6 +76,7 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     m_todayPanel->layout()->addWidget(m_header);
     m_todayPanel->layout()->addWidget(m_todayScroll);
     m_topHandle = new PanelResizer(PanelResizer::Direction::Vertical, 0, 500, false, m_middle);
+    m_topHandle->setObjectName(QStringLiteral("topResizer"));
     m_taskPanel = panel(QStringLiteral("taskPanel"), QMargins(4, 4, 4, 4), m_middle);
     m_task = new TaskView(page.lists(), page.selection(), page.navigation(), context.tasks(),
                           context.tags(), context.writingTemplates(), m_taskPanel);
@@ -80,6 +87,7 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     middle->addWidget(m_taskPanel, 1);
 
     m_rightHandle = new PanelResizer(PanelResizer::Direction::Horizontal, 50, 1600, true, this);
+    m_rightHandle->setObjectName(QStringLiteral("rightResizer"));
     m_right = panel(QStringLiteral("activityPanel"), QMargins(8, 8, 8, 8), this);
     m_activities = new ActivityView(page.lists(), page.selection(), page.navigation(),
                                     page.tagMaker(), context.tags(), context.settings(),
@@ -99,9 +107,10 @@ HomeView::HomeView(AppContext& context, QWidget* parent)
     row->addWidget(m_right);
 
     connect(m_header, &TodayHeader::navigate, &page.navigation(), &HomeNavigation::navigateDate);
-    m_finish = std::make_unique<FinishWatch>(page.lists(), page.timetables(), page.dates(),
-                                             context.clock());
-    connect(m_finish.get(), &FinishWatch::changed, this,
+    m_finish =
+        new FinishWatch(page.lists(), page.timetables(), page.dates(), context.clock(), this);
+    m_finish->setObjectName(QStringLiteral("finishWatch"));
+    connect(m_finish, &FinishWatch::changed, this,
             [this] { m_header->setForecast(m_finish->forecast()); });
     m_header->setForecast(m_finish->forecast());
     connect(m_leftHandle, &PanelResizer::moved, this, &HomeView::setLeftWidth);
@@ -126,6 +135,32 @@ HomeView::~HomeView()
     // The panels act on the lists (an open editor commits as it closes), so
     // they go before the lists do.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    delete m_finish;
+    delete m_midnight;
+}
+
+void HomeView::runShortcut(shortcuts::Action action)
+{
+    using shortcuts::Action;
+    switch (action) {
+    case Action::PreviousDay:
+        m_header->previousButton().click();
+        return;
+    case Action::NextDay:
+        m_header->nextButton().click();
+        return;
+    case Action::Today:
+        Q_EMIT m_header->navigate(QStringLiteral("today"));
+        return;
+    case Action::NewTodo:
+        Q_EMIT m_activities->buttons().addTodo();
+        return;
+    case Action::NewAppointment:
+        Q_EMIT m_activities->buttons().addAppointment();
+        return;
+    default:
+        return;
+    }
 }
 
 void HomeView::applySettings()
@@ -191,13 +226,13 @@ void HomeView::showEvent(QShowEvent* event)
         top->installEventFilter(this);
     }
     m_page->rollOver().check();
-    m_midnight.start();
+    m_midnight->start();
     m_finish->setActive(true);
 }
 
 void HomeView::hideEvent(QHideEvent* event)
 {
-    m_midnight.stop();
+    m_midnight->stop();
     m_finish->setActive(false);
     QWidget::hideEvent(event);
 }

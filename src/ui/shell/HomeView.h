@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/shell/FinishWatch.h"
-#include "core/shell/MidnightWatch.h"
+#include "ui/common/Shortcuts.h"
 
 #include <QWidget>
 #include <memory>
@@ -10,7 +9,9 @@ class QScrollArea;
 
 namespace hourbloom {
 class AppContext;
+class FinishWatch;
 class HomePage;
+class MidnightWatch;
 class SettingsStore;
 } // namespace hourbloom
 
@@ -35,25 +36,14 @@ public:
     static constexpr int minSidePanelWidth = 120;
     static constexpr int maxLoneColumnWidth = 900;
 
-    explicit HomeView(AppContext& context, QWidget* parent = nullptr);
+    // The page's core objects come in from outside so that whoever builds the
+    // page (a test, the window) can reach the lists; the view owns them and
+    // outlives none of its panels.
+    HomeView(AppContext& context, std::unique_ptr<HomePage> page, QWidget* parent = nullptr);
     ~HomeView() override;
 
-    HomePage& page() const { return *m_page; }
-    TodayHeader& header() const { return *m_header; }
-    TodayView& todayView() const { return *m_today; }
-    QWidget& leftPanel() const { return *m_left; }
-    TimeTableView& timetableView() const { return *m_timetable; }
-    QWidget& middleColumn() const { return *m_middle; }
-    QWidget& todayPanel() const { return *m_todayPanel; }
-    QWidget& taskPanel() const { return *m_taskPanel; }
-    TaskView& taskView() const { return *m_task; }
-    QWidget& rightPanel() const { return *m_right; }
-    ActivityView& activityView() const { return *m_activities; }
-    PanelResizer& leftResizer() const { return *m_leftHandle; }
-    PanelResizer& topResizer() const { return *m_topHandle; }
-    PanelResizer& rightResizer() const { return *m_rightHandle; }
-    MidnightWatch& midnightWatch() { return m_midnight; }
-    FinishWatch& finishWatch() { return *m_finish; }
+    // The page's own keys: the day shown and a new row in the sheet.
+    void runShortcut(shortcuts::Action action);
 
 Q_SIGNALS:
     // A link of the task record was clicked.
@@ -74,8 +64,8 @@ private:
     SettingsStore& m_settings;
     std::unique_ptr<HomePage> m_page;
     // A day that begins while the page is shown, the window focused all along.
-    MidnightWatch m_midnight;
-    std::unique_ptr<FinishWatch> m_finish;
+    MidnightWatch* m_midnight;
+    FinishWatch* m_finish;
     QWidget* m_left;
     TimeTableView* m_timetable;
     PanelResizer* m_leftHandle;

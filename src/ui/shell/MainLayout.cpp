@@ -1,12 +1,11 @@
 #include "ui/shell/MainLayout.h"
 
 #include "core/shell/AppContext.h"
+#include "core/shell/HomePage.h"
 #include "core/shell/UiStore.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/TimerButtons.h"
 #include "core/timer/TimerEngine.h"
-#include "ui/activities/ActivityButtons.h"
-#include "ui/activities/ActivityView.h"
 #include "ui/common/Shortcuts.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/KitStyle.h"
@@ -23,7 +22,6 @@
 #include "ui/shell/ViewButton.h"
 #include "ui/shell/WindowOperations.h"
 #include "ui/timer/PomodoroView.h"
-#include "ui/today/TodayHeader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -88,9 +86,11 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     column->addWidget(m_header);
 
     m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("contentArea"));
     auto* contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(m_content);
+    m_pages->setObjectName(QStringLiteral("pages"));
     contentLayout->addWidget(m_pages);
     column->addWidget(m_content, 1);
 
@@ -120,7 +120,7 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
 
     // Pages are built when first opened, so start-up pays only for the first one.
     m_pageFactories.insert(QStringLiteral("/"), [this] {
-        auto* home = new HomeView(m_context, this);
+        auto* home = new HomeView(m_context, std::make_unique<HomePage>(m_context), this);
         connect(home, &HomeView::linkRequested, this, &MainLayout::linkRequested);
         return home;
     });
@@ -145,7 +145,9 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
                            [this] { return new SettingView(m_context.settings(), this); });
 
     m_floatingView = new PomodoroView(context, false);
+    m_floatingView->setObjectName(QStringLiteral("floatingTimer"));
     m_floating = new DraggablePanel(m_floatingView, m_content);
+    m_floating->setObjectName(QStringLiteral("floatingPanel"));
     m_mini->trackPanel(*m_floatingView);
     connect(m_floatingView, &PomodoroView::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
 
@@ -200,6 +202,7 @@ void MainLayout::buildHeader()
                    {tr("回顾"), QStringLiteral("/review")}};
     for (const auto& entry : entries) {
         auto* button = new PageTab(entry.label, m_header);
+        button->setObjectName(QStringLiteral("pageTab") + entry.path);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(headerHeight);
         connect(button, &QPushButton::clicked, this, [this, path = entry.path] {
@@ -214,6 +217,7 @@ void MainLayout::buildHeader()
         const QString key = QString::fromLatin1(entry.key);
         auto* button = new ViewButton(key, QStringView(entry.icon), tr(entry.tooltip), m_header);
         button->setAccessibleName(tr(entry.tooltip));
+        button->setObjectName(key + QStringLiteral("Button"));
         for (const auto& [panel, action] :
              {std::pair{"schedule", shortcuts::Action::ToggleSchedule},
               std::pair{"today", shortcuts::Action::ToggleToday},
@@ -355,22 +359,10 @@ void MainLayout::runShortcut(shortcuts::Action action)
     case Action::PreviousDay:
     case Action::NextDay:
     case Action::Today:
-        if (home && !isMiniMode()) {
-            TodayHeader& header = home->header();
-            if (action == Action::PreviousDay) {
-                header.previousButton().click();
-            } else if (action == Action::NextDay) {
-                header.nextButton().click();
-            } else {
-                Q_EMIT header.navigate(QStringLiteral("today"));
-            }
-        }
-        return;
     case Action::NewTodo:
     case Action::NewAppointment:
         if (home && !isMiniMode()) {
-            ActivityButtons& sheet = home->activityView().buttons();
-            Q_EMIT(action == Action::NewTodo ? sheet.addTodo() : sheet.addAppointment());
+            home->runShortcut(action);
         }
         return;
     case Action::Search:
@@ -422,11 +414,6 @@ void MainLayout::enterMiniMode()
 void MainLayout::exitMiniMode()
 {
     m_mini->exit();
-}
-
-PomodoroView* MainLayout::miniView() const
-{
-    return m_mini->view();
 }
 
 void MainLayout::paintEvent(QPaintEvent*)

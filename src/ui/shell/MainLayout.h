@@ -38,26 +38,13 @@ public:
     ~MainLayout() override;
 
     // "/", "/help", "/search", "/review", "/statistics", "/settings"; "help" works too.
-    static QString normalizedPath(const QString& path);
     bool openPath(const QString& path);
     // How the review page draws its charts; set before that page first opens.
     void setReviewChartFactory(ReviewChartFactory charts) { m_reviewCharts = std::move(charts); }
-    const QString& currentPath() const { return m_currentPath; }
-    QWidget* currentPage() const;
 
     bool isMiniMode() const;
     void enterMiniMode();
     void exitMiniMode();
-    bool showPomoSeq() const { return m_showPomoSeq; }
-    void toggleShowPomoSeq();
-
-    QWidget& header() const { return *m_header; }
-    ViewButton* viewButton(const QString& key) const { return m_viewButtons.value(key); }
-    QPushButton* menuEntry(const QString& path) const { return m_menuEntries.value(path); }
-    DraggablePanel& floatingPanel() const { return *m_floating; }
-    PomodoroView& floatingView() const { return *m_floatingView; }
-    PomodoroView* miniView() const;
-    QWidget& contentArea() const { return *m_content; }
 
 Q_SIGNALS:
     void pathChanged(const QString& path);
@@ -70,6 +57,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QString normalizedPath(const QString& path);
+    QWidget* currentPage() const;
+    void toggleShowPomoSeq();
     void buildHeader();
     void runShortcut(shortcuts::Action action);
     QWidget* page(const QString& path);

@@ -74,6 +74,7 @@ void MiniMode::enter()
     m_active = true;
     Q_EMIT entering();
     m_view = new PomodoroView(m_context, true, &m_area);
+    m_view->setObjectName(QStringLiteral("miniTimer"));
     m_view->setShowPomoSeq(m_showPomoSeq);
     trackPanel(*m_view);
     connect(m_view, &PomodoroView::togglePomoSeq, this, &MiniMode::togglePomoSeq);

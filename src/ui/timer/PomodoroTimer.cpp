@@ -29,10 +29,12 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     setFixedHeight(boxHeight);
 
     m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("timerState"));
     m_state->setFont(preferredFont(QStringLiteral("Arial"), 9));
     m_state->setAlignment(Qt::AlignCenter);
 
     m_countdown = new QLabel(this);
+    m_countdown->setObjectName(QStringLiteral("countdown"));
     QFont countdownFont = font();
     countdownFont.setPixelSize(48);
     m_countdown->setFont(countdownFont);
@@ -40,6 +42,7 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     m_countdown->setFixedHeight(48);
 
     m_progress = new TimerProgressBar(timer, context.settings(), this);
+    m_progress->setObjectName(QStringLiteral("timerProgress"));
 
     m_buttonRow = new QWidget(this);
     auto* row = new QHBoxLayout(m_buttonRow);
@@ -47,11 +50,14 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     row->setSpacing(10);
     row->addStretch();
     m_work = new RoundButton(QString(), RoundButton::Kind::Error, m_buttonRow);
+    m_work->setObjectName(QStringLiteral("workButton"));
     m_break = new RoundButton(QString(), RoundButton::Kind::Info, m_buttonRow);
+    m_break->setObjectName(QStringLiteral("breakButton"));
     m_work->setToolTip(
         shortcuts::withKeys(tr("开始或结束番茄钟"), shortcuts::Action::StartOrSquash));
     m_break->setToolTip(shortcuts::withKeys(tr("开始或停止休息"), shortcuts::Action::Break));
     m_breakLengthButton = new RoundButton(QString(), RoundButton::Kind::Info, m_buttonRow);
+    m_breakLengthButton->setObjectName(QStringLiteral("breakLengthButton"));
     for (RoundButton* button : {m_work, m_break}) {
         button->setStrong(true);
         button->setFixedSize(QSize(60, 24));
@@ -72,6 +78,7 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     m_menu = new ChoiceMenu({QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("10"),
                              QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("60")},
                             2, this);
+    m_menu->setObjectName(QStringLiteral("breakLengthMenu"));
 
     m_column = new QVBoxLayout(this);
     m_column->setSpacing(0);

@@ -36,22 +36,13 @@ public:
     // In mini mode the box loses its border and shadow.
     void setMiniMode(bool mini);
 
-    int breakLength() const { return m_breakLength; }
-    void chooseBreakLength(const QString& choice);
-
-    QString stateText() const;
-    QString countdownText() const;
-    RoundButton& workButton() const { return *m_work; }
-    RoundButton& breakButton() const { return *m_break; }
-    RoundButton& breakLengthButton() const { return *m_breakLengthButton; }
-    TimerProgressBar& progressBar() const { return *m_progress; }
-    QLabel& countdownLabel() const { return *m_countdown; }
-    ChoiceMenu& breakLengthMenu() const { return *m_menu; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void chooseBreakLength(const QString& choice);
+    QString stateText() const;
+    QString countdownText() const;
     static QString spokenCountdown(const MinuteCountdown::Line& line);
     void refresh();
     void fitRows();
