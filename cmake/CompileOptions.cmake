@@ -17,6 +17,14 @@ target_compile_definitions(hourbloom_options INTERFACE
   QT_USE_QSTRINGBUILDER
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 
+# gold links the many test programs several times faster than the default
+# linker, and the sanitizer build's debug information many times more so.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold HOURBLOOM_LINKER_GOLD)
+if(HOURBLOOM_LINKER_GOLD)
+  target_link_options(hourbloom_options INTERFACE -fuse-ld=gold)
+endif()
+
 # `make check`: AddressSanitizer and UndefinedBehaviorSanitizer on everything
 # we build (a float cast out of range too, which GCC leaves out of "undefined");
 # any report fails the run.
@@ -27,7 +35,9 @@ if(HOURBLOOM_SANITIZE)
     -fno-omit-frame-pointer)
   # GCC's uninitialised-use analysis misreads the sanitizers' instrumented
   # code (std::optional moves in particular); keep the warning, not the error.
-  target_compile_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS} -O1
+  # Line tables are all a report's stack needs; full debug information would
+  # double the build.
+  target_compile_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS} -O1 -g1
     $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
   target_link_options(hourbloom_options INTERFACE ${HOURBLOOM_SANITIZER_FLAGS})
 endif()
