@@ -172,6 +172,29 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
 </context>
 <context>
+    <name>hourbloom::ExampleDay</name>
+    <message>
+        <source>写本周的周报</source>
+        <translation>Write this week&apos;s report</translation>
+    </message>
+    <message>
+        <source>回复积压的邮件</source>
+        <translation>Answer the waiting emails</translation>
+    </message>
+    <message>
+        <source>读完《番茄工作法》第一章</source>
+        <translation>Read the first chapter of “The Pomodoro Technique”</translation>
+    </message>
+    <message>
+        <source>项目例会</source>
+        <translation>Project meeting</translation>
+    </message>
+    <message>
+        <source>会议室</source>
+        <translation>Meeting room</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::PeriodNotices</name>
     <message>
         <source>番茄钟结束</source>
@@ -738,6 +761,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>新增的番茄数</source>
+        <translation>Pomodoros to add</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::AlwaysOnTopControl</name>
@@ -811,18 +838,6 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>帮助</source>
         <translation>Help</translation>
-    </message>
-    <message>
-        <source>帮助文档构建中，尚未内嵌</source>
-        <translation>The help documents are being written and are not built in yet</translation>
-    </message>
-    <message>
-        <source>请点击下方按钮查看帮助文档信息</source>
-        <translation>Use the buttons below to read the help documents</translation>
-    </message>
-    <message>
-        <source>这个版本没有设置这个地址</source>
-        <translation>This build has no address for this link</translation>
     </message>
     <message>
         <source>🔗 打开帮助文档</source>
@@ -923,6 +938,14 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>启动更新</source>
         <translation>Update checks on</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>User guide</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1054,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>回顾</source>
         <translation>Review</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
     </message>
 </context>
 <context>
@@ -1594,6 +1621,18 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>主题（重新启动后生效）</source>
         <translation>Theme (after a restart)</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>计时器按钮的每一次点击，按时间列出</source>
+        <translation>Every click of the timer&apos;s buttons, listed by time</translation>
+    </message>
+    <message>
+        <source>查看统计</source>
+        <translation>Show statistics</translation>
     </message>
 </context>
 <context>
@@ -2169,6 +2208,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
         <source>计时还在继续。从托盘图标的菜单可以打开窗口或退出。</source>
         <translation>The timer keeps running. The tray icon&apos;s menu opens the window or quits.</translation>
     </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::UpdateProgressCard</name>
@@ -2183,6 +2226,41 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>请耐心等待，更新完成后应用将自动重启</source>
         <translation>Please wait; the app restarts when the update is done</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::WelcomeCard</name>
+    <message>
+        <source>使用方法</source>
+        <translation>How it works</translation>
+    </message>
+    <message>
+        <source>在右侧的活动清单里添加一项活动。</source>
+        <translation>Add an activity in the activity sheet on the right.</translation>
+    </message>
+    <message>
+        <source>用“选择活动”把它挑进今天，并估计要几个番茄。</source>
+        <translation>Use “Pick activities” to take it into today, with an estimate of its pomodoros.</translation>
+    </message>
+    <message>
+        <source>点 Wind up 上弦，开始一个 25 分钟的番茄。</source>
+        <translation>Click Wind up to start a 25-minute pomodoro.</translation>
+    </message>
+    <message>
+        <source>番茄结束时，在今日待办里勾上一格。</source>
+        <translation>When the pomodoro ends, tick a box in today&apos;s to-dos.</translation>
+    </message>
+    <message>
+        <source>载入示例</source>
+        <translation>Load an example</translation>
+    </message>
+    <message>
+        <source>添加几项示例活动，挑两项进今天；删掉它们即可撤销</source>
+        <translation>Adds a few example activities and picks two into today; delete them to undo</translation>
+    </message>
+    <message>
+        <source>不再显示</source>
+        <translation>Don&apos;t show again</translation>
     </message>
 </context>
 </TS>

@@ -2,12 +2,16 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
+#include "core/activities/ExampleDay.h"
 #include "core/activities/NewActivities.h"
 #include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
+#include "core/store/SettingsStore.h"
 #include "core/store/StorageKeys.h"
 #include "core/today/PomoTally.h"
 #include "core/today/TaskService.h"
+
+#include <QJsonDocument>
 
 using namespace hourbloom;
 
@@ -548,6 +552,65 @@ private Q_SLOTS:
         QVERIFY(!h.lists().act(&ActivityOperations::recordInterruption, 42, QStringLiteral("x"),
                                InterruptionClass::I, ActivityClass::T, std::nullopt));
         QCOMPARE(h.lists().activities().size(), 2);
+    }
+
+    // The first-run example is one action: every record lands in one write,
+    // with estimates, two to-dos in today and a meeting later in the day.
+    void theExampleDayIsOneAction_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("meetingAt");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("morning") << "2026-12-15T10:07:00+01:00" << "2026-12-15T12:00:00+01:00"
+                                 << "ongoing";
+        // Too late for a meeting today: it is tomorrow's.
+        QTest::newRow("late evening")
+            << "2026-12-15T23:30:00+01:00" << "2026-12-16T01:00:00+01:00" << "idle";
+    }
+    void theExampleDayIsOneAction()
+    {
+        QFETCH(QString, now);
+        Home h(qPrintable(now));
+        QVERIFY(exampleday::welcomeDue(h.lists(), h.fixture.context->settings().settings()));
+        QSignalSpy changed(&h.lists(), &HomeLists::changed);
+        QSignalSpy written(&h.lists(), &HomeLists::written);
+        h.lists().act([&](ActivityOperations& operations) {
+            return exampleday::load(operations, h.clock(), h.fixture.context->ids());
+        });
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(h.lists().activities().size(), 4);
+        QCOMPARE(h.lists().todos().size(), 2);
+        QCOMPARE(h.lists().todos()[0].estPomo.valueOr({}), QList<qint64>{2});
+        QCOMPARE(h.lists().schedules().size(), 1);
+        const Activity& meeting = h.lists().activities().last();
+        QFETCH(QString, status);
+        QCOMPARE(meeting.status.valueOr(ActivityStatus::Idle) == ActivityStatus::Ongoing,
+                 status == u"ongoing");
+        QFETCH(QString, meetingAt);
+        QCOMPARE(meeting.dueRange->start, std::optional<qint64>(at(qPrintable(meetingAt))));
+        // Stored at once, every list of it.
+        const KeyValueStore& store = h.fixture.context->store();
+        QCOMPARE(QJsonDocument::fromJson(storedText(store, StorageKeys::ACTIVITY)->toUtf8())
+                     .array()
+                     .size(),
+                 4);
+        QCOMPARE(
+            QJsonDocument::fromJson(storedText(store, StorageKeys::TODO)->toUtf8()).array().size(),
+            2);
+        QVERIFY(!exampleday::welcomeDue(h.lists(), h.fixture.context->settings().settings()));
+    }
+
+    void theWelcomeIsDueOnlyBeforeAnythingIsPlanned()
+    {
+        Home h;
+        SettingsStore& settings = h.fixture.context->settings();
+        QVERIFY(exampleday::welcomeDue(h.lists(), settings.settings()));
+        settings.set(&Settings::setWelcomeClosed, true);
+        QVERIFY(!exampleday::welcomeDue(h.lists(), settings.settings()));
+        settings.set(&Settings::setWelcomeClosed, false);
+        h.addTodo(QStringLiteral("读书"), QStringLiteral("1"));
+        QVERIFY(!exampleday::welcomeDue(h.lists(), settings.settings()));
     }
 };
 

@@ -125,6 +125,8 @@ QList<SetterCase> setterCases()
              s.set(&Settings::setWhiteNoiseSoundTrack, QStringLiteral("white_noise"));
          },
          key("whiteNoiseSoundTrack"), QStringLiteral("white_noise"), G::Timer},
+        {"welcomeClosed", [](SettingsStore& s) { s.set(&Settings::setWelcomeClosed, true); },
+         key("welcomeClosed"), true, G::General},
     };
 }
 

@@ -444,6 +444,32 @@ private Q_SLOTS:
         h.view->show();
         QTRY_VERIFY(sky.isRunning());
     }
+
+    // On an empty store the today panel says how a day goes; its example
+    // fills the day, and its close button puts it away for good.
+    void aNewcomerIsShownTheWayIn()
+    {
+        Home h;
+        QWidget& card = h.part("welcomeCard");
+        QVERIFY(card.isVisible());
+        QVERIFY(child<QLabel>(card, QStringLiteral("welcomeSteps")).text().contains(u"Wind up"));
+        QTest::mouseClick(&child<QPushButton>(card, QStringLiteral("loadExample")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!card.isVisible());
+        QCOMPARE(h.todos().model()->rowCount(), 2);
+        QCOMPARE(h.schedules().model()->rowCount(), 1);
+        // Deleting the example brings the card back: nothing is planned again.
+        const QList<Activity> examples = h.home().lists().activities();
+        for (const Activity& a : examples) {
+            h.home().lists().act(&ActivityOperations::deleteActivity, *a.id);
+        }
+        QTRY_VERIFY(card.isVisible());
+
+        QTest::mouseClick(&child<QPushButton>(card, QStringLiteral("closeWelcome")),
+                          Qt::LeftButton);
+        QVERIFY(!card.isVisible());
+        QVERIFY(h.settings().settings().welcomeClosed());
+    }
 };
 
 HOURBLOOM_TEST_MAIN(TestHomeView, QApplication)

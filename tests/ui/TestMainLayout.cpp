@@ -57,7 +57,7 @@ struct Window
     }
     ViewButton& viewButton(const QString& key) const
     {
-        return child<ViewButton>(layout(), key + QStringLiteral("Button"));
+        return child<ViewButton>(layout(), key);
     }
     DraggablePanel& floatingPanel() const
     {
@@ -112,6 +112,28 @@ private Q_SLOTS:
         QVERIFY(w.layout().openPath(QStringLiteral("/settings")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No page at")));
         QVERIFY(!w.layout().openPath(QStringLiteral("nowhere")));
+        QVERIFY(qobject_cast<SettingView*>(shownPage(w.layout())));
+    }
+
+    // The settings and, from them, the statistics are where a desktop user looks.
+    void theGearKeyAndSettingsPageLeadOn()
+    {
+        Window w;
+        ViewButton& gear = w.viewButton(QStringLiteral("settings"));
+        QCOMPARE(gear.accessibleName(), QStringLiteral("设置"));
+        QVERIFY(gear.toolTip().startsWith(QStringLiteral("设置 (Ctrl+")));
+        QVERIFY(gear.geometry().left() > w.viewButton(QStringLiteral("activity")).geometry().right());
+        QTest::mouseClick(&gear, Qt::LeftButton);
+        auto* settings = qobject_cast<SettingView*>(shownPage(w.layout()));
+        QVERIFY(settings);
+        QTest::mouseClick(&child<QPushButton>(*settings, QStringLiteral("openStatistics")),
+                          Qt::LeftButton);
+        QVERIFY(qobject_cast<StatisticView*>(shownPage(w.layout())));
+
+        w.layout().openPath(QStringLiteral("/"));
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QTest::keyClick(w.window.get(), Qt::Key_Comma, Qt::ControlModifier);
         QVERIFY(qobject_cast<SettingView*>(shownPage(w.layout())));
     }
 

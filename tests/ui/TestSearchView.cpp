@@ -115,6 +115,12 @@ private Q_SLOTS:
         s.type(query);
         QCOMPARE(s.titles(), titles);
         QCOMPARE(s.page->hitCount(), titles.size());
+        // Each card is as tall as what it holds, however few they are.
+        QCoreApplication::processEvents();
+        for (const SearchCard* card : s.page->cards()) {
+            QCOMPARE(card->height(), card->sizeHint().height());
+            QVERIFY(card->height() < s.page->height() / 2);
+        }
     }
 
     void theCards()

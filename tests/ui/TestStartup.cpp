@@ -138,8 +138,8 @@ private Q_SLOTS:
                      .toObject()
                      .value(QStringLiteral("workDuration")),
                  QJsonValue(25));
-        QCOMPARE(record.size(),
-                 19); // the 16 members, "desktopNotifications", "language" and "theme"
+        // The 16 members, "desktopNotifications", "language", "theme" and "welcomeClosed".
+        QCOMPARE(record.size(), 20);
         // The tag catalogue starts with its six defaults.
         QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(),
                  6);

@@ -1,8 +1,11 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
 #include "FakeWindowOperations.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "core/timer/TimerEngine.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/settings/SettingView.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/TrayIcon.h"
@@ -121,6 +124,31 @@ private Q_SLOTS:
         t.action(u"迷你模式"_s)->trigger();
         QVERIFY(t.window->isVisible());
         QVERIFY(t.window->mainLayout().isMiniMode());
+    }
+
+    // The settings are one click from the tray, whatever the window was doing.
+    void theTrayOpensTheSettings()
+    {
+        Tray t;
+        QAction* settings = t.action(u"设置"_s);
+        QVERIFY(settings);
+        QCOMPARE(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        t.window->hide();
+        settings->trigger();
+        QVERIFY(t.window->isVisible());
+        QVERIFY(qobject_cast<SettingView*>(shownPage(t.window->mainLayout())));
+
+        // From the mini timer the window comes back first, then shows them.
+        t.window->mainLayout().openPath(u"/"_s);
+        t.action(u"迷你模式"_s)->trigger();
+        QSignalSpy settled(&t.window->mainLayout(), &MainLayout::windowModeSettled);
+        QVERIFY(settled.wait(2000));
+        QVERIFY(t.window->mainLayout().isMiniMode());
+        settings->trigger();
+        QVERIFY(settled.wait(2000));
+        QVERIFY(!t.window->mainLayout().isMiniMode());
+        QVERIFY(qobject_cast<SettingView*>(shownPage(t.window->mainLayout())));
+        QVERIFY(child<QWidget>(t.window->mainLayout(), u"header"_s).isVisible());
     }
 };
 

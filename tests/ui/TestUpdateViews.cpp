@@ -1,6 +1,7 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
 #include "FakeUpdateHost.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "core/store/SettingsStore.h"
 #include "ui/kit/KitSwitch.h"
@@ -15,6 +16,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -114,12 +118,49 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("Alt+Left")));
     }
 
+    // The built-in guide is on the page, rendered, in the interface's language.
+    void theGuideIsBuiltIn_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                                 << QStringLiteral("Hourbloom 使用指南")
+                                 << QStringLiteral("打开设置");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                 << QStringLiteral("Hourbloom user guide")
+                                 << QStringLiteral("opens the settings");
+    }
+    void theGuideIsBuiltIn()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        Help h(false);
+        const QLabel& guide = child<QLabel>(*h.page, QStringLiteral("guide"));
+        QVERIFY(guide.isVisible());
+        QCOMPARE(guide.textFormat(), Qt::RichText);
+        QTextDocument shown;
+        shown.setHtml(guide.text());
+        QFETCH(QString, heading);
+        QCOMPARE(shown.firstBlock().text(), heading);
+        QCOMPARE(shown.firstBlock().blockFormat().headingLevel(), 1);
+        QFETCH(QString, line);
+        QVERIFY(shown.toPlainText().contains(line));
+        // Markdown is rendered, not shown as typed.
+        QVERIFY(!shown.toPlainText().contains(u"## "));
+        // The words wrap inside the card rather than widening it.
+        QVERIFY(guide.wordWrap());
+        QVERIFY(guide.width() <= h.page->width());
+    }
+
     void theLinks()
     {
         Help h(false);
         QSignalSpy opened(h.page.get(), &HelpView::linkRequested);
-        QVERIFY(!h.page->releasesButton().isEnabled()); // no address in this build
-        QTest::mouseClick(&h.page->releasesButton(), Qt::LeftButton);
+        QVERIFY(h.page->releasesButton().isHidden()); // no address in this build
+        QVERIFY(!h.page->docsButton().isHidden());
         QTest::mouseClick(&h.page->docsButton(), Qt::LeftButton);
         h.page->sourceButton().setFocus();
         QTest::keyClick(&h.page->sourceButton(), Qt::Key_Space);

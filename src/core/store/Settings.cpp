@@ -34,6 +34,7 @@ constexpr QLatin1StringView rightWidth{"rightWidth"};
 constexpr QLatin1StringView topHeight{"topHeight"};
 constexpr QLatin1StringView isWhiteNoiseEnabled{"isWhiteNoiseEnabled"};
 constexpr QLatin1StringView whiteNoiseSoundTrack{"whiteNoiseSoundTrack"};
+constexpr QLatin1StringView welcomeClosed{"welcomeClosed"};
 } // namespace key
 
 struct Field
@@ -63,6 +64,7 @@ constexpr Field fields[] = {
     {key::topHeight, Settings::Group::Layout},
     {key::isWhiteNoiseEnabled, Settings::Group::Timer},
     {key::whiteNoiseSoundTrack, Settings::Group::Timer},
+    {key::welcomeClosed, Settings::Group::General},
 };
 
 QLatin1StringView panelKey(Settings::Panel panel)
@@ -125,6 +127,7 @@ QJsonObject Settings::defaults()
         {key::topHeight, 300},
         {key::isWhiteNoiseEnabled, true},
         {key::whiteNoiseSoundTrack, QStringLiteral("work_tick")},
+        {key::welcomeClosed, false},
     };
 }
 
@@ -188,6 +191,16 @@ bool Settings::checkForUpdate() const
 void Settings::setCheckForUpdate(bool on)
 {
     m_record.insert(key::checkForUpdate, on);
+}
+
+bool Settings::welcomeClosed() const
+{
+    return flag(key::welcomeClosed);
+}
+
+void Settings::setWelcomeClosed(bool closed)
+{
+    m_record.insert(key::welcomeClosed, closed);
 }
 
 bool Settings::desktopNotifications() const

@@ -63,6 +63,8 @@ public:
     bool replacedOtherKind() const { return m_replacedOtherKind; }
 
     bool checkForUpdate() const;
+    // The first-run card was closed for good (an addition to the record).
+    bool welcomeClosed() const;
     // A notification of the desktop when a period ends (an addition to the record).
     bool desktopNotifications() const;
     // "system", "zh" or "en" (an addition to the record); anything else reads "system".
@@ -89,6 +91,7 @@ public:
     QString whiteNoiseSoundTrack() const;
 
     void setCheckForUpdate(bool on);
+    void setWelcomeClosed(bool closed);
     void setDesktopNotifications(bool on);
     // A choice this build does not know is stored as "system".
     void setLanguage(const QString& choice);

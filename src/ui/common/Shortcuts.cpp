@@ -38,6 +38,8 @@ constexpr std::array entries{
           QT_TRANSLATE_NOOP("hourbloom::ui::HelpView", "迷你模式")},
     Entry{Action::AlwaysOnTop, Qt::CTRL | Qt::Key_T,
           QT_TRANSLATE_NOOP("hourbloom::ui::HelpView", "窗口置顶")},
+    Entry{Action::Settings, Qt::CTRL | Qt::Key_Comma,
+          QT_TRANSLATE_NOOP("hourbloom::ui::HelpView", "设置")},
 };
 
 } // namespace

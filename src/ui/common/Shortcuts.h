@@ -23,6 +23,7 @@ enum class Action
     ToggleActivity,
     MiniMode,
     AlwaysOnTop,
+    Settings,
 };
 
 struct Entry

@@ -25,6 +25,8 @@ constexpr int maxMarks = 300;
 SearchCard::SearchCard(const QString& html, const QString& query, QWidget* parent) : QFrame(parent)
 {
     setFixedWidth(cardWidth);
+    // As tall as its text, even when one card alone could fill the page.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, 4, padding);
     m_browser = new MarkdownBrowser(this);

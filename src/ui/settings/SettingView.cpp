@@ -175,6 +175,19 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     styleCard->body().addWidget(m_resetStyle);
     column->addWidget(styleCard);
 
+    auto* statisticsCard = new Card(tr("统计"), page);
+    statisticsCard->setFixedWidth(300);
+    auto* statisticsNote = new QLabel(tr("计时器按钮的每一次点击，按时间列出"), statisticsCard);
+    statisticsNote->setWordWrap(true);
+    statisticsCard->body().addWidget(statisticsNote);
+    statisticsCard->body().addSpacing(8);
+    auto* statistics = new RoundButton(tr("查看统计"), RoundButton::Kind::Info, statisticsCard);
+    statistics->setObjectName(QStringLiteral("openStatistics"));
+    statistics->setMinimumSize(QSize(110, 30));
+    statisticsCard->body().addWidget(statistics);
+    column->addWidget(statisticsCard);
+    connect(statistics, &QPushButton::clicked, this, &SettingView::statisticsRequested);
+
     auto* debugCard = new Card(tr("调试信息"), page);
     debugCard->setFixedWidth(300);
     auto* scroll = new QScrollArea(debugCard);

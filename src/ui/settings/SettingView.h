@@ -38,6 +38,10 @@ public:
     void pickRedBarColor(const QColor& color);
     void pickBlueBarColor(const QColor& color);
 
+Q_SIGNALS:
+    // The statistics page was asked for; it has no menu entry of its own.
+    void statisticsRequested();
+
 private:
     enum class Bar
     {

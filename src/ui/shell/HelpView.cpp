@@ -2,6 +2,7 @@
 
 #include "core/common/AppIdentity.h"
 #include "core/shell/UpdateHost.h"
+#include "core/today/Markdown.h"
 #include "core/store/SettingsStore.h"
 #include "ui/common/Shortcuts.h"
 #include "ui/common/Theme.h"
@@ -10,7 +11,9 @@
 #include "ui/kit/PillTag.h"
 #include "ui/kit/SoftShadow.h"
 #include "ui/shell/HelpLinkButton.h"
+#include "ui/today/MarkdownBrowser.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -54,6 +57,20 @@ protected:
         painter.drawRoundedRect(card, cardRadius, cardRadius);
     }
 };
+
+// The guide as the task panel renders notes; English where the interface is.
+QString guideHtml()
+{
+    const bool english = QLocale().language() == QLocale::English;
+    QFile file(english ? QStringLiteral(":/README.en.md") : QStringLiteral(":/README.md"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcHelp) << "The built-in guide is missing:" << file.fileName();
+        return {};
+    }
+    return QStringLiteral("<style>%1</style>%2")
+        .arg(MarkdownBrowser::markdownStyle(),
+             markdown::toHtml(QString::fromUtf8(file.readAll())));
+}
 
 QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent)
 {
@@ -117,13 +134,15 @@ QWidget* HelpView::buildCard(QWidget* parent)
     books->setAlignment(Qt::AlignCenter);
     books->setAccessibleName(tr("帮助"));
     column->addWidget(books);
-    auto* note = textLabel(tr("帮助文档构建中，尚未内嵌") + QStringLiteral("\n") +
-                               tr("请点击下方按钮查看帮助文档信息"),
-                           16, card);
-    note->setAlignment(Qt::AlignCenter);
-    note->setStyleSheet(
-        QStringLiteral("color: %1; margin: 8px;").arg(cssColor(u"--color-text-secondary")));
-    column->addWidget(note);
+    // The user guide built into the program, in the interface's language.
+    auto* guide = textLabel(guideHtml(), 14, card);
+    guide->setObjectName(QStringLiteral("guide"));
+    guide->setAccessibleName(tr("使用指南"));
+    guide->setTextFormat(Qt::RichText);
+    guide->setWordWrap(true);
+    guide->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    guide->setContentsMargins(8, 8, 8, 8);
+    column->addWidget(guide);
 
     auto* links = new QHBoxLayout;
     links->setSpacing(0); // the buttons' own 6 px of glow on each side make the 12 px gap
@@ -131,8 +150,9 @@ QWidget* HelpView::buildCard(QWidget* parent)
     const auto linkButton = [&](const QString& text, QStringView fill, QStringView hover,
                                 const QUrl& url) {
         auto* button = new HelpLinkButton(text, themeColor(fill), themeColor(hover), card);
-        button->setEnabled(!url.isEmpty());
-        button->setToolTip(url.isEmpty() ? tr("这个版本没有设置这个地址") : url.toDisplayString());
+        // A build without the address has no use for the button.
+        button->setHidden(url.isEmpty());
+        button->setToolTip(url.toDisplayString());
         connect(button, &QPushButton::clicked, this, [this, url] { Q_EMIT linkRequested(url); });
         links->addWidget(button);
         return button;

@@ -14,6 +14,7 @@
 #include "ui/today/TaskView.h"
 #include "ui/today/TodayHeader.h"
 #include "ui/today/TodayView.h"
+#include "ui/today/WelcomeCard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,7 +70,15 @@ HomeView::HomeView(AppContext& context, std::unique_ptr<HomePage> homePage, QWid
     m_today = new TodayView(page.lists(), page.dates(), page.selection());
     m_todayScroll = new QScrollArea(m_todayPanel);
     m_todayScroll->setAccessibleName(tr("今日"));
-    m_todayScroll->setWidget(m_today);
+    // The first-run card sits above the day's tables and scrolls with them.
+    auto* todayColumn = new QWidget;
+    auto* todayLayout = new QVBoxLayout(todayColumn);
+    todayLayout->setContentsMargins(0, 0, 0, 0);
+    todayLayout->setSpacing(0);
+    todayLayout->addWidget(new WelcomeCard(page.lists(), context.settings(), context.clock(),
+                                           context.ids(), todayColumn));
+    todayLayout->addWidget(m_today, 1);
+    m_todayScroll->setWidget(todayColumn);
     m_todayScroll->setWidgetResizable(true);
     m_todayScroll->setFrameShape(QFrame::NoFrame);
     m_todayScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -33,6 +33,7 @@
 #include <QStackedWidget>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace hourbloom::ui {
 
@@ -113,7 +114,7 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     connect(m_mini, &MiniMode::left, this, [this] {
         refreshFloatingPanel();
         m_floating->forgetPlace();
-        openPath(QStringLiteral("/"));
+        openPath(std::exchange(m_pathAfterMini, QStringLiteral("/")));
     });
     connect(m_mini, &MiniMode::settled, this, &MainLayout::windowModeSettled);
     connect(m_mini, &MiniMode::togglePomoSeq, this, &MainLayout::toggleShowPomoSeq);
@@ -141,8 +142,12 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     });
     m_pageFactories.insert(QStringLiteral("/statistics"),
                            [this] { return new StatisticView(m_context.statistics(), this); });
-    m_pageFactories.insert(QStringLiteral("/settings"),
-                           [this] { return new SettingView(m_context.settings(), this); });
+    m_pageFactories.insert(QStringLiteral("/settings"), [this] {
+        auto* settings = new SettingView(m_context.settings(), this);
+        connect(settings, &SettingView::statisticsRequested, this,
+                [this] { openPath(QStringLiteral("/statistics")); });
+        return settings;
+    });
 
     m_floatingView = new PomodoroView(context, false);
     m_floatingView->setObjectName(QStringLiteral("floatingTimer"));
@@ -217,7 +222,6 @@ void MainLayout::buildHeader()
         const QString key = QString::fromLatin1(entry.key);
         auto* button = new ViewButton(key, QStringView(entry.icon), tr(entry.tooltip), m_header);
         button->setAccessibleName(tr(entry.tooltip));
-        button->setObjectName(key + QStringLiteral("Button"));
         for (const auto& [panel, action] :
              {std::pair{"schedule", shortcuts::Action::ToggleSchedule},
               std::pair{"today", shortcuts::Action::ToggleToday},
@@ -233,6 +237,16 @@ void MainLayout::buildHeader()
         row->addSpacing(2);
         m_viewButtons.insert(key, button);
     }
+    // Where a desktop user looks for the settings: the gear at the far right.
+    m_settingsButton = new ViewButton(QStringLiteral("settings"), u"settings_24_regular",
+                                      shortcuts::withKeys(tr("设置"), shortcuts::Action::Settings),
+                                      m_header);
+    m_settingsButton->setAccessibleName(tr("设置"));
+    m_settingsButton->setLightBackground(true);
+    connect(m_settingsButton, &QToolButton::clicked, this,
+            [this] { openPath(QStringLiteral("/settings")); });
+    row->addSpacing(6);
+    row->addWidget(m_settingsButton);
 }
 
 QWidget* MainLayout::page(const QString& path)
@@ -261,6 +275,17 @@ QString MainLayout::normalizedPath(const QString& path)
 
 bool MainLayout::openPath(const QString& path)
 {
+    // Asked for from the tray while the window is the mini timer: the window
+    // comes back first and then shows the page.
+    if (isMiniMode()) {
+        if (!m_pageFactories.contains(normalizedPath(path.section(u'?', 0, 0)))) {
+            qCWarning(lcMini).noquote() << "No page at" << path;
+            return false;
+        }
+        m_pathAfterMini = path;
+        exitMiniMode();
+        return true;
+    }
     // "search?q=words" opens the search page with the words searched.
     if (const qsizetype mark = path.indexOf(u'?'); mark >= 0) {
         if (!openPath(path.left(mark))) {
@@ -390,6 +415,11 @@ void MainLayout::runShortcut(shortcuts::Action action)
         return;
     case Action::AlwaysOnTop:
         m_onTop->toggleAlwaysOnTop();
+        return;
+    case Action::Settings:
+        if (!isMiniMode()) {
+            openPath(QStringLiteral("/settings"));
+        }
         return;
     }
 }

@@ -81,6 +81,9 @@ private:
     QHash<QString, QWidget*> m_pagesByPath;
     QHash<QString, QPushButton*> m_menuEntries;
     QHash<QString, ViewButton*> m_viewButtons;
+    ViewButton* m_settingsButton = nullptr;
+    // The page to show once mini mode has been left.
+    QString m_pathAfterMini = QStringLiteral("/");
     QString m_currentPath;
     bool m_showPomoSeq = false;
 };

@@ -29,6 +29,13 @@ TrayIcon::TrayIcon(TimerEngine& timer, SettingsStore& settings, StatisticsStore&
         m_window.show();
         layout.isMiniMode() ? layout.exitMiniMode() : layout.enterMiniMode();
     });
+    QAction* settingsEntry = m_menu.addAction(tr("设置"), &layout, [this, &layout] {
+        m_window.show();
+        m_window.raise();
+        m_window.activateWindow();
+        layout.openPath(QStringLiteral("/settings"));
+    });
+    settingsEntry->setShortcut(shortcuts::keys(shortcuts::Action::Settings));
     m_menu.addSeparator();
     m_menu.addAction(tr("退出"), qApp, &QCoreApplication::quit);
 

@@ -4,6 +4,7 @@
 #include "ui/kit/RoundButton.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -22,6 +23,10 @@ AddEstimateDialog::AddEstimateDialog(QWidget* parent) : QDialog(parent)
         text->setPlaceholderText(tr("请输入估计的番茄数"));
     }
     m_field->setAccessibleName(tr("请输入估计的番茄数"));
+    // The question stays in sight once a number is typed over the placeholder.
+    auto* label = new QLabel(tr("新增的番茄数"), this);
+    label->setObjectName(QStringLiteral("estimateLabel"));
+    label->setBuddy(m_field);
 
     auto* confirm = new RoundButton(tr("确认"), RoundButton::Kind::Default, this);
     auto* cancel = new RoundButton(tr("取消"), RoundButton::Kind::Secondary, this);
@@ -36,7 +41,11 @@ AddEstimateDialog::AddEstimateDialog(QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(16);
-    column->addWidget(m_field);
+    auto* field = new QVBoxLayout;
+    field->setSpacing(6);
+    field->addWidget(label);
+    field->addWidget(m_field);
+    column->addLayout(field);
     column->addLayout(buttons);
     m_field->setFocus();
     m_field->selectAll();
