@@ -586,10 +586,25 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     </message>
 </context>
 <context>
+    <name>hourbloom::timetable</name>
+    <message>
+        <source>生活</source>
+        <translation>Life</translation>
+    </message>
+    <message>
+        <source>睡眠</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>工作</source>
+        <translation>Work</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::ui::ActivityButtons</name>
     <message>
         <source>选择活动</source>
-        <translation>Pick activities</translation>
+        <translation>Select activity</translation>
     </message>
     <message>
         <source>追踪任务</source>
@@ -736,7 +751,7 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     </message>
     <message>
         <source>已转换为任务</source>
-        <translation>Already made a task</translation>
+        <translation>Converted to a task</translation>
     </message>
     <message>
         <source>活动清单</source>
@@ -1416,7 +1431,7 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <name>hourbloom::ui::ScheduleDelegate</name>
     <message>
         <source>已转换为任务</source>
-        <translation>Already made a task</translation>
+        <translation>Converted to a task</translation>
     </message>
 </context>
 <context>
@@ -1671,6 +1686,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>暂无点击记录</source>
         <translation>No clicks yet</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -2096,7 +2115,7 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <name>hourbloom::ui::TodoDelegate</name>
     <message>
         <source>完成任务转换</source>
-        <translation>Convert the finished task</translation>
+        <translation>Converted to a task</translation>
     </message>
     <message>
         <source>减少预估番茄数量</source>
@@ -2240,7 +2259,7 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     </message>
     <message>
         <source>用“选择活动”把它挑进今天，并估计要几个番茄。</source>
-        <translation>Use “Pick activities” to take it into today, with an estimate of its pomodoros.</translation>
+        <translation>Use “Select activity” to take it into today, with an estimate of its pomodoros.</translation>
     </message>
     <message>
         <source>点 Wind up 上弦，开始一个 25 分钟的番茄。</source>

@@ -204,6 +204,9 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
         printError(QStringLiteral("hourbloom: there is no page at %1").arg(options.route));
         return 2;
     }
+    if (options.windowSize) {
+        mainWindow.resize(*options.windowSize);
+    }
     mainWindow.operations().center();
     // Links leave the app only through the opener, which takes web, mail and phone addresses.
     const LinkOpener links;
@@ -316,6 +319,10 @@ int Application::run(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     const StartupOptions options = StartupOptions::parse(*app);
+    if (!options.error.isEmpty()) {
+        printError(options.error);
+        return 2;
+    }
     initEmbeddedResources();
     // The system's language until the settings are read: a damaged store is
     // reported before they can be.

@@ -1,5 +1,7 @@
 #include "app/StartupOptions.h"
 
+#include "core/common/CheckedNumber.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstring>
@@ -57,8 +59,12 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
         QStringLiteral("force-unlock"),
         QStringLiteral("Open the data even though its lock names another machine (a folder "
                        "restored from a backup or moved); never while Hourbloom runs there."));
+    const QCommandLineOption windowSize(
+        QStringLiteral("window-size"),
+        QStringLiteral("Open the window at <width>x<height> pixels, such as 800x500."),
+        QStringLiteral("size"));
     parser.addOptions(
-        {screenshot, route, exportData, importData, firstFrame, salvage, forceUnlock});
+        {screenshot, route, exportData, importData, firstFrame, salvage, forceUnlock, windowSize});
     parser.process(app.arguments());
 
     StartupOptions options;
@@ -69,7 +75,38 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     options.exitAfterFirstFrame = parser.isSet(firstFrame);
     options.salvage = parser.isSet(salvage);
     options.forceUnlock = parser.isSet(forceUnlock);
+    if (parser.isSet(windowSize)) {
+        options.windowSize = parseSize(parser.value(windowSize));
+        if (!options.windowSize) {
+            options.error = QStringLiteral("hourbloom: --window-size takes WIDTHxHEIGHT, each "
+                                           "from 200 to 10000 pixels, not %1")
+                                .arg(parser.value(windowSize));
+        }
+    }
     return options;
+}
+
+std::optional<QSize> StartupOptions::parseSize(QStringView text)
+{
+    const qsizetype cross = text.indexOf(u'x');
+    if (cross <= 0) {
+        return std::nullopt;
+    }
+    const auto side = [](QStringView digits) -> std::optional<qint64> {
+        for (QChar c : digits) {
+            if (!c.isDigit() || c.unicode() > '9') {
+                return std::nullopt; // no signs, spaces or other scripts' digits
+            }
+        }
+        const std::optional<double> value = checked::real(digits, 200, 10000);
+        return value ? checked::integer(*value, 200, 10000) : std::nullopt;
+    };
+    const auto width = side(text.left(cross));
+    const auto height = side(text.mid(cross + 1));
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return QSize(int(*width), int(*height));
 }
 
 } // namespace hourbloom

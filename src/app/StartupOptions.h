@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QCoreApplication;
 
@@ -17,6 +19,8 @@ struct StartupOptions
     bool exitAfterFirstFrame = false; // for start-up measurements
     bool salvage = false;             // export what still reads of a damaged store
     bool forceUnlock = false;         // open data whose lock names another machine
+    std::optional<QSize> windowSize;  // the window's size at start, for looking at a layout
+    QString error;                    // an option given a value it cannot take
 
     bool needsWindow() const { return exportPath.isEmpty() && importPath.isEmpty(); }
 
@@ -25,6 +29,8 @@ struct StartupOptions
     static bool rawArgumentsNeedWindow(int argc, char** argv);
     // Handles --help and --version itself (printing and exiting).
     static StartupOptions parse(const QCoreApplication& app);
+    // "800x500": each side from 200 to 10000 pixels.
+    static std::optional<QSize> parseSize(QStringView text);
 };
 
 } // namespace hourbloom

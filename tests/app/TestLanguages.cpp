@@ -1,14 +1,18 @@
 #include "ContextFixture.h"
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "RealWindowOperations.h"
 #include "TestMain.h"
 #include "app/LanguageSetup.h"
 #include "app/QtWindowOperations.h"
+#include "ui/dayplan/TimeTableEditor.h"
+#include "ui/dayplan/TimeTableView.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,6 +32,10 @@ QStringList textsOf(const QWidget& widget)
         texts << button->text();
     } else if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
         texts << field->placeholderText();
+    } else if (const auto* box = qobject_cast<const QComboBox*>(&widget)) {
+        for (int i = 0; i < box->count(); ++i) {
+            texts << box->itemText(i);
+        }
     }
     return texts;
 }
@@ -63,9 +71,14 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRegularExpression han(QStringLiteral("\\p{Han}"));
-        for (const QString& path :
-             {u"/"_s, u"/help"_s, u"/search"_s, u"/review"_s, u"/statistics"_s, u"/settings"_s}) {
-            QVERIFY(window.mainLayout().openPath(path));
+        for (const QString& path : {u"/"_s, u"/help"_s, u"/search"_s, u"/review"_s,
+                                    u"/statistics"_s, u"/settings"_s, u"/ editing"_s}) {
+            QVERIFY(window.mainLayout().openPath(path.section(u' ', 0, 0)));
+            if (path.endsWith(u"editing")) { // the timetable's editor, its categories
+                auto& timetable = child<ui::TimeTableView>(*shownPage(window.mainLayout()));
+                timetable.setEditing(true);
+                QVERIFY(timetable.editor() && timetable.editor()->isVisible());
+            }
             QStringList chinese;
             const QList<QWidget*> widgets = window.findChildren<QWidget*>();
             for (const QWidget* widget : widgets) {

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "core/common/SchemeChoice.h"
 #include "core/common/ThemeColors.h"
+#include "core/today/RecordStrip.h"
 
 #include <QSet>
 
@@ -111,6 +112,61 @@ private Q_SLOTS:
                 << named(base) << named(QString(base + QStringLiteral("-light")));
         }
     }
+    // An empty box's outline shows on every background of the dark rows.
+    void darkBoxOutlinesShow_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::newRow("row") << "--color-background";
+        QTest::newRow("alternate row") << "--color-background-light";
+        QTest::newRow("page") << "--color-background-light-light";
+    }
+    void darkBoxOutlinesShow()
+    {
+        QFETCH(QString, background);
+        Rgba paper;
+        for (const ThemeColor& entry : theme::colors(theme::Scheme::Dark)) {
+            if (entry.name == background) {
+                paper = entry.rgba;
+            }
+        }
+        const double ratio =
+            theme::contrastRatio(theme::kit(theme::Scheme::Dark).boxOutline, paper);
+        QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+    }
+
+    // The task strip's values keep their colours where they read, and are
+    // lifted on the dark tile until they do.
+    void stripValuesReadInTheDark_data()
+    {
+        QTest::addColumn<Rgba>("ink");
+        for (qint64 value = 1; value <= 10; ++value) {
+            QTest::addRow("reward %lld", value) << recordstrip::rewardColor(value);
+            QTest::addRow("energy %lld", value) << recordstrip::energyColor(value);
+        }
+        QTest::newRow("internal interruption") << Rgba{0x66, 0x66, 0x66, 1.0};
+        QTest::newRow("external interruption") << Rgba{0x99, 0x99, 0x99, 1.0};
+    }
+    void stripValuesReadInTheDark()
+    {
+        QFETCH(Rgba, ink);
+        Rgba tint;
+        Rgba page;
+        for (const ThemeColor& entry : theme::colors(theme::Scheme::Dark)) {
+            if (entry.name == u"--color-blue-light-transparent") {
+                tint = entry.rgba;
+            } else if (entry.name == u"--color-background") {
+                page = entry.rgba;
+            }
+        }
+        const Rgba tile = theme::laidOver(tint, page);
+        const Rgba shown = theme::readableInk(ink, tile, 4.5);
+        QVERIFY2(theme::contrastRatio(shown, tile) >= 4.5,
+                 qPrintable(QString::number(theme::contrastRatio(shown, tile))));
+        if (theme::contrastRatio(ink, tile) >= 4.5) {
+            QCOMPARE(shown, ink);
+        }
+    }
+
     void darkTextHasContrast()
     {
         QFETCH(Rgba, text);
@@ -141,6 +197,9 @@ private Q_SLOTS:
                                  << QString::fromLatin1(theme::newTagBackground);
         QTest::newRow("white on black") << "#fff"
                                         << "#000";
+        // Dark ink on a pale pill reads, but the pill would glare on the page.
+        QTest::newRow("论文, dark on pale") << "#333"
+                                            << "#eee";
     }
     void tagChipsReadInTheDark()
     {
@@ -152,6 +211,9 @@ private Q_SLOTS:
         const theme::ChipColors dark = theme::readableChip(ink, paper, page, theme::Scheme::Dark);
         QVERIFY(theme::contrastRatio(dark.text, dark.background) >= 4.5);
         QCOMPARE(dark.background.alpha, 1.0);
+        // No pill is a bright patch on the dark page.
+        QVERIFY2(theme::contrastRatio(dark.background, page) < 3.0,
+                 qPrintable(QString::number(theme::contrastRatio(dark.background, page))));
         const theme::ChipColors light = theme::readableChip(ink, paper, page, theme::Scheme::Light);
         QCOMPARE(light.text, ink);
         QCOMPARE(light.background, paper);

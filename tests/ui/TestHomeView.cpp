@@ -15,6 +15,7 @@
 #include "ui/kit/MessageBubble.h"
 #include "ui/shell/HomeView.h"
 #include "ui/shell/PanelResizer.h"
+#include "ui/today/HintBubble.h"
 #include "ui/today/IdleSky.h"
 #include "ui/today/PillLabel.h"
 #include "ui/today/PomoBadge.h"
@@ -26,6 +27,7 @@
 #include "ui/today/TodoTableModel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -453,8 +455,7 @@ private Q_SLOTS:
         QWidget& card = h.part("welcomeCard");
         QVERIFY(card.isVisible());
         QVERIFY(child<QLabel>(card, QStringLiteral("welcomeSteps")).text().contains(u"Wind up"));
-        QTest::mouseClick(&child<QPushButton>(card, QStringLiteral("loadExample")),
-                          Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(card, QStringLiteral("loadExample")), Qt::LeftButton);
         QTRY_VERIFY(!card.isVisible());
         QCOMPARE(h.todos().model()->rowCount(), 2);
         QCOMPARE(h.schedules().model()->rowCount(), 1);
@@ -469,6 +470,37 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QVERIFY(!card.isVisible());
         QVERIFY(h.settings().settings().welcomeClosed());
+    }
+
+    // "双击编辑" waits for the pointer to rest on a title, and leaves with it.
+    void theEditHintWaitsLikeATooltip()
+    {
+        Home h;
+        h.pick(QStringLiteral("写周报"), QStringLiteral("1"));
+        TodayTable& table = h.todos();
+        QWidget* cells = table.viewport();
+        const QRect title = table.visualRect(table.model()->index(0, Column::TitleColumn));
+        const auto hover = [cells](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), cells->mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(cells, &move);
+        };
+        const auto shown = [&h] {
+            const auto* hint = h.view->findChild<HintBubble*>();
+            return hint && hint->isVisible();
+        };
+        hover(title.center());
+        QVERIFY(!shown()); // not at once, as a tooltip
+        QTRY_VERIFY(shown());
+        // Off the titles it goes at once, and leaving the rows for the header too.
+        hover(QPoint(title.center().x(), title.bottom() + 40));
+        QVERIFY(!shown());
+        hover(title.center());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(cells, &leave);
+        QTest::mouseClick(table.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(title.center().x(), 5));
+        QVERIFY(!shown());
     }
 };
 

@@ -165,6 +165,40 @@ private Q_SLOTS:
         }
     }
 
+    // A layout can be looked at in any size; a size it cannot take is refused.
+    void opensTheWindowAtTheSizeAsked_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("small") << QStringLiteral("800x500") << 0;
+        QTest::newRow("large") << QStringLiteral("1600x1000") << 0;
+        QTest::newRow("too small") << QStringLiteral("100x100") << 2;
+        QTest::newRow("not a size") << QStringLiteral("wide") << 2;
+        QTest::newRow("a sign") << QStringLiteral("+800x500") << 2;
+        QTest::newRow("huge") << QStringLiteral("99999999999999999999x500") << 2;
+    }
+    void opensTheWindowAtTheSizeAsked()
+    {
+        QFETCH(QString, size);
+        const QString shot = m_home.filePath(QStringLiteral("sized.png"));
+        QFile::remove(shot);
+        const Run result =
+            run({QStringLiteral("--window-size"), size, QStringLiteral("--screenshot"), shot});
+        QTEST(result.exitCode, "exitCode");
+        if (result.exitCode != 0) {
+            QVERIFY(result.err.contains(QStringLiteral("--window-size takes")));
+            QVERIFY(!QFile::exists(shot));
+            return;
+        }
+        QFile png(shot);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        const QByteArray header = png.read(24);
+        QVERIFY(header.startsWith("\x89PNG"));
+        const quint32 width = qFromBigEndian<quint32>(header.constData() + 16);
+        const quint32 height = qFromBigEndian<quint32>(header.constData() + 20);
+        QCOMPARE(QString::number(width) + u'x' + QString::number(height), size);
+    }
+
     void exportAndImportFromTheCommandLine()
     {
         const QString file = m_home.filePath(QStringLiteral("backup.json"));

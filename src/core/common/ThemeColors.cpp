@@ -112,6 +112,7 @@ constexpr KitColors lightKit{
     .cardShadow = hex(0x000000, 0x1a / 255.0),
     .searchScrollThumb = hex(0xa9a9a9),
     .searchScrollTrack = hex(0xf1f1f1),
+    .boxOutline = hex(0xdddddd),
 };
 
 constexpr KitColors darkKit{
@@ -139,6 +140,7 @@ constexpr KitColors darkKit{
     .cardShadow = hex(0x000000, 0x80 / 255.0),
     .searchScrollThumb = hex(0x5c5f64),
     .searchScrollTrack = hex(0x25272a),
+    .boxOutline = hex(0x7c7f85),
 };
 
 struct Table
@@ -319,14 +321,33 @@ Rgba laidOver(const Rgba& top, const Rgba& bottom)
     return mixed(top, bottom, top.alpha);
 }
 
+Rgba readableInk(const Rgba& ink, const Rgba& background, double ratio)
+{
+    const Rgba opaque = laidOver(ink, background);
+    const Rgba white{255, 255, 255, 1.0};
+    const Rgba black{0, 0, 0, 1.0};
+    const Rgba toward =
+        contrastRatio(white, background) >= contrastRatio(black, background) ? white : black;
+    for (int step = 0; step <= 20; ++step) {
+        const Rgba tried = mixed(toward, opaque, step / 20.0);
+        if (contrastRatio(tried, background) >= ratio) {
+            return tried;
+        }
+    }
+    return toward;
+}
+
 ChipColors readableChip(const Rgba& text, const Rgba& background, const Rgba& page, Scheme scheme)
 {
+    constexpr double maxChipGlare = 3.0;
     if (scheme == Scheme::Light) {
         return {text, background}; // as designed, see-through where stored so
     }
     const Rgba base = laidOver(background, page);
     const Rgba ink = laidOver(text, base);
-    if (contrastRatio(ink, base) >= 4.5) {
+    // A pill as light as paper would glare on the dark page: it gets the tint
+    // below like the pale ones, however well its own ink reads on it.
+    if (contrastRatio(ink, base) >= 4.5 && contrastRatio(base, page) < maxChipGlare) {
         return {ink, base};
     }
     ChipColors chip{mixed(text, page, 1.0), mixed(text, page, 0.2)};

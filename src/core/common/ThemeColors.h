@@ -86,6 +86,8 @@ struct KitColors
     // The search cards' scroll bar: thumb and track.
     Rgba searchScrollThumb;
     Rgba searchScrollTrack;
+    // The outline of an empty check box: a pomodoro not ticked, a task item open.
+    Rgba boxOutline;
 };
 
 const KitColors& kit();
@@ -108,6 +110,11 @@ struct ChipColors
     Rgba background;
 };
 ChipColors readableChip(const Rgba& text, const Rgba& background, const Rgba& page, Scheme scheme);
+
+// An ink that reads on an opaque background at `ratio`: itself where it does,
+// else mixed toward white (on a dark background) or black (on a light one)
+// only as far as needed.
+Rgba readableInk(const Rgba& ink, const Rgba& background, double ratio);
 
 // Length of the timer's progress bar, in pixels.
 inline constexpr int barLengthPx = 175;

@@ -6,6 +6,7 @@
 #include "core/store/StorageKeys.h"
 #include "core/store/StoreTransaction.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace hourbloom::timetable {
@@ -97,12 +98,14 @@ TimetableBlocks reset(KeyValueStore& store, const QString& type)
 
 QList<CategoryLook> categories()
 {
-    return {
-        {QStringLiteral("living"), QStringLiteral("生活"),
-         QStringLiteral("--color-background-light-transparent")},
-        {QStringLiteral("sleeping"), QStringLiteral("睡眠"),
-         QStringLiteral("--color-background-light")},
-        {QStringLiteral("working"), QStringLiteral("工作"), QStringLiteral("--color-background")}};
+    // The labels are shown in the interface's language; the stored value is the category.
+    return {{QStringLiteral("living"), QCoreApplication::translate("hourbloom::timetable", "生活"),
+             QStringLiteral("--color-background-light-transparent")},
+            {QStringLiteral("sleeping"),
+             QCoreApplication::translate("hourbloom::timetable", "睡眠"),
+             QStringLiteral("--color-background-light")},
+            {QStringLiteral("working"), QCoreApplication::translate("hourbloom::timetable", "工作"),
+             QStringLiteral("--color-background")}};
 }
 
 QString nextId(const TimetableBlocks& rows)

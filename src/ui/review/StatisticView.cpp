@@ -52,7 +52,7 @@ StatisticView::StatisticView(StatisticsStore& statistics, QWidget* parent)
     headingFont.setPixelSize(24);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    m_delete = new RoundButton(QStringLiteral("Del"), RoundButton::Kind::Secondary, this);
+    m_delete = new RoundButton(tr("Del"), RoundButton::Kind::Secondary, this);
     m_delete->setFixedSize(QSize(48, 28));
     headingRow->addWidget(heading);
     headingRow->addWidget(m_delete);

@@ -28,7 +28,8 @@ QImage taskBox(bool checked, qreal ratio)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.5, 0.5, side - 1, side - 1);
-    painter.setPen(QPen(themeColor(checked ? u"--color-blue" : u"--color-background-dark"), 1));
+    painter.setPen(
+        QPen(checked ? themeColor(u"--color-blue") : toQColor(theme::kit().boxOutline), 1));
     painter.setBrush(themeColor(checked ? u"--color-blue" : u"--color-background-light"));
     painter.drawRoundedRect(box, 3, 3);
     if (checked) {

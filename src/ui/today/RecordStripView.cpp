@@ -72,13 +72,20 @@ void RecordStripView::paintEvent(QPaintEvent*)
     value.setBold(true);
     QFont time = font();
     time.setPixelSize(8);
+    const QColor tileColor = themeColor(u"--color-blue-light-transparent");
+    const Rgba tileBackground =
+        theme::laidOver(theme::color(u"--color-blue-light-transparent").value_or(Rgba{}),
+                        theme::color(u"--color-background").value_or(Rgba{}));
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         const StripTile& tile = m_tiles[i];
         const QRect box = tileRect(i);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(themeColor(u"--color-blue-light-transparent"));
+        painter.setBrush(tileColor);
         painter.drawRoundedRect(QRectF(box), 8, 8);
-        const QColor color = toQColor(tile.color);
+        // The values' colours as given; in the dark they are lifted until they read.
+        const QColor color = toQColor(theme::scheme() == theme::Scheme::Dark
+                                          ? theme::readableInk(tile.color, tileBackground, 4.5)
+                                          : tile.color);
         painter.setPen(color);
         painter.setFont(mark);
         painter.drawText(QRect(box.left(), box.top() + 1, box.width(), 11), Qt::AlignCenter,

@@ -71,7 +71,7 @@ void paintCheckBox(QPainter& painter, const QRect& box, bool checked)
     const QRectF frame = QRectF(box).adjusted(0.6, 0.6, -0.6, -0.6);
     const QColor text = themeColor(u"--color-text-primary");
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(checked ? text : themeColor(u"--color-background-dark"), 1.2));
+    painter.setPen(QPen(checked ? text : toQColor(theme::kit().boxOutline), 1.2));
     painter.drawRoundedRect(frame, 3, 3);
     if (checked) {
         QPainterPath mark;

@@ -33,6 +33,9 @@ TodayTable::TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selecti
     : QTableView(parent), m_kind(kind), m_model(model), m_selection(selection), m_hint(nullptr)
 {
     enableAccessibleItems(); // before anything asks for the table's accessible object
+    m_hintDelay.setSingleShot(true);
+    m_hintDelay.setInterval(hintDelayMs);
+    connect(&m_hintDelay, &QTimer::timeout, this, &TodayTable::showHint);
     setModel(&model);
     setObjectName(kind == Kind::Todos ? QStringLiteral("todoTable")
                                       : QStringLiteral("scheduleTable"));
@@ -313,9 +316,27 @@ void TodayTable::updateHint()
     const bool over = m_hoveredRow >= 0 && index.isValid() &&
                       index.column() == Column::TitleColumn && state() != EditingState;
     if (!over) {
+        m_hintDelay.stop();
+        m_hintCell = QModelIndex();
         if (m_hint) {
             m_hint->hide();
         }
+        return;
+    }
+    if (index != m_hintCell) {
+        // Another cell: the pointer has to rest on it first.
+        m_hintCell = index;
+        if (m_hint) {
+            m_hint->hide();
+        }
+        m_hintDelay.start();
+    }
+}
+
+void TodayTable::showHint()
+{
+    const QModelIndex index = m_hintCell;
+    if (!index.isValid() || state() == EditingState) {
         return;
     }
     if (!m_hint) {

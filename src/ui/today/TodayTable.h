@@ -2,7 +2,9 @@
 
 #include "ui/kit/AccessibleItems.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <QTimer>
 
 namespace hourbloom {
 class HomeSelection;
@@ -25,6 +27,9 @@ class TodayTable final : public QTableView, public AccessibleItems
     Q_OBJECT
 
 public:
+    // How long the pointer rests on a title before "双击编辑" shows.
+    static constexpr int hintDelayMs = 700;
+
     enum class Kind
     {
         Todos,
@@ -73,12 +78,16 @@ private:
     void fitHeight();
     void setHoveredRow(int row);
     void updateHint();
+    void showHint();
     TodayDelegate* todayDelegate() const;
 
     Kind m_kind;
     TodayTableModel& m_model;
     HomeSelection& m_selection;
     HintBubble* m_hint;
+    // The hint waits for the pointer to rest, as a tooltip does.
+    QTimer m_hintDelay;
+    QPersistentModelIndex m_hintCell;
     int m_hoveredRow = -1;
     QPoint m_hoverPosition;
 };
