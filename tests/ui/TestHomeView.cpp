@@ -502,6 +502,62 @@ private Q_SLOTS:
                           QPoint(title.center().x(), 5));
         QVERIFY(!shown());
     }
+
+    // The header keeps its date whole and its parts apart at any width a
+    // window is used at: the finish time moves under the row first, then the
+    // weekday and week go.
+    void theHeaderFitsItsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("weekday");
+        QTest::addColumn<bool>("finishBeside");
+        QTest::newRow("narrow") << 380 << false << false;
+        QTest::newRow("medium") << 500 << true << false;
+        QTest::newRow("wide") << 900 << true << true;
+    }
+    void theHeaderFitsItsWidth()
+    {
+        QFETCH(int, width);
+        Home h;
+        h.pick(QStringLiteral("写周报"), QStringLiteral("2"));
+        TodayHeader header(h.home().dates(), h.fixture.context->pomo());
+        header.setForecast(segments::FinishForecast{at("2026-12-15T11:25:00+01:00"), 0, 2});
+        header.resize(width, header.sizeHint().height());
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QTRY_COMPARE(header.width(), width);
+        QCoreApplication::processEvents();
+        QLabel& date = header.dateLabel();
+        QFETCH(bool, weekday);
+        QCOMPARE(date.text(),
+                 weekday ? QStringLiteral("2026-12-15 Tue w50") : QStringLiteral("2026-12-15"));
+        QCOMPARE(date.toolTip(), weekday ? QString() : QStringLiteral("2026-12-15 Tue w50"));
+        QLabel& finish = header.finishLabel();
+        QVERIFY(finish.isVisible());
+        QFETCH(bool, finishBeside);
+        QCOMPARE(finish.y() < date.geometry().bottom(), finishBeside);
+        // Every part is whole, and none covers another.
+        const QList<QWidget*> parts{&date,
+                                    &header.pomodoroBadge(),
+                                    &header.dateField(),
+                                    &header.previousButton(),
+                                    &header.nextButton(),
+                                    &finish};
+        for (const QWidget* part : parts) {
+            QVERIFY2(header.rect().contains(part->geometry()),
+                     qPrintable(part->objectName() + u" is cut"));
+            QVERIFY2(part->width() >= std::min(part->sizeHint().width(), part->maximumWidth()),
+                     qPrintable(part->objectName() + u" is squeezed"));
+        }
+        QVERIFY(date.width() >= date.fontMetrics().horizontalAdvance(date.text()));
+        QVERIFY(finish.width() >= finish.fontMetrics().horizontalAdvance(finish.text()));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                         qPrintable(parts[i]->objectName() + u" covers " + parts[j]->objectName()));
+            }
+        }
+    }
 };
 
 HOURBLOOM_TEST_MAIN(TestHomeView, QApplication)

@@ -97,18 +97,27 @@ TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget*
     connect(m_next, &QToolButton::clicked, this,
             [this] { Q_EMIT navigate(QStringLiteral("next")); });
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(2);
-    row->addWidget(m_date);
-    row->addSpacing(6);
-    row->addWidget(m_badge);
-    row->addSpacing(8);
-    row->addWidget(m_finish);
-    row->addStretch();
-    row->addWidget(m_field);
-    row->addWidget(m_previous);
-    row->addWidget(m_next);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(2);
+    // The row's minimum is the short date's (`minimumSizeHint`), not the whole one's.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    m_top = new QHBoxLayout;
+    m_top->setSpacing(2);
+    m_top->addWidget(m_date);
+    m_top->addSpacing(6);
+    m_top->addWidget(m_badge);
+    m_top->addSpacing(8);
+    m_top->addWidget(m_finish);
+    m_top->addStretch();
+    m_top->addWidget(m_field);
+    m_top->addWidget(m_previous);
+    m_top->addWidget(m_next);
+    column->addLayout(m_top);
+    m_below = new QHBoxLayout;
+    m_below->setContentsMargins(2, 0, 0, 0);
+    m_below->addStretch();
+    column->addLayout(m_below);
 
     connect(&dates, &AppDateService::appDateChanged, this, &TodayHeader::refresh);
     connect(&dates, &AppDateService::systemDayChanged, this, &TodayHeader::refresh);
@@ -137,12 +146,64 @@ void TodayHeader::setForecast(const std::optional<segments::FinishForecast>& for
         themeColor(forecast->notFitting > 0 ? u"--color-red" : u"--color-text-secondary");
     m_finish->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(color)));
     m_finish->show();
+    fitWidth();
+}
+
+void TodayHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitWidth();
+}
+
+int TodayHeader::controlsWidth() const
+{
+    return 6 + m_badge->sizeHint().width() + 8 + m_field->width() + m_previous->width() +
+           m_next->width() + 5 * m_top->spacing();
+}
+
+int TodayHeader::dateWidth(const QString& text) const
+{
+    return m_date->fontMetrics().horizontalAdvance(text) + m_date->contentsMargins().left() +
+           m_date->contentsMargins().right() + 2 * m_date->margin() + 8;
+}
+
+QSize TodayHeader::minimumSizeHint() const
+{
+    const QString date = m_dates.displayDate().section(u' ', 0, 0);
+    return {8 + controlsWidth() + dateWidth(date), layout()->minimumSize().height()};
+}
+
+void TodayHeader::fitWidth()
+{
+    const QString full = m_dates.displayDate();
+    const int available = contentsRect().width() - 8; // the layout's side margins
+    const int spacing = m_top->spacing();
+    const int controls = controlsWidth();
+    const int finish = m_finish->isHidden() ? 0 : m_finish->sizeHint().width() + spacing;
+    const bool wholeDate = controls + dateWidth(full) <= available;
+    const bool finishBeside = wholeDate && controls + dateWidth(full) + finish <= available;
+    const QString shown = wholeDate ? full : full.section(u' ', 0, 0);
+    if (m_date->text() != shown) {
+        m_date->setText(shown);
+    }
+    m_date->setToolTip(wholeDate ? QString() : full);
+    const bool beside = m_top->indexOf(m_finish) >= 0;
+    if (finishBeside != beside) {
+        if (finishBeside) {
+            m_below->removeWidget(m_finish);
+            m_top->insertWidget(m_top->indexOf(m_badge) + 2, m_finish);
+        } else {
+            m_top->removeWidget(m_finish);
+            m_below->insertWidget(0, m_finish);
+        }
+    }
 }
 
 void TodayHeader::refresh()
 {
     m_date->setText(m_dates.displayDate());
     m_date->setAccessibleName(m_dates.displayDate());
+    fitWidth();
     QColor background = Qt::transparent;
     if (m_dates.isViewingYesterday()) {
         background = themeColor(u"--color-blue-light");

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -40,13 +41,23 @@ public:
     // "预计完成 HH:MM" while today is shown and something is left to do.
     void setForecast(const std::optional<segments::FinishForecast>& forecast);
     QLabel& finishLabel() const { return *m_finish; }
+    // As narrow as the row with the date alone; wider, it takes in more.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // "prev", "next", "today" or a date ("2026-12-01").
     void navigate(const QString& where);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    // Narrow, the finish time goes under the row, then the date drops its
+    // weekday and week; the date itself is never cut.
+    void fitWidth();
+    int controlsWidth() const;
+    int dateWidth(const QString& text) const;
     void chooseDate(const QDate& date);
 
     const AppDateService& m_dates;
@@ -54,6 +65,8 @@ private:
     PillLabel* m_date;
     PomoBadge* m_badge;
     QLabel* m_finish;
+    QHBoxLayout* m_top;
+    QHBoxLayout* m_below;
     QLineEdit* m_field;
     QToolButton* m_previous;
     QToolButton* m_next;
