@@ -103,7 +103,13 @@ bool ActivityList::inputsHaveFocus() const
 
 void ActivityList::doItemsLayout()
 {
-    setLayoutMode(m_wholeLayout || inputsHaveFocus() ? QListView::SinglePass : QListView::Batched);
+    // A batched layout measures its first batch at once and the rest later;
+    // only inputs on a row past that batch need the whole list measured now,
+    // or they would lose the focus. Every keystroke lays the list out again,
+    // so measuring thousands of rows for a row near the top would slow typing.
+    const bool pastFirstBatch = m_editorIndex.isValid() && m_editorIndex.row() >= batchSize();
+    setLayoutMode(m_wholeLayout || (pastFirstBatch && inputsHaveFocus()) ? QListView::SinglePass
+                                                                         : QListView::Batched);
     QListView::doItemsLayout();
 }
 
