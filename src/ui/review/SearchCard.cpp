@@ -45,6 +45,9 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
                  toQColor(theme::kit().searchScrollThumb).name()));
     m_browser->addTaskBoxes();
     m_browser->document()->setDocumentMargin(0);
+    // The width first, so the text is laid out once, at the card's width.
+    const int textWidth = cardWidth - padding - 4 - 10;
+    m_browser->document()->setTextWidth(textWidth);
     m_browser->setHtml(html);
     mark(query);
     column->addWidget(m_browser);
@@ -54,8 +57,6 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
             Q_EMIT linkRequested(url);
         }
     });
-    const int textWidth = cardWidth - padding - 4 - 10;
-    m_browser->document()->setTextWidth(textWidth);
     const int height = int(m_browser->document()->size().height()) + 2;
     m_browser->setFixedHeight(std::min(height, maxHeight - 2 * padding));
     setAccessibleName(m_browser->document()->firstBlock().text());
@@ -77,6 +78,9 @@ void SearchCard::mark(const QString& query)
     marked.setBackground(toQColor(back));
     marked.setForeground(toQColor(
         theme::contrastRatio(text, back) >= theme::contrastRatio(page, back) ? text : page));
+    // One edit for all the marks: each change alone would lay the card out again.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     QTextCursor at(document);
     while (m_marks < maxMarks) {
         at = document->find(query, at);
@@ -86,6 +90,7 @@ void SearchCard::mark(const QString& query)
         at.mergeCharFormat(marked);
         ++m_marks;
     }
+    edit.endEditBlock();
 }
 
 void SearchCard::paintEvent(QPaintEvent*)
