@@ -1,4 +1,5 @@
 #include "ContextFixture.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "core/review/StatisticsStore.h"
 #include "core/store/KeyValueStore.h"
@@ -28,7 +29,7 @@ private Q_SLOTS:
         ContextFixture f;
         StatisticsStore& log = f.context->statistics();
         StatisticView page(log);
-        QTableWidget& table = page.table();
+        QTableWidget& table = child<QTableWidget>(page, QStringLiteral("clickTable"));
         QCOMPARE(table.horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
         QCOMPARE(table.horizontalHeaderItem(1)->text(), QStringLiteral("操作名称"));
         QCOMPARE(table.horizontalHeaderItem(2)->text(), QStringLiteral("点击时间"));
@@ -46,7 +47,8 @@ private Q_SLOTS:
         QVERIFY(!table.item(1, 2)->text().isEmpty());
 
         QTest::ignoreMessage(QtInfoMsg, "click");
-        QTest::mouseClick(&page.deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(page, QStringLiteral("deleteClicks")),
+                          Qt::LeftButton);
         QCOMPARE(table.item(0, 0)->text(), QStringLiteral("暂无点击记录"));
         log.recordClick(QStringLiteral("Break"));
         QCOMPARE(table.item(0, 0)->text(), QStringLiteral("1"));
@@ -58,23 +60,27 @@ private Q_SLOTS:
         SettingsStore& settings = f.context->settings();
         SettingView page(settings);
 
-        QCOMPARE(page.workDurationField().text(), QStringLiteral("25"));
+        QCOMPARE(child<QLineEdit>(page, QStringLiteral("workDuration")).text(),
+                 QStringLiteral("25"));
         QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: 2");
         QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: null");
         QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: 4");
         QTest::ignoreMessage(QtInfoMsg, "workDuration 更新为: 45");
-        page.workDurationField().selectAll();
-        QTest::keyClicks(&page.workDurationField(), QStringLiteral("2"));
-        QTest::keyClick(&page.workDurationField(), Qt::Key_Backspace);
+        child<QLineEdit>(page, QStringLiteral("workDuration")).selectAll();
+        QTest::keyClicks(&child<QLineEdit>(page, QStringLiteral("workDuration")),
+                         QStringLiteral("2"));
+        QTest::keyClick(&child<QLineEdit>(page, QStringLiteral("workDuration")), Qt::Key_Backspace);
         QCOMPARE(settings.settings().workDuration(), std::nullopt); // emptied: no number
-        QTest::keyClicks(&page.workDurationField(), QStringLiteral("45"));
+        QTest::keyClicks(&child<QLineEdit>(page, QStringLiteral("workDuration")),
+                         QStringLiteral("45"));
         QCOMPARE(settings.settings().workDuration(), std::optional<double>(45));
         // Out of range is not accepted by the field.
-        QTest::keyClicks(&page.workDurationField(), QStringLiteral("9"));
+        QTest::keyClicks(&child<QLineEdit>(page, QStringLiteral("workDuration")),
+                         QStringLiteral("9"));
         QCOMPARE(settings.settings().workDuration(), std::optional<double>(45));
 
         // Only 2, 5, 15 and 30 are offered for the break.
-        QComboBox& breaks = page.breakDurationField();
+        QComboBox& breaks = child<QComboBox>(page, QStringLiteral("breakDuration"));
         QStringList offered;
         for (int i = 0; i < breaks.count(); ++i) {
             offered.append(breaks.itemText(i));
@@ -84,14 +90,22 @@ private Q_SLOTS:
         breaks.setCurrentIndex(2);
         Q_EMIT breaks.activated(2);
         QCOMPARE(settings.settings().breakDuration(), std::optional<double>(15));
-        QVERIFY(page.debugInfo().text().contains(QStringLiteral("15 分钟")));
+        QVERIFY(child<QLabel>(page, QStringLiteral("debugInfo"))
+                    .text()
+                    .contains(QStringLiteral("15 分钟")));
 
-        QTest::mouseClick(&page.resetDurationsButton(), Qt::LeftButton);
-        QCOMPARE(page.workDurationField().text(), QStringLiteral("25"));
+        QTest::mouseClick(&child<QPushButton>(page, QStringLiteral("resetDurations")),
+                          Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(page, QStringLiteral("workDuration")).text(),
+                 QStringLiteral("25"));
         QCOMPARE(breaks.currentText(), QStringLiteral("5"));
-        QVERIFY(page.debugInfo().text().contains(QStringLiteral("<b>当前工作时长:</b> 25 分钟")));
-        QVERIFY(page.debugInfo().text().contains(QStringLiteral(
-            "{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
+        QVERIFY(child<QLabel>(page, QStringLiteral("debugInfo"))
+                    .text()
+                    .contains(QStringLiteral("<b>当前工作时长:</b> 25 分钟")));
+        QVERIFY(child<QLabel>(page, QStringLiteral("debugInfo"))
+                    .text()
+                    .contains(QStringLiteral(
+                        "{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
     }
 
     void desktopNotificationsCanBeTurnedOff()
@@ -100,11 +114,13 @@ private Q_SLOTS:
         SettingsStore& settings = f.context->settings();
         SettingView page(settings);
         page.show();
-        QVERIFY(page.desktopNoticesSwitch().isChecked()); // on unless turned off
-        QTest::mouseClick(&page.desktopNoticesSwitch(), Qt::LeftButton);
+        QVERIFY(child<QAbstractButton>(page, QStringLiteral("desktopNotices"))
+                    .isChecked()); // on unless turned off
+        QTest::mouseClick(&child<QAbstractButton>(page, QStringLiteral("desktopNotices")),
+                          Qt::LeftButton);
         QVERIFY(!settings.settings().desktopNotifications());
         settings.set(&Settings::setDesktopNotifications, true);
-        QVERIFY(page.desktopNoticesSwitch().isChecked());
+        QVERIFY(child<QAbstractButton>(page, QStringLiteral("desktopNotices")).isChecked());
     }
 
     void languageAndSchemeChoices()
@@ -116,7 +132,7 @@ private Q_SLOTS:
                     .ok());
         SettingsStore& settings = f.context->settings();
         SettingView page(settings);
-        QComboBox& languages = page.languageField();
+        QComboBox& languages = child<QComboBox>(page, QStringLiteral("language"));
         QCOMPARE(languages.currentData().toString(), QStringLiteral("system"));
         languages.setCurrentIndex(2);
         Q_EMIT languages.activated(2);
@@ -126,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(settings.record().value(QStringLiteral("language")).toString(),
                  QStringLiteral("system"));
 
-        QComboBox& schemes = page.schemeField();
+        QComboBox& schemes = child<QComboBox>(page, QStringLiteral("scheme"));
         QCOMPARE(schemes.currentData().toString(), QStringLiteral("system"));
         schemes.setCurrentIndex(2);
         Q_EMIT schemes.activated(2);
@@ -138,15 +154,17 @@ private Q_SLOTS:
         ContextFixture f;
         SettingsStore& settings = f.context->settings();
         SettingView page(settings);
-        page.barLengthField().selectAll();
-        QTest::keyClicks(&page.barLengthField(), QStringLiteral("200px"));
+        child<QLineEdit>(page, QStringLiteral("barLength")).selectAll();
+        QTest::keyClicks(&child<QLineEdit>(page, QStringLiteral("barLength")),
+                         QStringLiteral("200px"));
         QCOMPARE(settings.settings().barLength(), QStringLiteral("200px"));
         page.pickRedBarColor(QColor(24, 160, 88, 128));
         QCOMPARE(settings.settings().redBarColor(), QStringLiteral("rgba(24, 160, 88, 0.502)"));
-        QTest::mouseClick(&page.resetStyleButton(), Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(page, QStringLiteral("resetStyle")), Qt::LeftButton);
         QCOMPARE(settings.settings().barLength(), QStringLiteral("var(--bar-length)"));
         QCOMPARE(settings.settings().redBarColor(), QStringLiteral("var(--color-red)"));
-        QCOMPARE(page.barLengthField().text(), QStringLiteral("var(--bar-length)"));
+        QCOMPARE(child<QLineEdit>(page, QStringLiteral("barLength")).text(),
+                 QStringLiteral("var(--bar-length)"));
     }
 };
 

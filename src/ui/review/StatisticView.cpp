@@ -53,6 +53,7 @@ StatisticView::StatisticView(StatisticsStore& statistics, QWidget* parent)
     headingFont.setBold(true);
     heading->setFont(headingFont);
     m_delete = new RoundButton(tr("Del"), RoundButton::Kind::Secondary, this);
+    m_delete->setObjectName(QStringLiteral("deleteClicks"));
     m_delete->setFixedSize(QSize(48, 28));
     headingRow->addWidget(heading);
     headingRow->addWidget(m_delete);
@@ -61,6 +62,7 @@ StatisticView::StatisticView(StatisticsStore& statistics, QWidget* parent)
     column->addSpacing(12);
 
     m_table = new QTableWidget(0, 3, this);
+    m_table->setObjectName(QStringLiteral("clickTable"));
     m_table->setHorizontalHeaderLabels({tr("序号"), tr("操作名称"), tr("点击时间")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->hide();

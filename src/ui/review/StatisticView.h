@@ -20,9 +20,6 @@ class StatisticView final : public QWidget
 public:
     explicit StatisticView(StatisticsStore& statistics, QWidget* parent = nullptr);
 
-    QTableWidget& table() const { return *m_table; }
-    RoundButton& deleteButton() const { return *m_delete; }
-
 private:
     void refresh();
 

@@ -104,10 +104,12 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     auto* durationForm = new QFormLayout;
     durationForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
     m_work = new QLineEdit(durationCard);
+    m_work->setObjectName(QStringLiteral("workDuration"));
     m_work->setValidator(new QIntValidator(1, 60, m_work));
     m_work->setFixedWidth(250);
     durationForm->addRow(tr("工作时长（分钟）"), m_work);
     m_break = new LabelledComboBox(durationCard);
+    m_break->setObjectName(QStringLiteral("breakDuration"));
     for (int minutes : {2, 5, 15, 30}) {
         m_break->addItem(QString::number(minutes), minutes);
     }
@@ -117,6 +119,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     durationCard->body().addLayout(durationForm);
     durationCard->body().addSpacing(12);
     m_resetDurations = new RoundButton(tr("恢复默认时长"), RoundButton::Kind::Error, durationCard);
+    m_resetDurations->setObjectName(QStringLiteral("resetDurations"));
     m_resetDurations->setFixedSize(QSize(110, 30));
     durationCard->body().addWidget(m_resetDurations);
     column->addWidget(durationCard);
@@ -126,6 +129,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     auto* noticeRow = new QHBoxLayout;
     auto* noticeLabel = new QLabel(tr("时段结束时发送桌面通知"), noticeCard);
     m_desktopNotices = new KitSwitch(noticeCard);
+    m_desktopNotices->setObjectName(QStringLiteral("desktopNotices"));
     m_desktopNotices->setAccessibleName(noticeLabel->text());
     noticeLabel->setBuddy(m_desktopNotices);
     noticeRow->addWidget(noticeLabel, 1);
@@ -138,6 +142,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     auto* lookForm = new QFormLayout;
     lookForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
     m_language = new LabelledComboBox(lookCard);
+    m_language->setObjectName(QStringLiteral("language"));
     m_language->addItem(tr("跟随系统"), QString(language::followSystem));
     // Each language is named in itself, so it can be found without reading the other.
     m_language->addItem(QStringLiteral("中文"), QString(language::chinese));
@@ -146,6 +151,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     m_language->setAccessibleName(tr("语言（重新启动后生效）"));
     lookForm->addRow(m_language->accessibleName(), m_language);
     m_scheme = new LabelledComboBox(lookCard);
+    m_scheme->setObjectName(QStringLiteral("scheme"));
     m_scheme->addItem(tr("跟随系统"), QString(theme::followSystem));
     m_scheme->addItem(tr("浅色"), QString(theme::lightChoice));
     m_scheme->addItem(tr("深色"), QString(theme::darkChoice));
@@ -160,6 +166,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     auto* styleForm = new QFormLayout;
     styleForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
     m_barLength = new QLineEdit(styleCard);
+    m_barLength->setObjectName(QStringLiteral("barLength"));
     styleForm->addRow(tr("进度条长度"), m_barLength);
     m_redColor = new QPushButton(styleCard);
     m_blueColor = new QPushButton(styleCard);
@@ -171,6 +178,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     styleCard->body().addLayout(styleForm);
     styleCard->body().addSpacing(12);
     m_resetStyle = new RoundButton(tr("恢复默认样式"), RoundButton::Kind::Error, styleCard);
+    m_resetStyle->setObjectName(QStringLiteral("resetStyle"));
     m_resetStyle->setFixedSize(QSize(110, 30));
     styleCard->body().addWidget(m_resetStyle);
     column->addWidget(styleCard);
@@ -197,6 +205,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     m_debug = new QLabel(scroll);
+    m_debug->setObjectName(QStringLiteral("debugInfo"));
     m_debug->setTextFormat(Qt::RichText);
     m_debug->setWordWrap(true);
     m_debug->setAlignment(Qt::AlignTop | Qt::AlignLeft);

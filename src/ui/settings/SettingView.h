@@ -25,16 +25,8 @@ class SettingView final : public QWidget
 public:
     explicit SettingView(SettingsStore& settings, QWidget* parent = nullptr);
 
-    QLineEdit& workDurationField() const { return *m_work; }
-    QComboBox& breakDurationField() const { return *m_break; }
-    QLineEdit& barLengthField() const { return *m_barLength; }
-    RoundButton& resetDurationsButton() const { return *m_resetDurations; }
-    RoundButton& resetStyleButton() const { return *m_resetStyle; }
-    QLabel& debugInfo() const { return *m_debug; }
-    KitSwitch& desktopNoticesSwitch() const { return *m_desktopNotices; }
-    QComboBox& languageField() const { return *m_language; }
-    QComboBox& schemeField() const { return *m_scheme; }
-    // What the colour pickers would store for a picked colour.
+    // What the colour pickers would store for a picked colour (the picker
+    // itself is the desktop's modal dialog).
     void pickRedBarColor(const QColor& color);
     void pickBlueBarColor(const QColor& color);
 
