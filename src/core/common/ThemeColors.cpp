@@ -350,12 +350,8 @@ ChipColors readableChip(const Rgba& text, const Rgba& background, const Rgba& pa
     if (contrastRatio(ink, base) >= 4.5 && contrastRatio(base, page) < maxChipGlare) {
         return {ink, base};
     }
-    ChipColors chip{mixed(text, page, 1.0), mixed(text, page, 0.2)};
-    const Rgba white{255, 255, 255, 1.0};
-    for (int step = 1; step <= 10 && contrastRatio(chip.text, chip.background) < 4.5; ++step) {
-        chip.text = mixed(white, mixed(text, page, 1.0), step / 10.0);
-    }
-    return chip;
+    const Rgba tint = mixed(text, page, 0.2);
+    return {readableInk(mixed(text, page, 1.0), tint, 4.5), tint};
 }
 
 std::optional<Rgba> color(QStringView name)
