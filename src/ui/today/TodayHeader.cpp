@@ -23,6 +23,12 @@ namespace hourbloom::ui {
 
 namespace {
 
+// The row's outer margin and the gaps after the date and after the badge;
+// the width the row needs is summed from the same numbers.
+constexpr int sideMargin = 4;
+constexpr int dateGap = 6;
+constexpr int badgeGap = 8;
+
 QFont monospace(int pixelSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -98,16 +104,16 @@ TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget*
             [this] { Q_EMIT navigate(QStringLiteral("next")); });
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 2, 4, 2);
+    column->setContentsMargins(sideMargin, 2, sideMargin, 2);
     column->setSpacing(2);
     // The row's minimum is the short date's (`minimumSizeHint`), not the whole one's.
     column->setSizeConstraint(QLayout::SetNoConstraint);
     m_top = new QHBoxLayout;
     m_top->setSpacing(2);
     m_top->addWidget(m_date);
-    m_top->addSpacing(6);
+    m_top->addSpacing(dateGap);
     m_top->addWidget(m_badge);
-    m_top->addSpacing(8);
+    m_top->addSpacing(badgeGap);
     m_top->addWidget(m_finish);
     m_top->addStretch();
     m_top->addWidget(m_field);
@@ -157,8 +163,8 @@ void TodayHeader::resizeEvent(QResizeEvent* event)
 
 int TodayHeader::controlsWidth() const
 {
-    return 6 + m_badge->sizeHint().width() + 8 + m_field->width() + m_previous->width() +
-           m_next->width() + 5 * m_top->spacing();
+    return dateGap + m_badge->sizeHint().width() + badgeGap + m_field->width() +
+           m_previous->width() + m_next->width() + 5 * m_top->spacing();
 }
 
 int TodayHeader::dateWidth(const QString& text) const
@@ -170,13 +176,13 @@ int TodayHeader::dateWidth(const QString& text) const
 QSize TodayHeader::minimumSizeHint() const
 {
     const QString date = m_dates.displayDate().section(u' ', 0, 0);
-    return {8 + controlsWidth() + dateWidth(date), layout()->minimumSize().height()};
+    return {2 * sideMargin + controlsWidth() + dateWidth(date), layout()->minimumSize().height()};
 }
 
 void TodayHeader::fitWidth()
 {
     const QString full = m_dates.displayDate();
-    const int available = contentsRect().width() - 8; // the layout's side margins
+    const int available = contentsRect().width() - 2 * sideMargin;
     const int spacing = m_top->spacing();
     const int controls = controlsWidth();
     const int finish = m_finish->isHidden() ? 0 : m_finish->sizeHint().width() + spacing;
@@ -201,7 +207,7 @@ void TodayHeader::fitWidth()
 
 void TodayHeader::refresh()
 {
-    m_date->setText(m_dates.displayDate());
+    // The text shown is fitWidth's: the whole date or the short one.
     m_date->setAccessibleName(m_dates.displayDate());
     fitWidth();
     QColor background = Qt::transparent;
