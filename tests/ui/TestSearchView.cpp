@@ -117,9 +117,14 @@ private Q_SLOTS:
         QCOMPARE(s.page->hitCount(), titles.size());
         // Each card is as tall as what it holds, however few they are.
         QCoreApplication::processEvents();
-        for (const SearchCard* card : s.page->cards()) {
+        for (SearchCard* card : s.page->cards()) {
             QCOMPARE(card->height(), card->sizeHint().height());
             QVERIFY(card->height() < s.page->height() / 2);
+            // No empty space under the text, as shown at the card's width.
+            const double text = card->browser().document()->size().height();
+            QVERIFY2(
+                card->browser().height() <= text + 4,
+                qPrintable(QStringLiteral("%1 over %2").arg(card->browser().height()).arg(text)));
         }
     }
 

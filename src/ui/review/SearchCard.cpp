@@ -45,9 +45,6 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
                  toQColor(theme::kit().searchScrollThumb).name()));
     m_browser->addTaskBoxes();
     m_browser->document()->setDocumentMargin(0);
-    // The width first, so the text is laid out once, at the card's width.
-    const int textWidth = cardWidth - padding - 4 - 10;
-    m_browser->document()->setTextWidth(textWidth);
     m_browser->setHtml(html);
     mark(query);
     column->addWidget(m_browser);
@@ -57,6 +54,10 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
             Q_EMIT linkRequested(url);
         }
     });
+    // Measured at the card's width: setting the text lays it out at the
+    // unshown browser's own width.
+    const int textWidth = cardWidth - padding - 4 - 10;
+    m_browser->document()->setTextWidth(textWidth);
     const int height = int(m_browser->document()->size().height()) + 2;
     m_browser->setFixedHeight(std::min(height, maxHeight - 2 * padding));
     setAccessibleName(m_browser->document()->firstBlock().text());
