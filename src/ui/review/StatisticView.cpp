@@ -54,7 +54,9 @@ StatisticView::StatisticView(StatisticsStore& statistics, QWidget* parent)
     heading->setFont(headingFont);
     m_delete = new RoundButton(tr("Del"), RoundButton::Kind::Secondary, this);
     m_delete->setObjectName(QStringLiteral("deleteClicks"));
-    m_delete->setFixedSize(QSize(48, 28));
+    // 48 px wide, or as wide as the word in the interface's language.
+    m_delete->setFixedHeight(28);
+    m_delete->setMinimumWidth(48);
     headingRow->addWidget(heading);
     headingRow->addWidget(m_delete);
     headingRow->addStretch();

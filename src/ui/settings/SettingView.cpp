@@ -191,8 +191,10 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     statisticsCard->body().addSpacing(8);
     auto* statistics = new RoundButton(tr("查看统计"), RoundButton::Kind::Info, statisticsCard);
     statistics->setObjectName(QStringLiteral("openStatistics"));
-    statistics->setMinimumSize(QSize(110, 30));
-    statisticsCard->body().addWidget(statistics);
+    // Shaped like the cards' other buttons, wider only for a longer word.
+    statistics->setFixedHeight(30);
+    statistics->setMinimumWidth(110);
+    statisticsCard->body().addWidget(statistics, 0, Qt::AlignLeft);
     column->addWidget(statisticsCard);
     connect(statistics, &QPushButton::clicked, this, &SettingView::statisticsRequested);
 
