@@ -13,7 +13,6 @@
 #include "ui/shell/HomeView.h"
 #include "ui/today/TodayTable.h"
 #include "ui/today/TodayTableModel.h"
-#include "ui/today/TodayView.h"
 #include "ui/today/TodoDelegate.h"
 #include "ui/today/TodoTableModel.h"
 
@@ -56,8 +55,8 @@ int main(int argc, char** argv)
 
     navigation.navigateDate(QStringLiteral("today"));
     QCoreApplication::processEvents();
-    TodayTable& table = child<TodayView>(view).todoTable();
-    auto& todos = static_cast<TodoTableModel&>(table.todayModel());
+    TodayTable& table = child<TodayTable>(view, QStringLiteral("todoTable"));
+    auto& todos = static_cast<TodoTableModel&>(*table.model());
     auto* delegate = static_cast<TodoDelegate*>(table.itemDelegate());
     if (todos.rowCount() == 0) {
         std::fprintf(stderr, "no todo on today\n");

@@ -87,16 +87,18 @@ int main(int argc, char** argv)
     view.resize(2000, 800);
     view.show();
     QCoreApplication::processEvents();
-    ActivitySection& first = *child<ActivityView>(view).sections().first();
+    ActivitySection& first = child<ActivitySection>(child<ActivityView>(view));
     ActivityList& list = first.list();
     const qint64 id = first.model().activityAt(0).id.valueOr(0);
     list.focusActivity(id);
     QCoreApplication::processEvents();
-    if (!list.rowEditor()) {
+    // The focused row's inputs, laid over it.
+    auto* editor = qobject_cast<ActivityRowEditor*>(list.indexWidget(list.currentIndex()));
+    if (!editor) {
         std::fprintf(stderr, "no row editor\n");
         return 1;
     }
-    QLineEdit& title = list.rowEditor()->field(ActivityRowEditor::Field::Title);
+    QLineEdit& title = editor->field(ActivityRowEditor::Field::Title);
     const double keystroke = median(timesMs(21, [&](int i) {
         QTest::keyClick(&title, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
         list.viewport()->repaint();

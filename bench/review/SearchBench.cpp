@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     // The rest of a page of cards, made while the user reads.
     const double fill = medianMs(9, [&](int i) {
         page.field().setText(typed[(i + 1) % typed.size()]);
-        while (page.isFilling()) {
+        while (page.property("filling").toBool()) {
             QCoreApplication::processEvents();
         }
         page.repaint();

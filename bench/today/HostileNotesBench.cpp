@@ -86,7 +86,11 @@ int main(int argc, char** argv)
                 record.setTask(2, fixture.text);
                 record.repaint();
             },
-            [&] { return record.display().isComplete(); });
+            [&] {
+                return record.findChild<MarkdownBrowser*>(QStringLiteral("renderedDescription"))
+                    ->property("complete")
+                    .toBool();
+            });
         std::unique_ptr<SearchCard> card;
         const Stalls search = measure(
             [&] {

@@ -13,11 +13,13 @@
 #include "ui/dayplan/TimeTableEditor.h"
 #include "ui/dayplan/TimeTableView.h"
 #include "ui/kit/PaintedParts.h"
+#include "ui/kit/RoundButton.h"
 #include "ui/review/SearchCard.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/timer/PomodoroView.h"
 #include "ui/timer/TimerProgressBar.h"
+#include "ui/today/MarkdownBrowser.h"
 #include "ui/today/TaskRecord.h"
 #include "ui/today/TaskTagBox.h"
 #include "ui/today/TemplateDialog.h"
@@ -76,12 +78,14 @@ private Q_SLOTS:
         QVERIFY(window.mainLayout().openPath(path));
         if (opened == u"sequence") {
             auto& timer = child<ui::PomodoroView>(window, QStringLiteral("floatingTimer"));
-            QTest::mouseClick(&timer.modeToggle(), Qt::LeftButton);
+            QTest::mouseClick(&child<QPushButton>(timer, QStringLiteral("modeToggle")),
+                              Qt::LeftButton);
         } else if (opened == u"timetable") {
             auto* timetable = window.findChild<ui::TimeTableView*>();
             QVERIFY(timetable);
-            timetable->setEditing(true);
-            QVERIFY(timetable->editor() && timetable->editor()->isVisible());
+            QTest::mouseClick(&child<ui::RoundButton>(*timetable, u"timetableEdit"_s),
+                              Qt::LeftButton);
+            QVERIFY(child<ui::TimeTableEditor>(*timetable).isVisible());
         }
         if (path.contains(u"?q=")) { // the results come from a second thread
             QTRY_VERIFY(window.findChild<ui::SearchCard*>());
@@ -156,7 +160,10 @@ private Q_SLOTS:
         record.setTask(1, u"- [ ] 买菜"_s);
         record.resize(300, 200);
         record.show();
-        record.startEditing();
+        // A click on the note opens its editor.
+        QTest::mouseClick(child<ui::MarkdownBrowser>(record, u"renderedDescription"_s).viewport(),
+                          Qt::LeftButton, {}, QPoint(200, 20));
+        QVERIFY(record.isEditing());
         ui::SearchCard card(markdown::toHtml(u"**周报**\n\n- [x] 数据"_s), u"周报"_s);
         card.show();
         for (QWidget* opened : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&record),

@@ -73,10 +73,21 @@ QStringList actionsOf(QAccessibleInterface* node)
     return node && node->actionInterface() ? node->actionInterface()->actionNames() : QStringList();
 }
 
-QList<qint64> ticksOf(ui::TodayTable& table, qint64 todo)
+ui::TodayTableModel& rowsOf(const ui::TodayTable& table)
 {
-    auto& todos = static_cast<ui::TodoTableModel&>(table.todayModel());
+    return static_cast<ui::TodayTableModel&>(*table.model());
+}
+
+QList<qint64> ticksOf(const ui::TodayTable& table, qint64 todo)
+{
+    const auto& todos = static_cast<const ui::TodoTableModel&>(rowsOf(table));
     return todos.recordAt(todos.rowOf(todo)).realPomo.valueOr({});
+}
+
+// The inputs of the sheet's focused row, laid over it.
+ui::ActivityRowEditor* rowEditor(const ui::ActivityList& list)
+{
+    return qobject_cast<ui::ActivityRowEditor*>(list.indexWidget(list.currentIndex()));
 }
 
 } // namespace
@@ -102,7 +113,7 @@ private Q_SLOTS:
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         auto& view = w.find<ui::TodayTable>(table);
-        ui::TodayTableModel& model = view.todayModel();
+        ui::TodayTableModel& model = rowsOf(view);
         int row = 0;
         while (row < model.rowCount() && model.statusAt(row) == ActivityStatus::Cancelled) {
             ++row;
@@ -128,7 +139,7 @@ private Q_SLOTS:
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         auto& view = w.find<ui::TodayTable>(u"todoTable"_s);
-        const auto row = [&] { return view.todayModel().rowOf(openTodo); };
+        const auto row = [&] { return rowsOf(view).rowOf(openTodo); };
         QVERIFY(row() >= 0);
         QCOMPARE(ticksOf(view, openTodo), (QList<qint64>{3, 0}));
         QAccessibleInterface* boxes = cellOf(view, row(), Column::PomodorosOrPlaceColumn);
@@ -159,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(buttons->actionInterface()->localizedActionName(u"track"_s),
                  ui::todaycells::rowButtonTip(ui::todaycells::RowButton::Track));
         buttons->actionInterface()->doAction(u"track"_s);
-        const auto& todos = static_cast<ui::TodoTableModel&>(view.todayModel());
+        const auto& todos = static_cast<const ui::TodoTableModel&>(rowsOf(view));
         QVERIFY(todos.recordAt(row()).taskId.has());
     }
 
@@ -169,7 +180,7 @@ private Q_SLOTS:
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         auto& view = w.find<ui::TodayTable>(u"todoTable"_s);
-        const int row = view.todayModel().rowOf(openTodo);
+        const int row = rowsOf(view).rowOf(openTodo);
         QAccessibleInterface* title = cellOf(view, row, Column::TitleColumn);
         QVERIFY(actionsOf(title).contains(QAccessibleActionInterface::pressAction()));
         title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -198,9 +209,9 @@ private Q_SLOTS:
                 QVERIFY2(actionsOf(item).contains(action), qPrintable(actionsOf(item).join(u',')));
                 item->actionInterface()->doAction(action);
                 QCOMPARE(list.currentIndex().row(), row);
-                QVERIFY(list.rowEditor());
+                QVERIFY(rowEditor(list));
                 QTRY_COMPARE(QApplication::focusWidget(),
-                             &list.rowEditor()->field(ui::ActivityRowEditor::Field::Title));
+                             &rowEditor(list)->field(ui::ActivityRowEditor::Field::Title));
             }
         }
         // Nothing that does nothing.
@@ -245,10 +256,11 @@ private Q_SLOTS:
         record.resize(400, 400);
         record.show();
         QVERIFY(QTest::qWaitForWindowExposed(&record));
-        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(&record.display());
+        auto& display = child<ui::MarkdownBrowser>(record, u"renderedDescription"_s);
+        QAccessibleInterface* notes = QAccessible::queryAccessibleInterface(&display);
         QAccessibleTextInterface* text = notes->textInterface();
         QVERIFY(text);
-        QCOMPARE(text->characterCount(), record.display().document()->characterCount() - 1);
+        QCOMPARE(text->characterCount(), display.document()->characterCount() - 1);
         const QString read = text->text(0, text->characterCount());
         for (const char16_t standIn : {u'\ufffc', u'\ufdd0', u'\ufdd1', u'\u2029'}) {
             QVERIFY2(!read.contains(QChar(standIn)), qPrintable(read));
@@ -277,7 +289,7 @@ private Q_SLOTS:
         QSignalSpy changed(&record, &ui::TaskRecord::contentChanged);
         boxes[1]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(changed.size(), 1);
-        QVERIFY(record.description().contains(u"- [x] 写信"_s));
+        QVERIFY(changed.first().first().toString().contains(u"- [x] 写信"_s));
         QVERIFY(boxes[1]->state().checked);
     }
 

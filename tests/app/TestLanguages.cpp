@@ -7,6 +7,7 @@
 #include "app/QtWindowOperations.h"
 #include "ui/dayplan/TimeTableEditor.h"
 #include "ui/dayplan/TimeTableView.h"
+#include "ui/kit/RoundButton.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainWindow.h"
 
@@ -76,8 +77,9 @@ private Q_SLOTS:
             QVERIFY(window.mainLayout().openPath(path.section(u' ', 0, 0)));
             if (path.endsWith(u"editing")) { // the timetable's editor, its categories
                 auto& timetable = child<ui::TimeTableView>(*shownPage(window.mainLayout()));
-                timetable.setEditing(true);
-                QVERIFY(timetable.editor() && timetable.editor()->isVisible());
+                QTest::mouseClick(&child<ui::RoundButton>(timetable, u"timetableEdit"_s),
+                                  Qt::LeftButton);
+                QVERIFY(child<ui::TimeTableEditor>(timetable).isVisible());
             }
             QStringList chinese;
             const QList<QWidget*> widgets = window.findChildren<QWidget*>();

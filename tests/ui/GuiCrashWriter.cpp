@@ -15,12 +15,10 @@
 #include "core/store/StoreHealth.h"
 #include "ui/activities/ActivityList.h"
 #include "ui/activities/ActivityRowEditor.h"
-#include "ui/activities/ActivitySection.h"
 #include "ui/activities/ActivityView.h"
 #include "ui/shell/HomeView.h"
 #include "ui/today/TodayTable.h"
 #include "ui/today/TodayTableModel.h"
-#include "ui/today/TodayView.h"
 #include "ui/today/TodoDelegate.h"
 
 #include <QApplication>
@@ -40,7 +38,7 @@ constexpr int roundsBetweenCleanUps = 6;
 // Ticks the first pomodoro box of the to-do in the day's table, by mouse.
 void tickFirstBox(TodayTable& table, const HomeLists& lists, qint64 todoId)
 {
-    const int row = table.todayModel().rowOf(todoId);
+    const int row = static_cast<const TodayTableModel*>(table.model())->rowOf(todoId);
     const auto* delegate = qobject_cast<TodoDelegate*>(table.itemDelegate());
     if (row < 0 || !delegate) {
         return;
@@ -101,9 +99,12 @@ int main(int argc, char** argv)
         a.estPomoI.set(QStringLiteral("2"));
         const qint64 id = *a.id;
         lists.act(&ActivityOperations::addActivity, std::move(a));
-        ActivityList& list = child<ActivityView>(view).sections().at(0)->list();
+        // The first column's rows.
+        ActivityList& list = child<ActivityList>(child<ActivityView>(view));
         list.focusActivity(id);
-        if (ActivityRowEditor* editor = list.rowEditor()) {
+        // The focused row's inputs, laid over it.
+        auto* editor = qobject_cast<ActivityRowEditor*>(list.indexWidget(list.currentIndex()));
+        if (editor) {
             QTest::keyClicks(&editor->field(ActivityRowEditor::Field::Title),
                              QStringLiteral("%1-%2").arg(run).arg(round));
         }
@@ -112,7 +113,8 @@ int main(int argc, char** argv)
         }
         lists.act(&ActivityOperations::pickActivityTodo, id);
         if (!lists.todos().isEmpty() && lists.todos().last().activityId.optional() == id) {
-            tickFirstBox(child<TodayView>(view).todoTable(), lists, *lists.todos().last().id);
+            tickFirstBox(child<TodayTable>(view, QStringLiteral("todoTable")), lists,
+                         *lists.todos().last().id);
         }
         QCoreApplication::processEvents();
         const bool saved = !health.isFailingToWrite() && !lists.hasUnsaved();

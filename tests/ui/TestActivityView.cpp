@@ -15,6 +15,7 @@
 #include "ui/activities/ActivityRowEditor.h"
 #include "ui/activities/ActivitySection.h"
 #include "ui/activities/ActivityView.h"
+#include "ui/activities/ChipFlow.h"
 #include "ui/activities/ManagedTagChip.h"
 #include "ui/activities/SheetModel.h"
 #include "ui/activities/SheetRowGeometry.h"
@@ -23,18 +24,28 @@
 #include "ui/activities/TagSelector.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/DotBadge.h"
+#include "ui/kit/MessageBubble.h"
 #include "ui/kit/RoundButton.h"
 #include "ui/shell/HomeView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStringList>
 #include <QToolButton>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
 
 namespace {
+
+// The inputs of the list's focused row: the widget laid over that row. A row
+// that lost them may still hold its old inputs, hidden, until they are deleted.
+ActivityRowEditor* rowEditor(const ActivityList& list)
+{
+    return qobject_cast<ActivityRowEditor*>(list.indexWidget(list.currentIndex()));
+}
 
 // The home page with a wide sheet, on a day in Berlin.
 struct Sheet
@@ -72,9 +83,43 @@ struct Sheet
     }
     HomePage& home() const { return *page; }
     ActivityView& sheet() const { return child<ActivityView>(*view); }
-    ActivitySection& section(int i = 0) const { return *sheet().sections().at(i); }
+    // The columns, left to right; a removed one stays until it is deleted.
+    QList<ActivitySection*> sections() const { return sheet().findChildren<ActivitySection*>(); }
+    ActivitySection& section(int i = 0) const { return *sections().at(i); }
     ActivityList& list(int i = 0) const { return section(i).list(); }
     TagStore& tags() const { return fixture.context->tags(); }
+    // A toolbar button, named by its icon.
+    RoundButton& button(const char* icon) const
+    {
+        return child<RoundButton>(sheet(), QString::fromLatin1(icon));
+    }
+    // The sheet's message as it shows now ("" when none shows).
+    QString message() const
+    {
+        auto* shown = view->findChild<MessageBubble*>(QStringLiteral("sheetMessage"));
+        return shown && shown->isVisible() ? shown->text() : QString();
+    }
+    // The tag dialog of a row, while open.
+    TagDialog* tagDialog() const
+    {
+        return sheet().findChild<TagDialog*>(QStringLiteral("tagDialog"));
+    }
+    // The "#word" picker under the focused title, while it shows.
+    TagSelector* tagPicker(int column = 0) const
+    {
+        auto* picker = list(column).findChild<TagSelector*>(QStringLiteral("tagSelector"));
+        return picker && picker->isVisible() ? picker : nullptr;
+    }
+    // The activity of the focused row, as the list's current row says.
+    std::optional<qint64> focusedId(int column = 0) const
+    {
+        const QModelIndex current = list(column).currentIndex();
+        if (!current.isValid()) {
+            return std::nullopt;
+        }
+        return section(column).model().activityAt(current.row()).id.optional();
+    }
+    ActivityRowEditor* editor(int column = 0) const { return rowEditor(list(column)); }
 
     qint64 add(const QString& title, const std::function<void(Activity&)>& shape = {})
     {
@@ -106,22 +151,53 @@ struct Sheet
         }
         return titles;
     }
+    // Where the parts of an activity's row are, as the list lays them out.
+    SheetRowGeometry geometry(qint64 id, int column = 0) const
+    {
+        const SheetModel& model = section(column).model();
+        const int row = model.rowOf(id);
+        return SheetRowGeometry::lay(list(column).visualRect(model.index(row)),
+                                     model.activityAt(row), model.depthAt(row), model.chipTags(row),
+                                     list(column).font());
+    }
     // Clicks a row's title, which focuses it and gives it its inputs.
     ActivityRowEditor& focus(qint64 id, int column = 0)
     {
         ActivityList& rows = list(column);
-        const int row = section(column).model().rowOf(id);
-        const QRect rect = rows.visualRect(section(column).model().index(row));
+        const SheetRowGeometry parts = geometry(id, column);
         QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
-                          QPoint(rows.handleRect(row).right() + 20, rect.top() + 16));
-        Q_ASSERT(rows.rowEditor());
-        return *rows.rowEditor();
+                          QPoint(parts.handle.right() + 20, parts.line.top() + 16));
+        ActivityRowEditor* inputs = rowEditor(rows);
+        if (!inputs) {
+            qFatal("The clicked row has no inputs");
+        }
+        return *inputs;
     }
-    QPoint handle(qint64 id, int column = 0) const
-    {
-        return list(column).handleRect(section(column).model().rowOf(id)).center();
-    }
+    QPoint handle(qint64 id, int column = 0) const { return geometry(id, column).handle.center(); }
 };
+
+// The cells the tag manager shows: its chips and the empty cells after them.
+int shownCells(const TagManager& manager)
+{
+    int cells = 0;
+    const ChipFlow& flow = child<ChipFlow>(manager, QStringLiteral("tagCells"));
+    const auto items = flow.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* item : items) {
+        cells += item->isHidden() ? 0 : 1; // a replaced cell hides until it is deleted
+    }
+    return cells;
+}
+
+// The chip the tag manager shows for a tag, found by the tag's name.
+ManagedTagChip* shownChip(const TagManager& manager, const QString& name)
+{
+    for (ManagedTagChip* chip : manager.findChildren<ManagedTagChip*>()) {
+        if (!chip->isHidden() && chip->accessibleName() == name) {
+            return chip;
+        }
+    }
+    return nullptr;
+}
 
 void moveMouse(QWidget* target, QPoint to)
 {
@@ -148,7 +224,7 @@ private Q_SLOTS:
                                   [](Activity& a) { a.status.set(ActivityStatus::Cancelled); });
         QCOMPARE(s.shownTitles().size(), 2);
 
-        QLineEdit& search = s.section().searchField();
+        QLineEdit& search = child<QLineEdit>(s.section(), QStringLiteral("columnSearch"));
         search.setFocus();
         search.selectAll();
         QTest::keyClick(&search, Qt::Key_Backspace);
@@ -161,8 +237,18 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("all")));
 
         // The menu's filter puts its label in the field, and is kept.
-        QMenu& menu = s.section().filterMenu();
-        menu.actions().at(5)->trigger(); // "取消任务"
+        QAction* filterIcon = nullptr;
+        for (QAction* action : search.actions()) {
+            if (action->text() == QStringLiteral("筛选活动")) {
+                filterIcon = action;
+            }
+        }
+        QVERIFY(filterIcon);
+        filterIcon->trigger(); // a click on the field's icon
+        QMenu& menu = child<QMenu>(s.section(), QStringLiteral("filterMenu"));
+        QVERIFY(menu.isVisible());
+        menu.setActiveAction(menu.actions().at(5)); // "取消任务"
+        QTest::keyClick(&menu, Qt::Key_Return);
         QCOMPARE(search.text(), QStringLiteral("取消任务"));
         QCOMPARE(s.shownTitles(), QList<QString>{QStringLiteral("Cancelled one")});
         Q_UNUSED(gone);
@@ -180,22 +266,23 @@ private Q_SLOTS:
     void aSeventhColumnCannotBeAdded()
     {
         Sheet s;
-        QToolButton& add = s.section().columnButton();
+        QToolButton& add = child<QToolButton>(s.section(), QStringLiteral("addColumn"));
         for (int i = 0; i < 5; ++i) {
             QVERIFY(add.isVisible());
             QTest::mouseClick(&add, Qt::LeftButton);
             s.fixture.clock->advanceMs(1);
         }
-        QCOMPARE(s.sheet().sections().size(), kanban::maxColumns);
+        QCOMPARE(s.sections().size(), kanban::maxColumns);
         QVERIFY(!add.isVisible());
         QCOMPARE(s.fixture.context->settings().settings().kanbanSetting().size(), 6);
         // Removing one brings the button back.
-        QTest::mouseClick(&s.section(3).columnButton(), Qt::LeftButton);
-        QCOMPARE(s.sheet().sections().size(), 5);
+        QTest::mouseClick(&child<QToolButton>(s.section(3), QStringLiteral("removeColumn")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(s.sections().size(), 5);
         QVERIFY(add.isVisible());
         // Settings reset elsewhere bring back the one default column.
         s.fixture.context->settings().resetSettings();
-        QCOMPARE(s.sheet().sections().size(), 1);
+        QTRY_COMPARE(s.sections().size(), 1);
     }
 
     void theHashPickerTakesATagAndKeepsEditing()
@@ -207,14 +294,15 @@ private Q_SLOTS:
         QVERIFY(title.hasFocus());
         title.end(false);
         QTest::keyClicks(&title, QStringLiteral(" #wor"));
-        TagSelector* picker = s.list().openTagSelector();
+        TagSelector* picker = s.tagPicker();
         QVERIFY(picker);
-        QCOMPARE(picker->picker().listed().size(), 1); // "Work"
-        QVERIFY(picker->picker().offersCreate());
+        // "Work", then the word as a new tag.
+        QCOMPARE(picker->property("entries").toStringList(),
+                 (QStringList{QStringLiteral("Work"), QStringLiteral("\"wor\"")}));
         QTest::keyClick(&title, Qt::Key_Down); // to "wor" as a new tag
         QTest::keyClick(&title, Qt::Key_Up);   // back to "Work"
         QTest::keyClick(&title, Qt::Key_Return);
-        QVERIFY(!s.list().openTagSelector());
+        QVERIFY(!s.tagPicker());
         QCOMPARE(s.activity(id).title.valueOr(QString()), QStringLiteral("Read"));
         QCOMPARE(*s.activity(id).tagIds, QList<qint64>{3});
         QCOMPARE(s.tags().getTag(3)->count, 1);
@@ -234,9 +322,9 @@ private Q_SLOTS:
 
         // Escape closes the picker; Enter then does nothing special.
         QTest::keyClicks(&title, QStringLiteral(" #"));
-        QVERIFY(s.list().openTagSelector());
+        QVERIFY(s.tagPicker());
         QTest::keyClick(&title, Qt::Key_Escape);
-        QVERIFY(!s.list().openTagSelector());
+        QVERIFY(!s.tagPicker());
         QTest::keyClick(&title, Qt::Key_Return);
         QCOMPARE(s.activity(id).tagIds->size(), 2);
     }
@@ -247,45 +335,45 @@ private Q_SLOTS:
         const qint64 id = s.add(QStringLiteral("Tagged"), [](Activity& a) { a.tagIds.set({1}); });
         s.tags().setTagCount(1, 1);
         const int row = s.section().model().rowOf(id);
-        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {},
-                          s.list().tagIconRect(row).center());
-        TagDialog* dialog = s.sheet().tagDialog();
+        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {}, s.geometry(id).tagIcon.center());
+        TagDialog* dialog = s.tagDialog();
         QVERIFY(dialog);
-        TagManager& manager = dialog->manager();
+        TagManager& manager = child<TagManager>(*dialog, QStringLiteral("tagManager"));
         // Six default tags and four empty cells.
-        QCOMPARE(manager.cellCount(), TagManager::minCells);
+        QCOMPARE(shownCells(manager), TagManager::minCells);
         // A new tag from the search text: named without its "#", not selected.
-        manager.searchField().setText(QStringLiteral("##Focus"));
-        QTest::keyClick(&manager.searchField(), Qt::Key_Return);
+        QLineEdit& search = child<QLineEdit>(manager, QStringLiteral("tagSearch"));
+        search.setText(QStringLiteral("##Focus"));
+        QTest::keyClick(&search, Qt::Key_Return);
         QCOMPARE(s.tags().findByName(QStringLiteral("Focus")).size(), 1);
         QCOMPARE(manager.selected(), QList<qint64>{1});
-        manager.searchField().clear();
-        auto* work = qobject_cast<ManagedTagChip*>(manager.chip(3));
+        search.clear();
+        ManagedTagChip* work = shownChip(manager, QStringLiteral("Work")); // tag 3
         QVERIFY(work);
         QTest::mouseClick(work, Qt::LeftButton, {}, QPoint(4, 10));
         QCOMPARE(manager.selected(), (QList<qint64>{1, 3}));
         dialog->accept();
-        QTRY_VERIFY(!s.sheet().tagDialog());
+        QTRY_VERIFY(!s.tagDialog());
         QCOMPARE(*s.activity(id).tagIds, (QList<qint64>{1, 3}));
         QCOMPARE(s.tags().getTag(3)->count, 1);
         QCOMPARE(s.tags().getTag(1)->count, 1); // already there: not counted again
 
         // Closing a chip removes the tag and lowers its count.
-        const QList<QRect> closes = s.list().chipCloseRects(row);
-        QCOMPARE(closes.size(), 2);
-        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {}, closes[0].center());
+        const QList<TagChips::Chip> chips = s.geometry(id).chips.chips();
+        QCOMPARE(chips.size(), 2);
+        QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {}, chips[0].close.center());
         QCOMPARE(*s.activity(id).tagIds, QList<qint64>{3});
         QCOMPARE(s.tags().getTag(1)->count, 0);
         QTest::mouseClick(s.list().viewport(), Qt::LeftButton, {},
-                          s.list().chipCloseRects(row)[0].center());
+                          s.geometry(id).chips.chips()[0].close.center());
         QVERIFY(!s.activity(id).tagIds.has());
 
         // Alt+click on a filled tag icon switches the column's chips.
         s.home().lists().act(&ActivityOperations::addActivityTags, id, QList<qint64>{2},
                              std::nullopt);
         QTest::mouseClick(s.list().viewport(), Qt::LeftButton, Qt::AltModifier,
-                          s.list().tagIconRect(row).center());
-        QVERIFY(!s.sheet().tagDialog());
+                          s.geometry(id).tagIcon.center());
+        QVERIFY(!s.tagDialog());
         QVERIFY(!s.section().model().showTags());
         QVERIFY(s.section().model().chipTags(row).isEmpty());
     }
@@ -336,11 +424,11 @@ private Q_SLOTS:
         const qsizetype todos = s.home().lists().todos().size();
 
         s.focus(id);
-        RoundButton& pick = s.sheet().buttons().button(QStringLiteral("选择活动"));
+        RoundButton& pick = s.button("chevron_circle_left_48_regular"); // "选择活动"
         QVERIFY(pick.isEnabled());
         QTest::mouseClick(&pick, Qt::LeftButton);
         QCOMPARE(s.home().lists().todos().size(), todos);
-        QCOMPARE(s.sheet().lastMessage(), QStringLiteral("【26-12-12 09:00】启动待办"));
+        QCOMPARE(s.message(), QStringLiteral("【26-12-12 09:00】启动待办"));
         QCOMPARE(s.home().dates().appDateKey(), QStringLiteral("2026-12-12"));
     }
 
@@ -348,13 +436,13 @@ private Q_SLOTS:
     {
         Sheet s;
         const qint64 id = s.add(QStringLiteral("Track me"));
-        RoundButton& track = s.sheet().buttons().button(QStringLiteral("追踪任务"));
+        RoundButton& track = s.button("chevron_circle_down_48_regular"); // "追踪任务"
         QVERIFY(!track.isEnabled());
         s.focus(id);
         QVERIFY(track.isEnabled());
         QTest::mouseClick(&track, Qt::LeftButton);
         QVERIFY(s.activity(id).taskId.has());
-        QCOMPARE(s.sheet().lastMessage(), QStringLiteral("已转换为任务"));
+        QCOMPARE(s.message(), QStringLiteral("已转换为任务"));
         // Its task record is now on show: a second one cannot be made.
         QVERIFY(!track.isEnabled());
     }
@@ -404,21 +492,23 @@ private Q_SLOTS:
         QLineEdit& title = editor.field(ActivityRowEditor::Field::Title);
         // Down in a field: the next row gets the inputs and the focus.
         QTest::keyClick(&title, Qt::Key_Down);
-        QCOMPARE(s.list().focusedId(), std::optional<qint64>(second));
+        QCOMPARE(s.focusedId(), std::optional<qint64>(second));
         QCOMPARE(s.home().selection().activeId(), std::optional<qint64>(second));
-        QLineEdit& next = s.list().rowEditor()->field(ActivityRowEditor::Field::Title);
+        QVERIFY(s.editor());
+        QLineEdit& next = s.editor()->field(ActivityRowEditor::Field::Title);
         QVERIFY(next.hasFocus());
         // Tab goes on to the row's estimate (a to-do has no location) and date.
         QTest::keyClick(&next, Qt::Key_Tab);
-        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Number).hasFocus());
+        QVERIFY(s.editor()->field(ActivityRowEditor::Field::Number).hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Date).hasFocus());
+        QVERIFY(s.editor()->field(ActivityRowEditor::Field::Date).hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(s.list().focusedId(), std::optional<qint64>(first));
+        QCOMPARE(s.focusedId(), std::optional<qint64>(first));
         // From the list itself: Enter puts the cursor in the title.
         s.list().setFocus();
         QTest::keyClick(&s.list(), Qt::Key_Return);
-        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Title).hasFocus());
+        QVERIFY(s.editor());
+        QVERIFY(s.editor()->field(ActivityRowEditor::Field::Title).hasFocus());
     }
 
     void theBadgePopupNestsAndSwitchesTypes()
@@ -426,17 +516,20 @@ private Q_SLOTS:
         Sheet s;
         const qint64 parent = s.add(QStringLiteral("Parent"));
         s.focus(parent);
-        ActivityButtons& buttons = s.sheet().buttons();
-        QTest::mouseClick(&buttons.badge(), Qt::LeftButton, {},
-                          QPoint(buttons.badge().width() - 3, 3));
-        QWidget* popup = buttons.badgePopup();
+        DotBadge& badge = child<DotBadge>(s.sheet(), QStringLiteral("todoBadge"));
+        QTest::mouseClick(&badge, Qt::LeftButton, {}, QPoint(badge.width() - 3, 3));
+        auto* popup = s.sheet().findChild<QWidget*>(QStringLiteral("badgePopup"));
         QVERIFY(popup && popup->isVisible());
-        QVERIFY(buttons.button(QStringLiteral("生成子活动")).isEnabled());
-        QVERIFY(!buttons.button(QStringLiteral("升级为兄弟")).isEnabled());
-        QTest::mouseClick(&buttons.button(QStringLiteral("切换番茄类型")), Qt::LeftButton);
+        // "生成子活动", "升级为兄弟" and "切换番茄类型", named by their icons.
+        RoundButton& createChild = s.button("text_grammar_arrow_right_24_regular");
+        QVERIFY(createChild.isEnabled());
+        QVERIFY(!s.button("text_grammar_arrow_left_24_regular").isEnabled());
+        QTest::mouseClick(&s.button("leaf_two_24_regular"), Qt::LeftButton);
         QCOMPARE(s.activity(parent).pomoType.valueOr(PomoType::Tomato), PomoType::Grape);
-        buttons.openBadgePopup();
-        QTest::mouseClick(&buttons.button(QStringLiteral("生成子活动")), Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(&badge, Qt::LeftButton, {}, QPoint(badge.width() - 3, 3));
+        QVERIFY(popup->isVisible());
+        QTest::mouseClick(&createChild, Qt::LeftButton);
         const Activity& child = s.home().lists().activities().last();
         QCOMPARE(child.parentId.optional(), std::optional<qint64>(parent));
         // The child is shown under its parent, indented.
@@ -464,8 +557,8 @@ private Q_SLOTS:
         // What Ctrl+N does.
         Q_EMIT s.sheet().buttons().addTodo();
         const qint64 id = s.home().lists().activities().last().id.valueOr(0);
-        QVERIFY(s.list().rowEditor());
-        QLineEdit& title = s.list().rowEditor()->field(ActivityRowEditor::Field::Title);
+        QVERIFY(s.editor());
+        QLineEdit& title = s.editor()->field(ActivityRowEditor::Field::Title);
         QCOMPARE(QApplication::focusWidget(), &title);
         // Typed as a person types: the event loop runs between the keys.
         for (const QChar key : QStringLiteral("TITLE")) {
@@ -473,13 +566,14 @@ private Q_SLOTS:
             QTest::qWait(5);
         }
         QTRY_COMPARE(s.activity(id).title.valueOr(QString()), QStringLiteral("TITLE"));
-        QCOMPARE(s.list().focusedId(), std::optional<qint64>(id));
-        QVERIFY(s.list().rowEditor()->field(ActivityRowEditor::Field::Title).hasFocus());
+        QCOMPARE(s.focusedId(), std::optional<qint64>(id));
+        QVERIFY(s.editor());
+        QVERIFY(s.editor()->field(ActivityRowEditor::Field::Title).hasFocus());
         QCOMPARE(s.home().selection().activeId(), std::optional<qint64>(id));
         // A letter that reaches the list itself jumps to no other row.
         s.list().setFocus();
         QTest::keyClick(&s.list(), 'D');
-        QCOMPARE(s.list().focusedId(), std::optional<qint64>(id));
+        QCOMPARE(s.focusedId(), std::optional<qint64>(id));
     }
 
     void deleteKeyAndToolbar()
@@ -488,21 +582,21 @@ private Q_SLOTS:
         const qint64 id = s.add(QStringLiteral("Gone soon"));
         s.add(QStringLiteral("Stays"));
         s.focus(id);
-        RoundButton& remove = s.sheet().buttons().button(QStringLiteral("删除活动"));
+        RoundButton& remove = s.button("delete_24_regular"); // "删除活动"
         QVERIFY(remove.isEnabled());
-        QTest::mouseClick(&s.sheet().buttons().button(QStringLiteral("添加预约")), Qt::LeftButton);
+        QTest::mouseClick(&s.button("calendar_add_24_regular"), Qt::LeftButton); // "添加预约"
         QCOMPARE(s.home().lists().activities().last().activityClass.valueOr(ActivityClass::T),
                  ActivityClass::S);
         // The new appointment has the focus: its title takes typing.
-        QVERIFY(s.list().rowEditor());
-        QCOMPARE(s.list().focusedId(), s.home().lists().activities().last().id.optional());
+        QVERIFY(s.editor());
+        QCOMPARE(s.focusedId(), s.home().lists().activities().last().id.optional());
         s.focus(id);
         s.list().setFocus();
         QTest::keyClick(&s.list(), Qt::Key_Delete);
         QCOMPARE(s.shownTitles().contains(QStringLiteral("Gone soon")), false);
         // Its inputs went with it; no other row took the focus in its stead.
-        QCOMPARE(s.list().focusedId(), std::nullopt);
-        QVERIFY(!s.list().rowEditor());
+        QCOMPARE(s.focusedId(), std::nullopt);
+        QVERIFY(!s.editor());
         QCOMPARE(s.home().selection().activeId(), std::nullopt);
     }
 };

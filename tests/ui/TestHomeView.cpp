@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -67,8 +68,11 @@ struct Home
         return child<QWidget>(*view, QString::fromLatin1(name));
     }
     SettingsStore& settings() const { return fixture.context->settings(); }
-    TodayTable& todos() const { return today().todoTable(); }
-    TodayTable& schedules() const { return today().scheduleTable(); }
+    TodayTable& todos() const { return child<TodayTable>(today(), QStringLiteral("todoTable")); }
+    TodayTable& schedules() const
+    {
+        return child<TodayTable>(today(), QStringLiteral("scheduleTable"));
+    }
 
     // A to-do picked into today with its estimate; its todo's id.
     qint64 pick(const QString& title, const QString& estimate, qint64 priority = 0)
@@ -98,15 +102,30 @@ struct Home
     }
     QRect cell(TodayTable& table, qint64 id, int column) const
     {
-        const int row = table.todayModel().rowOf(id);
+        const int row = rowsOf(table).rowOf(id);
         return table.visualRect(table.model()->index(row, column));
     }
+    // The message the tables show now ("" when none shows).
     QString bubble() const
     {
-        auto* shown = today().messageBubble();
+        auto* shown = view->findChild<MessageBubble*>(QStringLiteral("todayMessage"));
         return shown && shown->isVisible() ? shown->text() : QString();
     }
+    PillLabel& date() const { return child<PillLabel>(header(), QStringLiteral("displayDate")); }
+
+    static TodayTableModel& rowsOf(const TodayTable& table)
+    {
+        return static_cast<TodayTableModel&>(*table.model());
+    }
 };
+
+// The colour the date's pill is painted in, left of its text.
+QString pillColor(PillLabel& date)
+{
+    const QImage shot = date.grab().toImage();
+    return shot.pixelColor(int(3 * shot.devicePixelRatio()), shot.height() / 2)
+        .name(QColor::HexArgb);
+}
 
 // As a real double-click arrives: a click, then the double-click in its place.
 void doubleClick(QWidget* target, QPoint at)
@@ -197,7 +216,7 @@ private Q_SLOTS:
     void theHeaderForecastsTheEnd()
     {
         Home h;
-        QLabel& finish = h.header().finishLabel();
+        QLabel& finish = child<QLabel>(h.header(), QStringLiteral("finishForecast"));
         QVERIFY(!finish.isVisible()); // nothing planned yet
         const qint64 todo = h.pick(QStringLiteral("写周报"), QStringLiteral("3"));
         QVERIFY(finish.isVisible());
@@ -240,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(*h.todo(c).priority, 3);
         QCOMPARE(h.bubble(), QStringLiteral("优先级已更新"));
         // The table follows: b is first now.
-        QCOMPARE(h.todos().todayModel().rowOf(b), 0);
+        QCOMPARE(Home::rowsOf(h.todos()).rowOf(b), 0);
 
         // A done todo's rank is taken.
         h.home().lists().act(&ActivityOperations::updateTodoStatus, b, true);
@@ -265,11 +284,12 @@ private Q_SLOTS:
         const QRect pomodoros = h.cell(table, id, Column::PomodorosOrPlaceColumn);
         const TodoDelegate::PomodoroCell cell = delegate->layOutPomodoros(h.todo(id), pomodoros);
         QCOMPARE(cell.boxes.size(), 4);
-        QCOMPARE(h.header().pomodoroBadge().text(), QStringLiteral("🍅0/0"));
+        PomoBadge& badge = child<PomoBadge>(h.header(), QStringLiteral("pomodoroBadge"));
+        QCOMPARE(badge.text(), QStringLiteral("🍅0/0"));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[2].rect.center());
         QCOMPARE(*h.todo(id).realPomo, QList<qint64>{3});
         // The day's count and the all-time count follow the ticks.
-        QCOMPARE(h.header().pomodoroBadge().text(), QStringLiteral("🍅3/3"));
+        QCOMPARE(badge.text(), QStringLiteral("🍅3/3"));
         // A box once ticked keeps the todo: cancelling and returning are gone.
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.boxes[0].rect.center());
         QCOMPARE(*h.todo(id).realPomo, QList<qint64>{0});
@@ -332,7 +352,7 @@ private Q_SLOTS:
         editor->setText(typed); // typed text beyond ASCII
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!editor || !editor->isVisible());
-        const int row = table.todayModel().rowOf(id);
+        const int row = Home::rowsOf(table).rowOf(id);
         QTEST(table.model()->index(row, column).data().toString(), "shown");
     }
 
@@ -376,22 +396,24 @@ private Q_SLOTS:
         Home h;
         const qint64 id = h.pick(QStringLiteral("今天的"), QStringLiteral("1"));
         TodayHeader& header = h.header();
-        QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
+        PillLabel& date = h.date();
+        QLineEdit& field = child<QLineEdit>(header, QStringLiteral("dateField"));
+        QCOMPARE(date.text(), QStringLiteral("2026-12-15 Tue w50"));
         QVERIFY(!header.previousButton().accessibleName().isEmpty());
         h.home().selection().selectRow(id);
         QTest::mouseClick(&header.previousButton(), Qt::LeftButton);
-        QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-14 Mon w50"));
-        QCOMPARE(header.dateLabel().pillColor(), themeColor(u"--color-blue-light"));
-        QCOMPARE(h.todos().todayModel().rowCount(), 0);
+        QCOMPARE(date.text(), QStringLiteral("2026-12-14 Mon w50"));
+        QCOMPARE(pillColor(date), themeColor(u"--color-blue-light").name(QColor::HexArgb));
+        QCOMPARE(h.todos().model()->rowCount(), 0);
         QCOMPARE(h.home().selection().selectedRowId(), std::nullopt);
         // Enter in the empty field goes back to today; a typed date goes there.
-        QTest::keyClick(&header.dateField(), Qt::Key_Return);
-        QCOMPARE(h.todos().todayModel().rowCount(), 1);
-        QTest::keyClicks(&header.dateField(), QStringLiteral("2026-12-20"));
-        QTest::keyClick(&header.dateField(), Qt::Key_Return);
-        QCOMPARE(header.dateLabel().text(), QStringLiteral("2026-12-20 Sun w50"));
-        QVERIFY(header.dateField().text().isEmpty());
-        QCOMPARE(header.dateLabel().pillColor(), themeColor(u"--color-red-light"));
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCOMPARE(h.todos().model()->rowCount(), 1);
+        QTest::keyClicks(&field, QStringLiteral("2026-12-20"));
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCOMPARE(date.text(), QStringLiteral("2026-12-20 Sun w50"));
+        QVERIFY(field.text().isEmpty());
+        QCOMPARE(pillColor(date), themeColor(u"--color-red-light").name(QColor::HexArgb));
     }
 
     // The window comes back the next morning: what was left open is delayed.
@@ -404,7 +426,7 @@ private Q_SLOTS:
         QApplication::sendEvent(h.view.get(), &activate);
         QCOMPARE(*h.todo(id).status, ActivityStatus::Delayed);
         // Still on the day it was showing, now an earlier day.
-        QCOMPARE(h.header().dateLabel().text(), QStringLiteral("2026-12-15 Tue w50"));
+        QCOMPARE(h.date().text(), QStringLiteral("2026-12-15 Tue w50"));
     }
 
     // Midnight passes while the window stays open and focused.
@@ -439,7 +461,7 @@ private Q_SLOTS:
         idle.title.set(QStringLiteral("午休"));
         idle.dueRange.set(DueRange{at("2026-12-15T12:30:00+01:00"), QStringLiteral("30")});
         h.home().lists().act(&ActivityOperations::addActivity, idle);
-        IdleSky& sky = h.today().sky();
+        IdleSky& sky = child<IdleSky>(h.today());
         QTRY_VERIFY(sky.isRunning());
         h.view->hide();
         QTRY_VERIFY(!sky.isRunning());
@@ -527,19 +549,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&header));
         QTRY_COMPARE(header.width(), width);
         QCoreApplication::processEvents();
-        QLabel& date = header.dateLabel();
+        QLabel& date = child<PillLabel>(header, QStringLiteral("displayDate"));
         QFETCH(bool, weekday);
         QCOMPARE(date.text(),
                  weekday ? QStringLiteral("2026-12-15 Tue w50") : QStringLiteral("2026-12-15"));
         QCOMPARE(date.toolTip(), weekday ? QString() : QStringLiteral("2026-12-15 Tue w50"));
-        QLabel& finish = header.finishLabel();
+        QLabel& finish = child<QLabel>(header, QStringLiteral("finishForecast"));
         QVERIFY(finish.isVisible());
         QFETCH(bool, finishBeside);
         QCOMPARE(finish.y() < date.geometry().bottom(), finishBeside);
         // Every part is whole, and none covers another.
         const QList<QWidget*> parts{&date,
-                                    &header.pomodoroBadge(),
-                                    &header.dateField(),
+                                    &child<PomoBadge>(header, QStringLiteral("pomodoroBadge")),
+                                    &child<QLineEdit>(header, QStringLiteral("dateField")),
                                     &header.previousButton(),
                                     &header.nextButton(),
                                     &finish};

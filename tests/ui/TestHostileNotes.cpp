@@ -1,4 +1,5 @@
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "HostileNotes.h"
 #include "TestMain.h"
 #include "core/review/SearchIndex.h"
@@ -7,6 +8,7 @@
 #include "ui/today/TaskRecord.h"
 
 #include <QApplication>
+#include <QTextBrowser>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -35,14 +37,17 @@ private Q_SLOTS:
         record.resize(500, 600);
         record.show();
         record.setTask(1, note);
-        QTRY_VERIFY_WITH_TIMEOUT(record.display().isComplete(), 240'000);
-        const QString shown = record.display().toPlainText().trimmed();
+        auto& display = child<MarkdownBrowser>(record, QStringLiteral("renderedDescription"));
+        QTRY_VERIFY_WITH_TIMEOUT(display.property("complete").toBool(), 240'000);
+        const QString shown = display.toPlainText().trimmed();
         QVERIFY(shown.endsWith(note.trimmed().right(1)));
 
         SearchCard card(search::notesHtml(note), QStringLiteral("x"));
         card.show();
         // A long note's beginning, and a line that says so.
-        QVERIFY(card.browser().toPlainText().contains(u"只显示开头"));
+        QVERIFY(child<QTextBrowser>(card, QStringLiteral("cardText"))
+                    .toPlainText()
+                    .contains(u"只显示开头"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "EmbeddedResources.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "core/today/Markdown.h"
 #include "ui/today/MarkdownBrowser.h"
@@ -82,9 +83,9 @@ private Q_SLOTS:
         browser.show();
         browser.addTaskBoxes();
         QSignalSpy completed(&browser, &MarkdownBrowser::completed);
-        browser.showPieces(pieces);
-        QVERIFY(!browser.isComplete());
-        QTRY_VERIFY(browser.isComplete());
+        browser.showMarkdown(note);
+        QVERIFY(!browser.property("complete").toBool());
+        QTRY_VERIFY(browser.property("complete").toBool());
         QCOMPARE(completed.size(), 1);
 
         NotesDocument whole;
@@ -106,10 +107,11 @@ private Q_SLOTS:
         record.show();
         record.setTask(1, note);
         // Its beginning at once, the rest when rendered.
-        MarkdownBrowser& display = record.display();
+        auto& display = child<MarkdownBrowser>(record, QStringLiteral("renderedDescription"));
+        const auto complete = [&] { return display.property("complete").toBool(); };
         QVERIFY(display.toPlainText().startsWith(u"Week"));
-        QVERIFY(!display.isComplete());
-        QTRY_VERIFY_WITH_TIMEOUT(display.isComplete(), 60'000);
+        QVERIFY(!complete());
+        QTRY_VERIFY_WITH_TIMEOUT(complete(), 60'000);
         QVERIFY(display.toPlainText().endsWith(u"The end"));
         QCOMPARE(display.toPlainText().count(u"The end"), note.count(u"The end"));
 
@@ -119,7 +121,7 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(50);
         QCOMPARE(display.toPlainText().trimmed(), QStringLiteral("Other"));
-        QVERIFY(display.isComplete());
+        QVERIFY(complete());
     }
 };
 

@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -55,10 +56,7 @@ struct Window
     {
         return child<QPushButton>(layout(), QStringLiteral("pageTab") + QLatin1String(path));
     }
-    ViewButton& viewButton(const QString& key) const
-    {
-        return child<ViewButton>(layout(), key);
-    }
+    ViewButton& viewButton(const QString& key) const { return child<ViewButton>(layout(), key); }
     DraggablePanel& floatingPanel() const
     {
         return child<DraggablePanel>(layout(), QStringLiteral("floatingPanel"));
@@ -122,7 +120,8 @@ private Q_SLOTS:
         ViewButton& gear = w.viewButton(QStringLiteral("settings"));
         QCOMPARE(gear.accessibleName(), QStringLiteral("设置"));
         QVERIFY(gear.toolTip().startsWith(QStringLiteral("设置 (Ctrl+")));
-        QVERIFY(gear.geometry().left() > w.viewButton(QStringLiteral("activity")).geometry().right());
+        QVERIFY(gear.geometry().left() >
+                w.viewButton(QStringLiteral("activity")).geometry().right());
         QTest::mouseClick(&gear, Qt::LeftButton);
         auto* settings = qobject_cast<SettingView*>(shownPage(w.layout()));
         QVERIFY(settings);
@@ -164,10 +163,10 @@ private Q_SLOTS:
         const bool panel = key != u"pomodoro";
         QCOMPARE(button->toolTip().startsWith(button->accessibleName() + QStringLiteral(" (Ctrl+")),
                  panel);
-        QVERIFY(button->isOn());
+        QVERIFY(button->property("on").toBool());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(w.settings().record().value(setting).toBool(), false);
-        QVERIFY(!button->isOn());
+        QVERIFY(!button->property("on").toBool());
         if (panel) {
             const QKeySequence keys(button->toolTip().section(u'(', 1).chopped(1));
             QTest::keySequence(w.window.get(), keys);
@@ -183,15 +182,14 @@ private Q_SLOTS:
     {
         Window w;
         ViewButton* button = &w.viewButton(QStringLiteral("pomodoro"));
-        QVERIFY(!button->looksDisabled());
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
         w.fixture.context->timer().startWorking();
-        QVERIFY(button->looksDisabled());
         QCOMPARE(button->cursor().shape(), Qt::ForbiddenCursor);
         // The look eases to half grey rather than jumping.
-        QVERIFY(button->currentOpacity() > 0.4);
-        QTRY_COMPARE(button->currentOpacity(), 0.4);
+        QVERIFY(button->property("lookOpacity").toDouble() > 0.4);
+        QTRY_COMPARE(button->property("lookOpacity").toDouble(), 0.4);
         w.fixture.context->timer().resetTimer();
-        QVERIFY(!button->looksDisabled());
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void theFloatingPanel()
@@ -211,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(panel.pos(), start - QPoint(6, 0));
         // Pressing on a button inside drags too.
         PomodoroView& view = w.timer("floatingTimer");
-        drag(&view.modeToggle(), QPoint(5, 5), QPoint(-100, -50));
+        drag(&child<QPushButton>(view, QStringLiteral("modeToggle")), QPoint(5, 5),
+             QPoint(-100, -50));
         QCOMPARE(panel.pos(), start - QPoint(106, 50));
         // Past the right edge it stops flush with it.
         drag(&panel, QPoint(60, 60), QPoint(500, 0));
@@ -243,17 +242,19 @@ private Q_SLOTS:
         // The window was as wide as asked, so the factor is not written.
         QCOMPARE(w.settings().settings().miniModeRefactor(), 1.0);
 
+        auto& toggle = child<QPushButton>(mini, QStringLiteral("modeToggle"));
         // The window follows the panel while in mini mode.
-        QTest::mouseClick(&mini.modeToggle(), Qt::LeftButton);
+        QTest::mouseClick(&toggle, Qt::LeftButton);
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("size 221x240")});
-        QTest::mouseClick(&mini.modeToggle(), Qt::LeftButton);
+        QTest::mouseClick(&toggle, Qt::LeftButton);
         w.operations->take();
 
         // The panel's strip moves the window.
-        QTest::mousePress(mini.dragStrip(), Qt::LeftButton, {}, QPoint(100, 5));
+        QTest::mousePress(&child<QWidget>(mini, QStringLiteral("dragStrip")), Qt::LeftButton, {},
+                          QPoint(100, 5));
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("drag")});
 
-        QTest::mouseClick(mini.exitButton(), Qt::LeftButton);
+        QTest::mouseClick(&child<QToolButton>(mini, QStringLiteral("exitMini")), Qt::LeftButton);
         w.settle();
         QCOMPARE(w.operations->take(),
                  (QStringList{QStringLiteral("onTop 0"), QStringLiteral("decorations 1"),
@@ -262,6 +263,7 @@ private Q_SLOTS:
         QVERIFY(w.header().isVisible());
         QVERIFY(w.floatingPanel().isVisible());
         QVERIFY(qobject_cast<HomeView*>(shownPage(w.layout())));
+
     }
 
     void miniModeCalibratesTheFactor()
@@ -333,7 +335,9 @@ private Q_SLOTS:
         QVERIFY(!timer.isActive());
 
         // The day shown, as its header reads it, and the sheet as stored.
-        const auto shownDay = [&] { return child<TodayHeader>(*window).dateLabel().text(); };
+        const auto shownDay = [&] {
+            return child<PillLabel>(*window, QStringLiteral("displayDate")).text();
+        };
         const auto sheetSize = [&] {
             const std::optional<QString> sheet =
                 storedText(w.fixture.context->store(), QStringLiteral("activitySheet"));

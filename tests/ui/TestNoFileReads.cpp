@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -152,8 +153,9 @@ private Q_SLOTS:
         card.show();
         (void)card.grab();
         QCOMPARE(pictures.touched(log), QStringList());
-        picturesAreBlank(*record.display().document());
-        picturesAreBlank(*card.browser().document());
+        picturesAreBlank(
+            *child<MarkdownBrowser>(record, QStringLiteral("renderedDescription")).document());
+        picturesAreBlank(*child<QTextBrowser>(card, QStringLiteral("cardText")).document());
     }
 
     void storedTextInTooltipsIsText()
@@ -171,7 +173,7 @@ private Q_SLOTS:
         strip.setTiles({tile});
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
-        hover(strip, strip.tileRect(0).center());
+        hover(strip, strip.accessibleParts().at(0).rect.center());
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(!QToolTip::text().contains(u"<img"), qPrintable(QToolTip::text()));
         QToolTip::hideText();
@@ -181,7 +183,7 @@ private Q_SLOTS:
         SearchView search(fixture.context->store());
         search.show();
         search.field().setText(hostile);
-        QTRY_VERIFY(!search.isFilling());
+        QTRY_VERIFY(!search.property("filling").toBool());
         (void)search.grab();
 
         Tag tag;
@@ -215,9 +217,14 @@ private Q_SLOTS:
 
         const FileOpenLog log(Pictures::refused());
         TimeBlocks& timeline = child<TimeBlocks>(view, QStringLiteral("timeBlocks"));
-        QCOMPARE(timeline.planned().size(), 1);
-        const TodoSegment& entry = timeline.planned()[0];
-        const QPoint centre = timeline.geometry().plannedBox(entry).center().toPoint();
+        // The planned pomodoro, where the screen reader finds it too.
+        QPoint centre;
+        for (const PaintedPart& part : timeline.accessibleParts()) {
+            if (part.name.contains(u"个番茄 (估计分配)")) {
+                centre = part.rect.center();
+            }
+        }
+        QVERIFY(!centre.isNull());
         hover(timeline, centre);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(!QToolTip::text().contains(u"<img"), qPrintable(QToolTip::text()));

@@ -11,10 +11,12 @@
 #include "ui/settings/SettingView.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -158,7 +160,14 @@ private Q_SLOTS:
         QTest::keyClicks(&child<QLineEdit>(page, QStringLiteral("barLength")),
                          QStringLiteral("200px"));
         QCOMPARE(settings.settings().barLength(), QStringLiteral("200px"));
-        page.pickRedBarColor(QColor(24, 160, 88, 128));
+        // The colour is picked in the dialog the swatch opens.
+        QTimer::singleShot(0, this, [] {
+            auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            picker->setCurrentColor(QColor(24, 160, 88, 128));
+            picker->accept();
+        });
+        QTest::mouseClick(&child<QPushButton>(page, QStringLiteral("redBarColor")), Qt::LeftButton);
         QCOMPARE(settings.settings().redBarColor(), QStringLiteral("rgba(24, 160, 88, 0.502)"));
         QTest::mouseClick(&child<QPushButton>(page, QStringLiteral("resetStyle")), Qt::LeftButton);
         QCOMPARE(settings.settings().barLength(), QStringLiteral("var(--bar-length)"));

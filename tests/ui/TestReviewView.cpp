@@ -1,4 +1,5 @@
 #include "ContextFixture.h"
+#include "FindChild.h"
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/activities/TagStore.h"
@@ -7,10 +8,18 @@
 #include "ui/kit/RoundButton.h"
 #include "ui/review/ReviewView.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -31,6 +40,32 @@ public:
 private:
     QWidget* m_widget;
 };
+
+// Acts on the modal dialog of type T once it is open, as the user would;
+// a bounded wait, in case the dialog opens a few turns of the loop later.
+template <typename T> void whenOpen(const std::function<void(T&)>& act, int tries = 500)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            act(*dialog);
+        } else if (tries > 0) {
+            whenOpen<T>(act, tries - 1);
+        }
+    });
+}
+
+// Types the path into the save dialog about to open and saves.
+void saveAs(const QString& path, const std::function<void()>& afterwards = {})
+{
+    whenOpen<QFileDialog>([path, afterwards](QFileDialog& dialog) {
+        auto& name = child<QLineEdit>(dialog, u"fileNameEdit"_s);
+        name.setText(path);
+        if (afterwards) {
+            afterwards();
+        }
+        QTest::keyClick(&name, Qt::Key_Return);
+    });
+}
 
 struct Review
 {
@@ -63,9 +98,16 @@ struct Review
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     }
-    QString cell(int row, int column) const
+    QComboBox& field(const QString& name) const { return child<QComboBox>(*page, name); }
+    QDateEdit& date(const QString& name) const { return child<QDateEdit>(*page, name); }
+    QAbstractItemModel& table() const
     {
-        return page->table().model()->index(row, column).data().toString();
+        return *child<QTableView>(*page, u"reviewTable"_s).model();
+    }
+    QString cell(int row, int column) const { return table().index(row, column).data().toString(); }
+    void exportCsv() const
+    {
+        QTest::mouseClick(&child<RoundButton>(*page, u"exportCsv"_s), Qt::LeftButton);
     }
     void choose(QComboBox& box, int index) const
     {
@@ -85,7 +127,7 @@ private Q_SLOTS:
     void theLastThirtyDays()
     {
         Review r;
-        QCOMPARE(r.page->table().model()->rowCount(), 30);
+        QCOMPARE(r.table().rowCount(), 30);
         QCOMPARE(r.cell(29, 0), u"2026-12-16"_s);
         QCOMPARE(r.cell(26, 0), u"2026-12-13"_s);
         QCOMPARE(r.cell(26, 1), u"2"_s);    // planned
@@ -106,28 +148,28 @@ private Q_SLOTS:
     void rangesPeriodsAndAspects()
     {
         Review r;
-        r.choose(r.page->rangeField(), 0); // the last 7 days
-        QCOMPARE(r.page->table().model()->rowCount(), 7);
-        QVERIFY(!r.page->fromField().isEnabled());
+        r.choose(r.field(u"range"_s), 0); // the last 7 days
+        QCOMPARE(r.table().rowCount(), 7);
+        QVERIFY(!r.date(u"fromDate"_s).isEnabled());
 
-        r.choose(r.page->rangeField(), 3); // chosen by hand
-        QVERIFY(r.page->fromField().isEnabled());
-        r.page->fromField().setDate(QDate(2026, 12, 1));
-        r.page->toField().setDate(QDate(2026, 12, 31));
-        QCOMPARE(r.page->table().model()->rowCount(), 31);
-        r.choose(r.page->periodField(), 2); // by month
-        QCOMPARE(r.page->table().model()->rowCount(), 1);
+        r.choose(r.field(u"range"_s), 3); // chosen by hand
+        QVERIFY(r.date(u"fromDate"_s).isEnabled());
+        r.date(u"fromDate"_s).setDate(QDate(2026, 12, 1));
+        r.date(u"toDate"_s).setDate(QDate(2026, 12, 31));
+        QCOMPARE(r.table().rowCount(), 31);
+        r.choose(r.field(u"period"_s), 2); // by month
+        QCOMPARE(r.table().rowCount(), 1);
         QCOMPARE(r.cell(0, 0), u"2026-12"_s);
 
-        r.choose(r.page->aspectField(), 1); // by tag
-        QVERIFY(!r.page->periodField().isEnabled());
-        QCOMPARE(r.page->table().model()->rowCount(), 2);
+        r.choose(r.field(u"aspect"_s), 1); // by tag
+        QVERIFY(!r.field(u"period"_s).isEnabled());
+        QCOMPARE(r.table().rowCount(), 2);
         QCOMPARE(r.cell(0, 0), u"无标签"_s);
         QCOMPARE(r.cell(1, 0), r.fixture.context->tags().tags().constFirst().name);
 
-        r.choose(r.page->aspectField(), 5); // pomodoro types, week by week
+        r.choose(r.field(u"aspect"_s), 5); // pomodoro types, week by week
         QCOMPARE(r.chart->shown.last().kind, ReviewChartData::Kind::StackedBars);
-        QCOMPARE(r.page->table().model()->headerData(1, Qt::Horizontal).toString(), u"🍅"_s);
+        QCOMPARE(r.table().headerData(1, Qt::Horizontal).toString(), u"🍅"_s);
     }
 
     // The shown table as CSV: a byte-order mark, then the table as it reads.
@@ -136,8 +178,8 @@ private Q_SLOTS:
         Review r;
         QTemporaryDir folder;
         const QString path = folder.filePath(u"review.csv"_s);
-        QString error;
-        QVERIFY(r.page->exportTo(path, &error));
+        saveAs(path);
+        r.exportCsv();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
@@ -147,7 +189,19 @@ private Q_SLOTS:
         QVERIFY(lines[0].startsWith(u"日期,计划,完成"_s));
         QVERIFY(lines[27].startsWith(u"2026-12-13,2,1,3,1,4,2.00,50%"_s));
         // A folder that cannot be written is said, not hidden.
-        QVERIFY(!r.page->exportTo(folder.filePath(u"missing/review.csv"_s), &error));
+        const QString missing = folder.filePath(u"missing/review.csv"_s);
+        QString said;
+        saveAs(missing, [&said] {
+            whenOpen<QMessageBox>([&said](QMessageBox& box) {
+                said = box.text();
+                box.button(QMessageBox::Ok)->click();
+            });
+        });
+        r.exportCsv();
+        QVERIFY(!QFile::exists(missing));
+        const QString cannot = u"无法写入 %1："_s.arg(QDir::toNativeSeparators(missing));
+        QVERIFY2(said.startsWith(cannot), qPrintable(said));
+        const QString error = said.mid(cannot.size());
         QVERIFY(!error.isEmpty());
     }
 

@@ -15,7 +15,9 @@
 #include "ui/today/MarkdownBrowser.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,6 +44,30 @@ const QString taskList = QStringLiteral("[{\"id\":31,\"source\":\"schedule\",\"s
                                         "\"description\":\"周报写 [链接](https://example.org)\"},"
                                         "{\"id\":33,\"source\":\"todo\",\"sourceId\":13}]");
 
+MarkdownBrowser& textOf(const SearchCard& card)
+{
+    return child<MarkdownBrowser>(card, u"cardText"_s);
+}
+
+// The places a card shows marked: the word found, on the strong yellow.
+int marksOf(const SearchCard& card, const QString& word)
+{
+    const QTextDocument* document = textOf(card).document();
+    const QColor marked = themeColor(u"--color-yellow");
+    int marks = 0;
+    QTextCursor at;
+    for (int found = 0; found < 1000; ++found) {
+        at = document->find(word, at);
+        if (at.isNull()) {
+            break;
+        }
+        if (at.charFormat().background().color() == marked) {
+            ++marks;
+        }
+    }
+    return marks;
+}
+
 // A store with todos, schedules and task notes of several days.
 struct Search
 {
@@ -63,17 +89,30 @@ struct Search
     void type(const QString& text)
     {
         page->field().setText(text);
-        QTRY_VERIFY(!page->isFilling());
+        QTRY_VERIFY(!page->property("filling").toBool());
     }
+    QList<SearchCard*> cards() const { return page->findChildren<SearchCard*>(); }
+    // The hits of the shown search as the page tells them: the cards shown and
+    // those "显示更多结果" still holds.
+    qsizetype hitCount() const
+    {
+        qsizetype count = cards().size();
+        const RoundButton& more = child<RoundButton>(*page, u"moreResults"_s);
+        if (more.isVisible()) {
+            count += QRegularExpression(u"(\\d+)"_s).match(more.text()).captured(1).toLongLong();
+        }
+        return count;
+    }
+    int storeReads() const { return page->property("storeReads").toInt(); }
     QStringList titles() const
     {
         QStringList result;
-        for (SearchCard* card : page->cards()) {
+        for (SearchCard* card : cards()) {
             result.append(card->accessibleName());
         }
         return result;
     }
-    QString cardText(int i) const { return page->cards()[i]->browser().toPlainText(); }
+    QString cardText(int i) const { return textOf(*cards()[i]).toPlainText(); }
 };
 
 } // namespace
@@ -88,12 +127,13 @@ private Q_SLOTS:
     void nothingUntilThereIsAWord()
     {
         Search s;
-        QVERIFY(s.page->cards().isEmpty());
-        QCOMPARE(s.page->index().reads(), 0); // nothing is read before a search
+        QVERIFY(s.cards().isEmpty());
+        QCOMPARE(s.storeReads(), 0); // nothing is read before a search
         s.type(QStringLiteral("x"));
         s.type(QString());
-        QVERIFY(s.page->cards().isEmpty());
-        QCOMPARE(s.page->hitCount(), 0);
+        QVERIFY(s.cards().isEmpty());
+        QCOMPARE(s.hitCount(), 0);
+        QVERIFY(!child<QLabel>(*s.page, u"searchStatus"_s).isVisible());
     }
 
     void hits_data()
@@ -114,17 +154,19 @@ private Q_SLOTS:
         Search s;
         s.type(query);
         QCOMPARE(s.titles(), titles);
-        QCOMPARE(s.page->hitCount(), titles.size());
+        QCOMPARE(s.hitCount(), titles.size());
+        // A search that finds nothing says so.
+        QCOMPARE(child<QLabel>(*s.page, u"searchStatus"_s).isVisible(), titles.isEmpty());
         // Each card is as tall as what it holds, however few they are.
         QCoreApplication::processEvents();
-        for (SearchCard* card : s.page->cards()) {
+        for (SearchCard* card : s.cards()) {
             QCOMPARE(card->height(), card->sizeHint().height());
             QVERIFY(card->height() < s.page->height() / 2);
             // No empty space under the text, as shown at the card's width.
-            const double text = card->browser().document()->size().height();
-            QVERIFY2(
-                card->browser().height() <= text + 4,
-                qPrintable(QStringLiteral("%1 over %2").arg(card->browser().height()).arg(text)));
+            const MarkdownBrowser& browser = textOf(*card);
+            const double text = browser.document()->size().height();
+            QVERIFY2(browser.height() <= text + 4,
+                     qPrintable(QStringLiteral("%1 over %2").arg(browser.height()).arg(text)));
         }
     }
 
@@ -143,11 +185,11 @@ private Q_SLOTS:
         QVERIFY(s.cardText(2).contains(QStringLiteral("位置: 无")));
         QVERIFY(s.cardText(2).contains(QStringLiteral("截止日期: \n")));
         // The notes are rendered Markdown, the word marked where it stands.
-        const QString html = s.page->cards()[2]->browser().toHtml();
+        const QString html = textOf(*s.cards()[2]).toHtml();
         QVERIFY(html.contains(QStringLiteral("复诊")));
         QVERIFY(!s.cardText(2).contains(u'#'));
-        QCOMPARE(s.page->cards()[2]->marks(), 4); // the four o of "Pomodoro"
-        QVERIFY(s.page->cards()[0]->marks() >= 2);
+        QCOMPARE(marksOf(*s.cards()[2], u"o"_s), 4); // the four o of "Pomodoro"
+        QVERIFY(marksOf(*s.cards()[0], u"o"_s) >= 2);
 
         s.type(QStringLiteral("三楼"));
         QCOMPARE(s.titles(), QStringList{});
@@ -170,8 +212,8 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { theme::setScheme(theme::Scheme::Light); });
         SearchCard card(QStringLiteral("<p>记下 <mark>三个关键公式</mark>。</p>"),
                         QStringLiteral("公式"));
-        QCOMPARE(card.marks(), 1);
-        const QTextCursor hit = card.browser().document()->find(QStringLiteral("公式"));
+        QCOMPARE(marksOf(card, u"公式"_s), 1);
+        const QTextCursor hit = textOf(card).document()->find(QStringLiteral("公式"));
         const QTextCharFormat format = hit.charFormat();
         const QColor back = format.background().color();
         const QColor text = format.foreground().color();
@@ -185,10 +227,9 @@ private Q_SLOTS:
         Search s;
         s.type(QStringLiteral("周报"));
         QSignalSpy opened(s.page.get(), &SearchView::linkRequested);
-        Q_EMIT s.page->cards()[0]->browser().anchorClicked(
-            QUrl(QStringLiteral("https://example.org")));
-        Q_EMIT s.page->cards()[0]->browser().anchorClicked(
-            QUrl(QStringLiteral("hourbloom-task:0/checked")));
+        Q_EMIT textOf(*s.cards()[0]).anchorClicked(QUrl(QStringLiteral("https://example.org")));
+        Q_EMIT textOf(*s.cards()[0])
+            .anchorClicked(QUrl(QStringLiteral("hourbloom-task:0/checked")));
         QCOMPARE(opened.size(), 1);
     }
 
@@ -196,18 +237,19 @@ private Q_SLOTS:
     {
         Search s;
         s.type(QStringLiteral("周报"));
-        QCOMPARE(s.page->index().reads(), 1);
+        QCOMPARE(s.storeReads(), 1);
+        RoundButton& searchButton = child<RoundButton>(*s.page, u"searchButton"_s);
         QTest::keyClick(&s.page->field(), Qt::Key_Return);
-        QTest::mouseClick(&s.page->searchButton(), Qt::LeftButton);
-        QCOMPARE(s.page->index().reads(), 1);
-        SearchCard* shown = s.page->cards().first();
+        QTest::mouseClick(&searchButton, Qt::LeftButton);
+        QCOMPARE(s.storeReads(), 1);
+        SearchCard* shown = s.cards().first();
         QVERIFY(s.fixture.context->store().set(
             StorageKeys::TODO, QStringLiteral("[{\"id\":14,\"activityTitle\":\"周报 v2\"}]")));
-        QTest::mouseClick(&s.page->searchButton(), Qt::LeftButton);
-        QTRY_VERIFY(!s.page->isFilling());
-        QCOMPARE(s.page->index().reads(), 2);
+        QTest::mouseClick(&searchButton, Qt::LeftButton);
+        QTRY_VERIFY(!s.page->property("filling").toBool());
+        QCOMPARE(s.storeReads(), 2);
         QCOMPARE(s.titles(), QStringList{u"周报 v2"_s});
-        QVERIFY(!s.page->cards().contains(shown));
+        QVERIFY(!s.cards().contains(shown));
     }
 
     void escapeClearsTheField()
@@ -217,7 +259,7 @@ private Q_SLOTS:
         s.type(QStringLiteral("POMO"));
         QTest::keyClick(&s.page->field(), Qt::Key_Escape);
         QCOMPARE(s.page->field().text(), QString());
-        QVERIFY(s.page->cards().isEmpty());
+        QVERIFY(s.cards().isEmpty());
     }
 
     void manyHitsComeAPageAtATime()
@@ -231,8 +273,8 @@ private Q_SLOTS:
         }
         QVERIFY(s.fixture.context->store().set(StorageKeys::TODO, todos + u']'));
         s.type(QStringLiteral("task"));
-        QCOMPARE(s.page->hitCount(), 45);
-        QCOMPARE(s.page->cards().size(), SearchView::pageSize);
+        QCOMPARE(s.hitCount(), 45);
+        QCOMPARE(s.cards().size(), SearchView::pageSize);
         const QList<RoundButton*> buttons = s.page->findChildren<RoundButton*>();
         RoundButton* showMore = nullptr;
         for (RoundButton* button : buttons) {
@@ -243,9 +285,9 @@ private Q_SLOTS:
         QVERIFY(showMore && showMore->isVisible());
         QCOMPARE(showMore->text(), QStringLiteral("显示更多结果（还有 25 条）"));
         QTest::mouseClick(showMore, Qt::LeftButton);
-        QTRY_COMPARE(s.page->cards().size(), 2 * SearchView::pageSize);
+        QTRY_COMPARE(s.cards().size(), 2 * SearchView::pageSize);
         QTest::mouseClick(showMore, Qt::LeftButton);
-        QTRY_COMPARE(s.page->cards().size(), 45);
+        QTRY_COMPARE(s.cards().size(), 45);
         QVERIFY(!showMore->isVisible());
     }
 
@@ -277,7 +319,7 @@ private Q_SLOTS:
         auto* page = qobject_cast<SearchView*>(shownPage(window.mainLayout()));
         QVERIFY(page);
         QCOMPARE(page->field().text(), QStringLiteral("周报"));
-        QTRY_COMPARE(page->cards().size(), 1);
+        QTRY_COMPARE(page->findChildren<SearchCard*>().size(), 1);
         QVERIFY(!window.mainLayout().openPath(QStringLiteral("nowhere?q=x")));
     }
 };

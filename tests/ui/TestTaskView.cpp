@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -70,7 +71,25 @@ struct Panel
     }
     HomePage& home() const { return *page; }
     TaskView& panel() const { return child<TaskView>(*view); }
-    TaskRecord& record() const { return panel().record(); }
+    TaskRecord& record() const { return child<TaskRecord>(panel(), QStringLiteral("taskRecord")); }
+    MarkdownBrowser& display() const
+    {
+        return child<MarkdownBrowser>(record(), QStringLiteral("renderedDescription"));
+    }
+    RoundButton& button(const char* name) const
+    {
+        return child<RoundButton>(panel(), QString::fromLatin1(name));
+    }
+    // The observations as the strip shows them to a screen reader: "kind value, time".
+    QList<PaintedPart> tiles() const
+    {
+        return child<RecordStripView>(panel(), QStringLiteral("recordStrip")).accessibleParts();
+    }
+    // A task dialog, made when its button was first clicked.
+    template <typename Dialog> Dialog& dialog(const char* name) const
+    {
+        return child<Dialog>(panel(), QString::fromLatin1(name));
+    }
     TaskService& tasks() const { return fixture.context->tasks(); }
     QString stored() const { return tasks().getTask(taskId)->description.valueOr(QString()); }
     void setDescription(const QString& text) const
@@ -91,11 +110,12 @@ private Q_SLOTS:
     void withoutATaskNothingWorks()
     {
         Panel p(false);
-        QVERIFY(p.record().display().toPlainText().contains(u"请选择追踪的任务..."));
-        for (int i = 0; i < 4; ++i) {
-            QVERIFY(!p.panel().buttons().button(i).isEnabled());
+        QVERIFY(p.display().toPlainText().contains(u"请选择追踪的任务..."));
+        for (const char* name :
+             {"energyButton", "rewardButton", "interruptionButton", "templateButton"}) {
+            QVERIFY(!p.button(name).isEnabled());
         }
-        QTest::mouseClick(p.record().display().viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseClick(p.display().viewport(), Qt::LeftButton, {}, QPoint(40, 20));
         QVERIFY(!p.record().isEditing());
     }
 
@@ -103,9 +123,9 @@ private Q_SLOTS:
     {
         Panel p;
         QCOMPARE(p.stored(), QStringLiteral("# Read papers"));
-        QVERIFY(p.record().display().toHtml().contains(u"Read papers"));
-        QCOMPARE(p.record().display().document()->begin().blockFormat().headingLevel(), 1);
-        QVERIFY(p.panel().buttons().button(0).isEnabled());
+        QVERIFY(p.display().toHtml().contains(u"Read papers"));
+        QCOMPARE(p.display().document()->begin().blockFormat().headingLevel(), 1);
+        QVERIFY(p.button("energyButton").isEnabled());
     }
 
     void boxesTickTheirLines()
@@ -113,10 +133,9 @@ private Q_SLOTS:
         Panel p;
         p.setDescription(QStringLiteral("- [ ] a\n1. [x] b"));
         QSignalSpy changed(&p.record(), &TaskRecord::contentChanged);
-        Q_EMIT p.record().display().anchorClicked(
-            QUrl(QStringLiteral("hourbloom-task:0/unchecked")));
+        Q_EMIT p.display().anchorClicked(QUrl(QStringLiteral("hourbloom-task:0/unchecked")));
         QCOMPARE(p.stored(), QStringLiteral("- [x] a\n1. [x] b"));
-        Q_EMIT p.record().display().anchorClicked(QUrl(QStringLiteral("hourbloom-task:1/checked")));
+        Q_EMIT p.display().anchorClicked(QUrl(QStringLiteral("hourbloom-task:1/checked")));
         QCOMPARE(p.stored(), QStringLiteral("- [x] a\n1.  [ ] b"));
         QCOMPARE(changed.size(), 2);
         QVERIFY(!p.record().isEditing());
@@ -128,7 +147,7 @@ private Q_SLOTS:
         QSignalSpy links(&p.panel(), &TaskView::linkRequested);
         for (const char* url : {"https://example.org", "mailto:a@example.org",
                                 "javascript:alert(1)", "file:///etc/passwd"}) {
-            Q_EMIT p.record().display().anchorClicked(QUrl(QString::fromLatin1(url)));
+            Q_EMIT p.display().anchorClicked(QUrl(QString::fromLatin1(url)));
         }
         QCOMPARE(links.size(), 2);
     }
@@ -143,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(red.save(file));
         p.setDescription(QStringLiteral("![x](") + QUrl::fromLocalFile(file).toString() +
                          QStringLiteral(")\n\n![y](") + file + QStringLiteral(")\n\n- [ ] box"));
-        QTextBrowser& display = p.record().display();
+        QTextBrowser& display = p.display();
         // An empty picture, not the file's.
         for (const QUrl& url : {QUrl::fromLocalFile(file), QUrl(file)}) {
             const QVariant shown = display.loadResource(QTextDocument::ImageResource, url);
@@ -161,14 +180,14 @@ private Q_SLOTS:
     {
         Panel p;
         p.setDescription(QStringLiteral("# Title\n\nfirst words\nsecond words here"));
-        QTextBrowser& display = p.record().display();
+        QTextBrowser& display = p.display();
         // The second line of the paragraph.
         QTextCursor cursor(display.document());
         cursor.setPosition(display.document()->toPlainText().indexOf(u"second") + 2);
         const QPoint point = display.cursorRect(cursor).center();
         QTest::mouseClick(display.viewport(), Qt::LeftButton, {}, point);
         QVERIFY(p.record().isEditing());
-        QPlainTextEdit& editor = p.record().editor();
+        auto& editor = child<QPlainTextEdit>(p.record(), QStringLiteral("descriptionEditor"));
         QVERIFY(editor.hasFocus());
         QCOMPARE(editor.textCursor().position(), int(p.stored().indexOf(u"second words here") +
                                                      QStringLiteral("second words here").size()));
@@ -186,84 +205,96 @@ private Q_SLOTS:
     void ratingsAreKeptAndShownInTheStrip()
     {
         Panel p;
-        TaskButtons& buttons = p.panel().buttons();
-        RatingDialog& energy = buttons.energyDialog();
-        QTest::mouseClick(&buttons.button(0), Qt::LeftButton);
+        QTest::mouseClick(&p.button("energyButton"), Qt::LeftButton);
+        auto& energy = p.dialog<RatingDialog>("energyDialog");
+        auto& slider = child<QSlider>(energy, QStringLiteral("ratingSlider"));
+        auto& note = child<QLineEdit>(energy, QStringLiteral("ratingNote"));
         QTRY_VERIFY(energy.isVisible());
-        QCOMPARE(energy.slider().value(), 5);
-        energy.slider().setValue(8);
-        energy.noteField().setText(QStringLiteral("  fresh  "));
+        QCOMPARE(slider.value(), 5);
+        slider.setValue(8);
+        note.setText(QStringLiteral("  fresh  "));
         energy.accept();
-        QCOMPARE(p.panel().strip().tiles().size(), 1);
-        QCOMPARE(p.panel().strip().tiles()[0].value, QStringLiteral("8"));
-        QCOMPARE(p.panel().strip().tiles()[0].description, QStringLiteral("fresh"));
+        QCOMPARE(p.tiles().size(), 1);
+        QVERIFY(p.tiles()[0].name.startsWith(u"精力值 8，"));
+        QCOMPARE(p.tiles()[0].description, QStringLiteral("fresh"));
         // The value stays for the next time, the note does not.
-        QTest::mouseClick(&buttons.button(0), Qt::LeftButton);
+        QTest::mouseClick(&p.button("energyButton"), Qt::LeftButton);
         QTRY_VERIFY(energy.isVisible());
-        QCOMPARE(energy.slider().value(), 8);
-        QVERIFY(energy.noteField().text().isEmpty());
+        QCOMPARE(slider.value(), 8);
+        QVERIFY(note.text().isEmpty());
         energy.reject();
-        QCOMPARE(p.panel().strip().tiles().size(), 1);
+        QCOMPARE(p.tiles().size(), 1);
         // 41 characters do not fit.
-        energy.noteField().setText(QString(41, u'x'));
-        QCOMPARE(energy.noteField().text().size(), RatingDialog::maxNoteLength);
+        note.setText(QString(41, u'x'));
+        QCOMPARE(note.text().size(), RatingDialog::maxNoteLength);
     }
 
     void anInterruptionBecomesAnAppointment()
     {
         Panel p;
-        InterruptionDialog& dialog = p.panel().buttons().interruptionDialog();
-        QTest::mouseClick(&p.panel().buttons().button(2), Qt::LeftButton);
+        QTest::mouseClick(&p.button("interruptionButton"), Qt::LeftButton);
+        auto& dialog = p.dialog<InterruptionDialog>("interruptionDialog");
         QTRY_VERIFY(dialog.isVisible());
-        QVERIFY(!dialog.confirmButton().isEnabled());
-        dialog.noteField().setText(QStringLiteral("   "));
-        QVERIFY(!dialog.confirmButton().isEnabled());
-        dialog.externalButton().click();
-        dialog.noteField().setText(QStringLiteral("A call"));
-        dialog.appointmentButton().click();
-        QVERIFY(!dialog.dueField().isVisible());
+        const auto choice = [&](const char* name) -> QRadioButton& {
+            return child<QRadioButton>(dialog, QString::fromLatin1(name));
+        };
+        auto& note = child<QLineEdit>(dialog, QStringLiteral("interruptionNote"));
+        auto& confirm = child<QPushButton>(dialog, QStringLiteral("confirm"));
+        QVERIFY(!confirm.isEnabled());
+        note.setText(QStringLiteral("   "));
+        QVERIFY(!confirm.isEnabled());
+        choice("external").click();
+        note.setText(QStringLiteral("A call"));
+        choice("asAppointment").click();
+        QVERIFY(!child<QDateEdit>(dialog, QStringLiteral("dueDate")).isVisible());
         const qsizetype schedules = p.home().lists().schedules().size();
-        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
+        QTest::mouseClick(&confirm, Qt::LeftButton);
         QCOMPARE(p.home().lists().schedules().size(), schedules + 1);
-        QCOMPARE(p.panel().strip().tiles().last().value, QStringLiteral("EA"));
+        QVERIFY(p.tiles().last().name.startsWith(u"外部打扰 EA，"));
         // The next one starts afresh.
-        QVERIFY(dialog.internalButton().isChecked());
-        QVERIFY(!dialog.appointmentButton().isChecked() && !dialog.todoButton().isChecked());
+        QVERIFY(choice("internal").isChecked());
+        QVERIFY(!choice("asAppointment").isChecked() && !choice("asTodo").isChecked());
 
         // Cancelling keeps the choices and clears the text.
         dialog.open();
-        dialog.externalButton().click();
-        dialog.todoButton().click();
-        dialog.appointmentButton().click();
-        dialog.appointmentButton().click(); // no way back to none
-        QVERIFY(dialog.appointmentButton().isChecked());
-        dialog.noteField().setText(QStringLiteral("not now"));
+        choice("external").click();
+        choice("asTodo").click();
+        choice("asAppointment").click();
+        choice("asAppointment").click(); // no way back to none
+        QVERIFY(choice("asAppointment").isChecked());
+        note.setText(QStringLiteral("not now"));
         dialog.reject();
-        QVERIFY(dialog.externalButton().isChecked());
-        QVERIFY(dialog.noteField().text().isEmpty());
+        QVERIFY(choice("external").isChecked());
+        QVERIFY(note.text().isEmpty());
     }
 
     void writingTemplatesFollowTheirStates()
     {
         Panel p;
         WritingTemplates& templates = p.fixture.context->writingTemplates();
-        TemplateDialog& dialog = p.panel().buttons().templateDialog();
-        QTest::mouseClick(&p.panel().buttons().button(3), Qt::LeftButton);
+        QTest::mouseClick(&p.button("templateButton"), Qt::LeftButton);
+        auto& dialog = p.dialog<TemplateDialog>("templateDialog");
         QTRY_VERIFY(dialog.isVisible());
-        QCOMPARE(dialog.state(), TemplateDialog::State::Idle);
-        QVERIFY(!dialog.titleField().isEnabled());
-        QVERIFY(!dialog.confirmButton().isEnabled() && !dialog.deleteButton().isEnabled());
+        const auto state = [&] { return dialog.property("state").value<TemplateDialog::State>(); };
+        auto& title = child<QLineEdit>(dialog, QStringLiteral("templateTitle"));
+        auto& confirm = child<QPushButton>(dialog, QStringLiteral("confirmTemplate"));
+        auto& remove = child<QPushButton>(dialog, QStringLiteral("deleteTemplate"));
+        QCOMPARE(state(), TemplateDialog::State::Idle);
+        QVERIFY(!title.isEnabled());
+        QVERIFY(!confirm.isEnabled() && !remove.isEnabled());
 
-        QTest::mouseClick(&dialog.addButton(), Qt::LeftButton);
-        QCOMPARE(dialog.state(), TemplateDialog::State::Adding);
-        QCOMPARE(dialog.titleField().placeholderText(), QStringLiteral("输入新模板内容"));
-        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton); // a blank title: nothing
-        QCOMPARE(dialog.state(), TemplateDialog::State::Adding);
+        QTest::mouseClick(&child<QPushButton>(dialog, QStringLiteral("addTemplate")),
+                          Qt::LeftButton);
+        QCOMPARE(state(), TemplateDialog::State::Adding);
+        QCOMPARE(title.placeholderText(), QStringLiteral("输入新模板内容"));
+        QTest::mouseClick(&confirm, Qt::LeftButton); // a blank title: nothing
+        QCOMPARE(state(), TemplateDialog::State::Adding);
         QVERIFY(templates.templates().isEmpty());
-        dialog.titleField().setText(QStringLiteral("  Review  "));
-        dialog.contentField().setPlainText(QStringLiteral("  What went well?  "));
-        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
-        QCOMPARE(dialog.state(), TemplateDialog::State::Idle);
+        title.setText(QStringLiteral("  Review  "));
+        child<QPlainTextEdit>(dialog, QStringLiteral("templateContent"))
+            .setPlainText(QStringLiteral("  What went well?  "));
+        QTest::mouseClick(&confirm, Qt::LeftButton);
+        QCOMPARE(state(), TemplateDialog::State::Idle);
         QCOMPARE(templates.templates().size(), 1);
         QCOMPARE(templates.templates()[0].value(QStringLiteral("id")).toInt(), 1);
         QCOMPARE(templates.templates()[0].value(QStringLiteral("title")).toString(),
@@ -272,24 +303,24 @@ private Q_SLOTS:
                  QStringLiteral("What went well?"));
 
         // A double click selects and copies.
-        QListWidget& list = dialog.list();
+        auto& list = child<QListWidget>(dialog, QStringLiteral("templateList"));
         const QRect item = list.visualItemRect(list.item(0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, item.center());
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, item.center());
-        QCOMPARE(dialog.state(), TemplateDialog::State::Editing);
+        QCOMPARE(state(), TemplateDialog::State::Editing);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("What went well?"));
         // Editing with a cleared title keeps the id, the place and an empty title.
-        dialog.titleField().clear();
-        QTest::mouseClick(&dialog.confirmButton(), Qt::LeftButton);
+        title.clear();
+        QTest::mouseClick(&confirm, Qt::LeftButton);
         QCOMPARE(templates.templates()[0].value(QStringLiteral("id")).toInt(), 1);
         QCOMPARE(templates.templates()[0].value(QStringLiteral("title")).toString(), QString());
 
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                           list.visualItemRect(list.item(0)).center());
-        QTest::mouseClick(&dialog.deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(&remove, Qt::LeftButton);
         QVERIFY(templates.templates().isEmpty());
         dialog.reject();
-        QCOMPARE(dialog.state(), TemplateDialog::State::Idle);
+        QCOMPARE(state(), TemplateDialog::State::Idle);
     }
 };
 

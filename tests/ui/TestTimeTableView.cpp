@@ -5,6 +5,8 @@
 #include "TimeZone.h"
 #include "core/activities/NewActivities.h"
 #include "core/common/DateHelpers.h"
+#include "core/dayplan/SegmentPlanner.h"
+#include "core/dayplan/TimelineScale.h"
 #include "core/shell/HomePage.h"
 #include "ui/dayplan/TimeBlocks.h"
 #include "ui/dayplan/TimeTableEditor.h"
@@ -13,10 +15,12 @@
 #include "ui/shell/HomeView.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolTip>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -43,7 +47,32 @@ struct Page
     }
     HomePage& home() const { return *page; }
     TimeTableView& panel() const { return child<TimeTableView>(*view); }
-    TimeBlocks& timeline() const { return panel().timeline(); }
+    TimeBlocks& timeline() const { return child<TimeBlocks>(*view, QStringLiteral("timeBlocks")); }
+    RoundButton& button(const char* name) const
+    {
+        return child<RoundButton>(panel(), QString::fromLatin1(name));
+    }
+
+    // What the timeline draws, worked out from the stored day by the same pure
+    // functions, so that a test knows where to point.
+    struct Drawn
+    {
+        TimelineGeometry geometry;
+        PomodoroSegments segments;
+        TodoSegments planned;
+    };
+    Drawn drawn() const
+    {
+        HomePage& h = home();
+        const qint64 day = h.dates().appDateTimestamp();
+        const TimetableBlocks blocks = h.timetables().blocks();
+        Drawn d;
+        d.geometry = TimelineGeometry(timeline().size(), timeline::timeRange(day, blocks));
+        d.segments = segments::buildPomodoroSegments(day, blocks, h.lists().viewedSchedules());
+        d.planned =
+            segments::displayedAllocation(day, h.lists().viewedTodos(), d.segments, {}).entries;
+        return d;
+    }
 
     // A to-do picked into today; its todo's id.
     qint64 pick(const QString& title, const QString& estimate, PomoType type = PomoType::Tomato)
@@ -74,7 +103,7 @@ private Q_SLOTS:
     {
         Page p;
         TimeBlocks& t = p.timeline();
-        const TimelineGeometry& g = t.geometry();
+        const TimelineGeometry g = p.drawn().geometry;
         QCOMPARE(dates::formatHourMinute(g.range().start), QStringLiteral("06:00"));
         QCOMPARE(dates::formatHourMinute(g.range().end), QStringLiteral("00:00"));
         // The scale fills the area but its 50 pixels: 18 hours of minutes.
@@ -82,25 +111,29 @@ private Q_SLOTS:
         QVERIFY(g.pxPerMinute() > 0);
         QVERIFY(qAbs(g.yOf(g.range().end) - g.yOf(g.range().start) - (t.height() - 50)) < 2);
         // 10:07 is on the line, which swings while shown.
-        QVERIFY(t.nowLine().has_value());
-        QVERIFY(qAbs(*t.nowLine() - g.yOf(at("2026-12-15T10:07:00+01:00"))) < 0.5);
-        QVERIFY(t.isSwinging());
+        const auto line = [&] { return t.property("nowLine"); };
+        QVERIFY(line().isValid());
+        QVERIFY(qAbs(line().toDouble() - g.yOf(at("2026-12-15T10:07:00+01:00"))) < 0.5);
+        QVERIFY(t.property("swinging").toBool());
         // Work segments from 09:00, numbered from 1.
-        QVERIFY(!t.segments().isEmpty());
-        QCOMPARE(t.segments().first().pomoIndex, 1);
+        const QList<PaintedPart> parts = t.accessibleParts();
+        QVERIFY(!parts.isEmpty());
+        const Page::Drawn d = p.drawn();
+        QCOMPARE(d.segments.first().pomoIndex, 1);
+        QCOMPARE(parts.first().rect, d.geometry.segmentBox(d.segments.first()).toAlignedRect());
 
         // Another day: no line, nothing swings.
         p.home().navigation().navigateDate(QStringLiteral("prev"));
-        QVERIFY(!t.nowLine().has_value());
+        QVERIFY(!line().isValid());
         p.home().navigation().navigateDate(QStringLiteral("today"));
-        QVERIFY(t.nowLine().has_value());
+        QVERIFY(line().isValid());
         // Minimised: the next frame stops it; restored: it swings again.
         p.view->showMinimized();
-        QTRY_VERIFY(!t.isSwinging());
+        QTRY_VERIFY(!t.property("swinging").toBool());
         p.view->showNormal();
-        QTRY_VERIFY(t.isSwinging());
+        QTRY_VERIFY(t.property("swinging").toBool());
         p.view->hide();
-        QVERIFY(!t.isSwinging());
+        QVERIFY(!t.property("swinging").toBool());
     }
 
     void plannedEntriesHaveTheirTips()
@@ -108,10 +141,12 @@ private Q_SLOTS:
         Page p;
         p.pick(QStringLiteral("Write"), QStringLiteral("2"));
         TimeBlocks& t = p.timeline();
-        QCOMPARE(t.planned().size(), 2);
-        const TodoSegment& second = t.planned()[1];
-        const QRectF box = t.geometry().plannedBox(second);
-        QCOMPARE(t.tipAt(box.center().toPoint()), QStringLiteral("Write - 第2个番茄 (估计分配)"));
+        const Page::Drawn d = p.drawn();
+        QCOMPARE(d.planned.size(), 2);
+        const QPoint box = d.geometry.plannedBox(d.planned[1]).center().toPoint();
+        QHelpEvent hover(QEvent::ToolTip, box, t.mapToGlobal(box));
+        QApplication::sendEvent(&t, &hover);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Write - 第2个番茄 (估计分配)"));
     }
 
     void plannedPomodorosAreDraggedOntoWorkSegments()
@@ -122,16 +157,17 @@ private Q_SLOTS:
         const qint64 grape = p.pick(QStringLiteral("G"), QStringLiteral("1"), PomoType::Grape);
         TimeBlocks& t = p.timeline();
         const auto badge = [&](qint64 todo) {
-            for (const TodoSegment& entry : t.planned()) {
+            const Page::Drawn d = p.drawn();
+            for (const TodoSegment& entry : d.planned) {
                 if (entry.todoId == todo) {
-                    return t.geometry().badge(entry).center().toPoint();
+                    return d.geometry.badge(entry).center().toPoint();
                 }
             }
             return QPoint();
         };
         // The k-th work segment of a category.
         const auto work = [&](const QString& category, int k) {
-            for (const PomodoroSegment& segment : t.segments()) {
+            for (const PomodoroSegment& segment : p.drawn().segments) {
                 if (segment.isWork() && segment.category == category && k-- == 0) {
                     return segment;
                 }
@@ -157,27 +193,30 @@ private Q_SLOTS:
 
         // B onto the sixth working segment: accepted, stored, drawn there.
         const PomodoroSegment sixth = work(working, 5);
-        drag(badge(b), t.geometry().segmentBox(sixth).center().toPoint());
+        const TimelineGeometry g = p.drawn().geometry;
+        drag(badge(b), g.segmentBox(sixth).center().toPoint());
         QVERIFY(position(b).has_value());
         QTRY_COMPARE(p.home().lists().todos().size(), qsizetype(3));
         bool drawnThere = false;
-        for (const TodoSegment& entry : t.planned()) {
-            drawnThere = drawnThere || (entry.todoId == b && entry.start == sixth.start);
+        for (const PaintedPart& part : t.accessibleParts()) {
+            drawnThere = drawnThere || (part.name.startsWith(u"B - ") &&
+                                        part.rect.center().y() > g.yOf(sixth.start) &&
+                                        part.rect.center().y() < g.yOf(sixth.end));
         }
         QVERIFY(drawnThere);
 
         // A (two) onto the fifth: it would cover B's place, so it is refused.
         const std::optional<qint64> before = position(a);
-        drag(badge(a), t.geometry().segmentBox(work(working, 4)).center().toPoint());
+        drag(badge(a), g.segmentBox(work(working, 4)).center().toPoint());
         QCOMPARE(position(a), before);
 
         // A grape belongs on living segments only.
-        drag(badge(grape), t.geometry().segmentBox(work(working, 8)).center().toPoint());
+        drag(badge(grape), g.segmentBox(work(working, 8)).center().toPoint());
         QCOMPARE(position(grape), std::nullopt);
         // And a drop on no segment does nothing.
         drag(badge(a), QPoint(t.width() - 5, t.height() - 5));
         QCOMPARE(position(a), before);
-        QVERIFY(!t.drag().isRunning());
+        QVERIFY(!t.property("dragging").toBool());
     }
 
     void aPomodoroIsMovedWithTheKeyboard()
@@ -187,64 +226,69 @@ private Q_SLOTS:
         TimeBlocks& t = p.timeline();
         t.setFocus();
         QTest::keyClick(&t, Qt::Key_Down);
-        QCOMPARE(t.keyEntry(), 0);
-        const qint64 firstStart = t.planned()[0].start;
+        QCOMPARE(t.property("keyEntry").toInt(), 0);
+        const qint64 firstStart = p.drawn().planned[0].start;
         QTest::keyClick(&t, Qt::Key_Return);
-        QVERIFY(t.drag().isRunning());
+        QVERIFY(t.property("dragging").toBool());
         QTest::keyClick(&t, Qt::Key_Down);
         QTest::keyClick(&t, Qt::Key_Down);
         QTest::keyClick(&t, Qt::Key_Return);
-        QVERIFY(!t.drag().isRunning());
+        QVERIFY(!t.property("dragging").toBool());
         QCOMPARE(p.home().lists().todos().last().id.optional(), std::optional<qint64>(todo));
         QVERIFY(p.home().lists().todos().last().positionIndex.has());
-        QVERIFY(t.planned()[0].start > firstStart);
+        QVERIFY(p.drawn().planned[0].start > firstStart);
         // Escape lets go without moving.
         QTest::keyClick(&t, Qt::Key_Return);
         QTest::keyClick(&t, Qt::Key_Up);
         QTest::keyClick(&t, Qt::Key_Escape);
-        QVERIFY(!t.drag().isRunning());
+        QVERIFY(!t.property("dragging").toBool());
     }
 
     void theEditorKeepsTheRowsInOrder()
     {
         Page p;
         TimeTableView& panel = p.panel();
-        QTest::mouseClick(&panel.editButton(), Qt::LeftButton);
-        QVERIFY(panel.isEditing());
-        QCOMPARE(panel.editButton().toolTip(), QStringLiteral("完成编辑"));
-        QVERIFY(!panel.typeButton().isEnabled());
-        QVERIFY(panel.resetButton().isEnabled());
-        TimeTableEditor& editor = *panel.editor();
+        RoundButton& edit = p.button("timetableEdit");
+        QTest::mouseClick(&edit, Qt::LeftButton);
+        TimeTableEditor& editor = child<TimeTableEditor>(panel, QStringLiteral("timeTableEditor"));
+        QVERIFY(editor.isVisible());
+        QCOMPARE(edit.toolTip(), QStringLiteral("完成编辑"));
+        QVERIFY(!p.button("timetableType").isEnabled());
+        QVERIFY(p.button("timetableReset").isEnabled());
+        const auto field = [&](const QString& name) -> QTimeEdit& {
+            return child<QTimeEdit>(editor, name);
+        };
+        RoundButton& add = child<RoundButton>(editor, QStringLiteral("addRow"));
         const auto stored = [&] { return p.home().timetables().blocks(); };
 
         // The whole day is planned: nothing to add, and the note says so.
-        QVERIFY(!editor.addButton().isEnabled());
+        QVERIFY(!add.isEnabled());
 
         // A start before the previous start is held to it, and the previous end follows.
-        editor.startField(2).setTime(QTime(5, 0));
+        field(QStringLiteral("start2")).setTime(QTime(5, 0));
         QCOMPARE(stored()[2].start, QStringLiteral("09:00"));
         QCOMPARE(stored()[1].end, QStringLiteral("09:00"));
         // An end pulls the following rows along.
-        editor.endField(0).setTime(QTime(10, 0));
+        field(QStringLiteral("end0")).setTime(QTime(10, 0));
         QCOMPARE(stored()[1].start, QStringLiteral("10:00"));
         QCOMPARE(stored()[1].end, QStringLiteral("10:00"));
-        QCOMPARE(editor.startField(1).time(), QTime(10, 0));
+        QCOMPARE(field(QStringLiteral("start1")).time(), QTime(10, 0));
 
         // The last row goes; one can be added again, from its end.
         const qsizetype rows = stored().size();
-        QTest::mouseClick(&editor.deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(&child<RoundButton>(editor, QStringLiteral("deleteRow")), Qt::LeftButton);
         QCOMPARE(stored().size(), rows - 1);
-        QVERIFY(editor.addButton().isEnabled());
-        QTest::mouseClick(&editor.addButton(), Qt::LeftButton);
+        QVERIFY(add.isEnabled());
+        QTest::mouseClick(&add, Qt::LeftButton);
         QCOMPARE(stored().size(), rows);
         QCOMPARE(stored().last().start, QStringLiteral("23:00"));
         QCOMPARE(stored().last().end, QStringLiteral("24:00"));
         QCOMPARE(stored().last().category, QStringLiteral("living"));
 
         // The reset asks first; yes brings the defaults back into the open editor.
-        QTest::mouseClick(&panel.resetButton(), Qt::LeftButton);
-        auto* question = qobject_cast<QMessageBox*>(panel.resetQuestion());
-        QVERIFY(question);
+        QTest::mouseClick(&p.button("timetableReset"), Qt::LeftButton);
+        auto* question = panel.findChild<QMessageBox*>(QStringLiteral("resetQuestion"));
+        QVERIFY(question && question->isVisible());
         QPushButton* yes = nullptr;
         for (QAbstractButton* button : question->buttons()) {
             if (button->text() == QStringLiteral("确定")) {
@@ -253,24 +297,25 @@ private Q_SLOTS:
         }
         QVERIFY(yes);
         QTest::mouseClick(yes, Qt::LeftButton);
-        QTRY_VERIFY(!panel.resetQuestion());
+        QTRY_VERIFY(!panel.findChild<QMessageBox*>(QStringLiteral("resetQuestion")));
         QCOMPARE(stored()[1].start, QStringLiteral("09:00"));
-        QCOMPARE(editor.startField(1).time(), QTime(9, 0));
+        QCOMPARE(field(QStringLiteral("start1")).time(), QTime(9, 0));
 
-        QTest::mouseClick(&panel.editButton(), Qt::LeftButton);
-        QVERIFY(!panel.isEditing());
-        QVERIFY(panel.typeButton().isEnabled());
+        QTest::mouseClick(&edit, Qt::LeftButton);
+        QVERIFY(!editor.isVisible());
+        QVERIFY(p.timeline().isVisible());
+        QVERIFY(p.button("timetableType").isEnabled());
     }
 
     void theTypeSwitches()
     {
         Page p;
-        RoundButton& type = p.panel().typeButton();
+        RoundButton& type = p.button("timetableType");
         QCOMPARE(type.toolTip(), QStringLiteral("切换到娱乐时间表"));
         QTest::mouseClick(&type, Qt::LeftButton);
         QCOMPARE(p.home().timetables().type(), QStringLiteral("entertainment"));
         QCOMPARE(type.toolTip(), QStringLiteral("切换到工作时间表"));
-        QCOMPARE(dates::formatHourMinute(p.timeline().geometry().range().start),
+        QCOMPARE(dates::formatHourMinute(p.drawn().geometry.range().start),
                  QStringLiteral("00:00"));
     }
 };

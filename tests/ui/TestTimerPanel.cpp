@@ -13,6 +13,7 @@
 #include "ui/timer/PomodoroTimer.h"
 #include "ui/timer/PomodoroView.h"
 #include "ui/timer/SequenceProgress.h"
+#include "ui/timer/TimerGeometry.h"
 #include "ui/timer/TimerProgressBar.h"
 
 #include <QApplication>
@@ -38,6 +39,48 @@ RoundButton& button(const QObject& box, const char* name)
 QString labelText(const QObject& box, const char* name)
 {
     return child<QLabel>(box, QString::fromLatin1(name)).text();
+}
+
+// The sequence panel's parts, found by name in the same way.
+QToolButton& tool(const QObject& panel, const char* name)
+{
+    return child<QToolButton>(panel, QString::fromLatin1(name));
+}
+
+QPlainTextEdit& sequenceText(const QObject& panel)
+{
+    return child<QPlainTextEdit>(panel, QStringLiteral("sequenceText"));
+}
+
+QLineEdit& workLength(const QObject& panel)
+{
+    return child<QLineEdit>(panel, QStringLiteral("workDuration"));
+}
+
+SequenceProgress& sequenceStrip(const QObject& panel)
+{
+    return child<SequenceProgress>(panel, QStringLiteral("sequenceProgress"));
+}
+
+// What the warning the panel shows says; it is closed with its OK button, as
+// a user closes it. Empty when no warning shows.
+QString answerWarning(const QWidget& panel)
+{
+    for (QMessageBox* box : panel.findChildren<QMessageBox*>()) {
+        if (box->isVisible()) {
+            const QString text = box->text();
+            box->button(QMessageBox::Ok)->click();
+            return text;
+        }
+    }
+    return QString();
+}
+
+// Where the red bar of a progress bar sits, as the bar paints it.
+QRectF redBarOf(const TimerProgressBar& bar, const SettingsStore& settings)
+{
+    return timerbars::redBarRect(
+        timerbars::barRect(bar.width(), timerbars::barLength(settings.settings())));
 }
 
 void advance(ContextFixture& f, int seconds)
@@ -151,8 +194,18 @@ private Q_SLOTS:
         {
             PomodoroTimer panel(*f.context);
             panel.show();
-            child<ChoiceMenu>(panel, QStringLiteral("breakLengthMenu"))
-                .choose(QStringLiteral("15"));
+            QTest::mouseClick(&button(panel, "breakLengthButton"), Qt::LeftButton);
+            const ChoiceMenu& menu = child<ChoiceMenu>(panel, QStringLiteral("breakLengthMenu"));
+            QVERIFY(menu.isVisible());
+            QPushButton* fifteen = nullptr;
+            for (QPushButton* choice : menu.findChildren<QPushButton*>()) {
+                if (choice->text() == QStringLiteral("15")) {
+                    fifteen = choice;
+                }
+            }
+            QVERIFY(fifteen);
+            QTest::mouseClick(fifteen, Qt::LeftButton);
+            QVERIFY(!menu.isVisible());
             QCOMPARE(button(panel, "breakLengthButton").text(), QStringLiteral("15"));
             QTest::mouseClick(&button(panel, "breakButton"), Qt::LeftButton);
             QCOMPARE(f.context->timer().totalTime(), 15 * 60);
@@ -186,11 +239,13 @@ private Q_SLOTS:
         f.context->settings().set(&Settings::setBarLength, barLength);
         TimerProgressBar bar(f.context->timer(), f.context->settings());
         bar.resize(200, 20);
-        const double containerLeft = (200 - bar.barLength()) / 2;
+        const double containerLeft =
+            (200 - timerbars::barLength(f.context->settings().settings())) / 2;
+        const QRectF red = redBarOf(bar, f.context->settings());
         QFETCH(double, redStart);
         QFETCH(double, redLength);
-        QCOMPARE(bar.redBarRect().left() - containerLeft, redStart);
-        QCOMPARE(bar.redBarRect().width(), redLength);
+        QCOMPARE(red.left() - containerLeft, redStart);
+        QCOMPARE(red.width(), redLength);
     }
 
     void redFill_data()
@@ -213,8 +268,7 @@ private Q_SLOTS:
             f.context->timer().startWorking(minutes);
             advance(f, elapsed);
         }
-        TimerProgressBar bar(f.context->timer(), f.context->settings());
-        QTEST(bar.redFillPercentage(), "fill");
+        QTEST(timerbars::redFillPercentage(f.context->timer()), "fill");
     }
 
     void barsAreRedWhileWorkingAndGreyAfterTheEnd()
@@ -227,8 +281,8 @@ private Q_SLOTS:
         advance(f, 750); // half way through the working phases
         const TimerProgressBar& bar =
             child<TimerProgressBar>(panel, QStringLiteral("timerProgress"));
-        const QPoint filledRed =
-            bar.mapTo(&panel, bar.redBarRect().topLeft().toPoint() + QPoint(20, 4));
+        const QPoint filledRed = bar.mapTo(
+            &panel, redBarOf(bar, f.context->settings()).topLeft().toPoint() + QPoint(20, 4));
         QImage shot = panel.grab().toImage();
         QCOMPARE(shot.pixelColor(filledRed).name(), QStringLiteral("#d64864"));
 
@@ -246,18 +300,20 @@ private Q_SLOTS:
         view.show();
         QCOMPARE(reports.last().first().toSize(), QSize(221, 140));
         QSignalSpy toggles(&view, &PomodoroView::togglePomoSeq);
-        QTest::mouseClick(&view.modeToggle(), Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(view, QStringLiteral("modeToggle")), Qt::LeftButton);
         QCOMPARE(toggles.size(), 1);
         view.setShowPomoSeq(true);
         QCOMPARE(reports.last().first().toSize(), QSize(221, 240));
-        QCOMPARE(view.modeToggle().text(), QStringLiteral("🍕"));
-        QCOMPARE(view.modeToggle().toolTip(), QStringLiteral("变为番茄"));
+        QCOMPARE(child<QPushButton>(view, QStringLiteral("modeToggle")).text(),
+                 QStringLiteral("🍕"));
+        QCOMPARE(child<QPushButton>(view, QStringLiteral("modeToggle")).toolTip(),
+                 QStringLiteral("变为番茄"));
         QVERIFY(!button(view, "breakButton").isVisible()); // the buttons give way
 
         // While a period runs the toggle is off.
         f.context->timer().startBreak();
-        QVERIFY(!view.modeToggle().isEnabled());
-        QTest::mouseClick(&view.modeToggle(), Qt::LeftButton);
+        QVERIFY(!child<QPushButton>(view, QStringLiteral("modeToggle")).isEnabled());
+        QTest::mouseClick(&child<QPushButton>(view, QStringLiteral("modeToggle")), Qt::LeftButton);
         QCOMPARE(toggles.size(), 1);
     }
 
@@ -273,8 +329,8 @@ private Q_SLOTS:
         view.setShowPomoSeq(true);
         auto* panel = view.findChild<PomodoroSequence*>();
         QVERIFY(panel);
-        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05+🍅+05+🍅+05+🍅+15"));
-        QCOMPARE(panel->durationField().text(), QStringLiteral("15"));
+        QCOMPARE(sequenceText(*panel).toPlainText(), QStringLiteral(">>>>🍅+05+🍅+05+🍅+05+🍅+15"));
+        QCOMPARE(workLength(*panel).text(), QStringLiteral("15"));
         // The shorter box of sequence mode still holds the countdown clear of the bars.
         auto* timerBox = view.findChild<PomodoroTimer*>();
         QVERIFY(timerBox);
@@ -287,12 +343,12 @@ private Q_SLOTS:
         keepShot(view, QStringLiteral("sequence-idle"));
 
         // Refused texts say why and leave the panel idle.
-        panel->textField().setPlainText(QStringLiteral("🍅+10"));
-        QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
-        QVERIFY(panel->lastAlert().startsWith(u"Invalid break time: 10"));
-        panel->textField().setPlainText(QStringLiteral("no steps"));
-        QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
-        QCOMPARE(panel->lastAlert(), QStringLiteral("请输入有效的序列。"));
+        sequenceText(*panel).setPlainText(QStringLiteral("🍅+10"));
+        QTest::mouseClick(&tool(*panel, "startSequence"), Qt::LeftButton);
+        QVERIFY(answerWarning(*panel).startsWith(u"Invalid break time: 10"));
+        sequenceText(*panel).setPlainText(QStringLiteral("no steps"));
+        QTest::mouseClick(&tool(*panel, "startSequence"), Qt::LeftButton);
+        QCOMPARE(answerWarning(*panel), QStringLiteral("请输入有效的序列。"));
         QVERIFY(!f.context->sequenceRunner().isRunning());
 
         // The badge around the noise button offers the two tracks.
@@ -300,45 +356,54 @@ private Q_SLOTS:
         QVERIFY(badge);
         QCOMPARE(badge->toolTip(), QStringLiteral("选择白噪音"));
         QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(badge->width() - 3, 3));
-        QVERIFY(panel->trackMenu() && panel->trackMenu()->isVisible());
-        const QList<QToolButton*> tracks = panel->trackMenu()->findChildren<QToolButton*>();
+        auto* trackMenu = panel->findChild<QWidget*>(QStringLiteral("trackMenu"));
+        QVERIFY(trackMenu && trackMenu->isVisible());
+        const QList<QToolButton*> tracks = trackMenu->findChildren<QToolButton*>();
         QCOMPARE(tracks.size(), 2);
         QCOMPARE(tracks[0]->toolTip(), QStringLiteral("雨声"));
         QTest::mouseClick(tracks[0], Qt::LeftButton);
         QCOMPARE(f.context->settings().settings().whiteNoiseSoundTrack(),
                  QStringLiteral("white_noise"));
 
-        QTest::mouseClick(&panel->insertButton(), Qt::LeftButton);
-        QCOMPARE(panel->textField().toPlainText(), QStringLiteral("no steps+🍅+05"));
-        panel->textField().setPlainText(QStringLiteral("🍅+02"));
-        QTest::mouseClick(&panel->startButton(), Qt::LeftButton);
+        QTest::mouseClick(&tool(*panel, "insertPomodoro"), Qt::LeftButton);
+        QCOMPARE(sequenceText(*panel).toPlainText(), QStringLiteral("no steps+🍅+05"));
+        sequenceText(*panel).setPlainText(QStringLiteral("🍅+02"));
+        QTest::mouseClick(&tool(*panel, "startSequence"), Qt::LeftButton);
         QVERIFY(f.context->sequenceRunner().isRunning());
         QCOMPARE(reports.last().first().toSize(), QSize(221, 170));
-        QVERIFY(panel->progress().isVisible());
-        QVERIFY(panel->progress().isStriping());
-        QVERIFY(!panel->startButton().isEnabled() && !panel->durationField().isEnabled());
+        SequenceProgress& progress = sequenceStrip(*panel);
+        QVERIFY(progress.isVisible());
+        QVERIFY(progress.property("striping").toBool());
+        QVERIFY(!tool(*panel, "startSequence").isEnabled() && !workLength(*panel).isEnabled());
         // The work box is 15 of 17 parts of the strip.
-        QVERIFY(qAbs(panel->progress().boxOf(0).width() + 1 - 196.0 * 15 / 17) < 0.01);
+        const QRectF work = timerbars::stepBox(f.context->sequenceRunner().steps(), 0,
+                                               SequenceProgress::stripWidth);
+        QVERIFY(qAbs(work.width() + 1 - 196.0 * 15 / 17) < 0.01);
+        // The strip draws that box, and a screen reader finds it there.
+        const QList<PaintedPart> parts = progress.accessibleParts();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[0].name, QStringLiteral("工作 15 分钟"));
+        QCOMPARE(parts[0].rect, work.toAlignedRect());
         advance(f, 5 * 60);
         keepShot(view, QStringLiteral("sequence-running"));
 
         advance(f, 10 * 60);
-        QCOMPARE(panel->progress().current(), 1);
-        QTest::mouseClick(&panel->stopButton(), Qt::LeftButton);
+        QCOMPARE(progress.current(), 1);
+        QTest::mouseClick(&tool(*panel, "stopSequence"), Qt::LeftButton);
         QVERIFY(!f.context->sequenceRunner().isRunning());
-        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
+        QCOMPARE(sequenceText(*panel).toPlainText(), QStringLiteral(">>>>🍅+05"));
         QCOMPARE(reports.last().first().toSize(), QSize(221, 240));
-        QVERIFY(!panel->progress().isStriping());
+        QVERIFY(!progress.property("striping").toBool());
 
         // Leaving the length field applies a whole 15 to 59 at once; anything else goes back.
-        panel->durationField().setFocus();
-        panel->durationField().setText(QStringLiteral("40"));
-        panel->startButton().setFocus();
+        workLength(*panel).setFocus();
+        workLength(*panel).setText(QStringLiteral("40"));
+        tool(*panel, "startSequence").setFocus();
         QCOMPARE(f.context->settings().settings().workDuration(), std::optional<double>(40));
-        panel->durationField().setFocus();
-        panel->durationField().setText(QStringLiteral("70"));
-        panel->startButton().setFocus();
-        QCOMPARE(panel->durationField().text(), QStringLiteral("40"));
+        workLength(*panel).setFocus();
+        workLength(*panel).setText(QStringLiteral("70"));
+        tool(*panel, "startSequence").setFocus();
+        QCOMPARE(workLength(*panel).text(), QStringLiteral("40"));
     }
 
     // Enter asks before it changes the work length; only a whole 15 to 59 gets that far.
@@ -381,7 +446,7 @@ private Q_SLOTS:
         view.setShowPomoSeq(true);
         auto* panel = view.findChild<PomodoroSequence*>();
         QVERIFY(panel);
-        QLineEdit& field = panel->durationField();
+        QLineEdit& field = workLength(*panel);
         field.setFocus();
         field.setText(typed);
 
@@ -410,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(field.text(), shown);
         QVERIFY(!field.hasFocus());
         // Leaving the field after Enter applies nothing more.
-        panel->startButton().setFocus();
+        tool(*panel, "startSequence").setFocus();
         QCOMPARE(f.context->settings().settings().workDuration(), std::optional<double>(stored));
     }
 
@@ -427,14 +492,14 @@ private Q_SLOTS:
         view.setShowPomoSeq(true);
         auto* panel = view.findChild<PomodoroSequence*>();
         QVERIFY(panel);
-        QVERIFY(panel->progress().isVisible());
-        QCOMPARE(panel->progress().current(), 1);
+        QVERIFY(sequenceStrip(*panel).isVisible());
+        QCOMPARE(sequenceStrip(*panel).current(), 1);
         QCOMPARE(reports.last().first().toSize(), QSize(221, 170));
         advance(f, 25 * 60);
-        QCOMPARE(panel->progress().current(), 2);
+        QCOMPARE(sequenceStrip(*panel).current(), 2);
         advance(f, 5 * 60);
         QVERIFY(!f.context->sequenceRunner().isRunning());
-        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
+        QCOMPARE(sequenceText(*panel).toPlainText(), QStringLiteral(">>>>🍅+05"));
     }
 
     // Stop is always there: with no run it still ends what the timer runs
@@ -459,12 +524,12 @@ private Q_SLOTS:
             timer.startWorking();
             advance(f, 60);
         }
-        panel->textField().setPlainText(QStringLiteral("🍅+15"));
-        QVERIFY(panel->stopButton().isEnabled());
-        QTest::mouseClick(&panel->stopButton(), Qt::LeftButton);
+        sequenceText(*panel).setPlainText(QStringLiteral("🍅+15"));
+        QVERIFY(tool(*panel, "stopSequence").isEnabled());
+        QTest::mouseClick(&tool(*panel, "stopSequence"), Qt::LeftButton);
         QVERIFY(!timer.isActive());
         QVERIFY(timer.isGray());
-        QCOMPARE(panel->textField().toPlainText(), QStringLiteral(">>>>🍅+05"));
+        QCOMPARE(sequenceText(*panel).toPlainText(), QStringLiteral(">>>>🍅+05"));
         QVERIFY(!f.context->sequenceRunner().isRunning());
     }
 
@@ -473,19 +538,20 @@ private Q_SLOTS:
         ContextFixture f;
         PomodoroView view(*f.context, true);
         view.show();
-        QVERIFY(view.exitButton());
-        QCOMPARE(view.exitButton()->toolTip(), QStringLiteral("退出迷你模式"));
+        auto& exit = child<QToolButton>(view, QStringLiteral("exitMini"));
+        QCOMPARE(exit.toolTip(), QStringLiteral("退出迷你模式"));
         QSignalSpy exits(&view, &PomodoroView::exitMiniMode);
         QSignalSpy drags(&view, &PomodoroView::dragWindowRequested);
-        QTest::mouseClick(view.exitButton(), Qt::LeftButton);
+        QTest::mouseClick(&exit, Qt::LeftButton);
         QCOMPARE(exits.size(), 1);
-        QCOMPARE(view.dragStrip()->height(), 20);
-        QTest::mousePress(view.dragStrip(), Qt::LeftButton, {}, QPoint(150, 10));
+        auto& strip = child<QWidget>(view, QStringLiteral("dragStrip"));
+        QCOMPARE(strip.height(), 20);
+        QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(150, 10));
         QCOMPARE(drags.size(), 1);
         keepShot(view, QStringLiteral("timer-mini"));
 
         PomodoroView normal(*f.context, false);
-        QVERIFY(!normal.exitButton());
+        QVERIFY(!normal.findChild<QToolButton*>(QStringLiteral("exitMini")));
     }
 };
 

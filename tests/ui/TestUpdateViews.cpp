@@ -11,14 +11,18 @@
 #include "ui/kit/ToastStack.h"
 #include "ui/shell/HelpLinkButton.h"
 #include "ui/shell/HelpView.h"
+#include "ui/shell/UpdateDialogBox.h"
 #include "ui/shell/UpdateManager.h"
+#include "ui/shell/UpdateProgressCard.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 using namespace hourbloom;
 using namespace hourbloom::ui;
@@ -44,7 +48,42 @@ struct Help
         page->show();
     }
     SettingsStore& settings() { return fixture.context->settings(); }
+    PillTag& localTag() const { return child<PillTag>(*page, QStringLiteral("localVersion")); }
+    PillTag& latestTag() const { return child<PillTag>(*page, QStringLiteral("latestVersion")); }
+    KitSwitch& checkSwitch() const
+    {
+        return child<KitSwitch>(*page, QStringLiteral("updateCheck"));
+    }
+    HelpLinkButton& link(const char* name) const
+    {
+        return child<HelpLinkButton>(*page, QString::fromLatin1(name));
+    }
 };
+
+// The notices the window shows, top to bottom as they are read.
+QList<Toast*> shownToasts(const QWidget& window)
+{
+    QList<Toast*> shown;
+    for (Toast* toast : window.findChildren<Toast*>(Qt::FindDirectChildrenOnly)) {
+        if (toast->isVisible()) {
+            shown.append(toast);
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Toast* a, const Toast* b) { return a->y() < b->y(); });
+    return shown;
+}
+
+// The update dialog the window shows now, if any.
+UpdateDialogBox* shownDialog(const QWidget& window)
+{
+    for (UpdateDialogBox* box : window.findChildren<UpdateDialogBox*>()) {
+        if (box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -60,11 +99,11 @@ private Q_SLOTS:
         // The page asks as it is shown, or not at all.
         Help h(false);
         QCOMPARE(h.host.releaseReads, 0);
-        QCOMPARE(h.page->localTag().text(), QStringLiteral("本地版本：v0.3.2"));
-        QCOMPARE(h.page->latestTag().text(), QStringLiteral("🚫获取失败"));
-        QCOMPARE(h.page->latestTag().kind(), PillTag::Kind::Warning);
-        QVERIFY(!h.page->checkSwitch().isChecked());
-        QCOMPARE(h.page->checkSwitch().toolTip(), QStringLiteral("启动更新"));
+        QCOMPARE(h.localTag().text(), QStringLiteral("本地版本：v0.3.2"));
+        QCOMPARE(h.latestTag().text(), QStringLiteral("🚫获取失败"));
+        QCOMPARE(h.latestTag().kind(), PillTag::Kind::Warning);
+        QVERIFY(!h.checkSwitch().isChecked());
+        QCOMPARE(h.checkSwitch().toolTip(), QStringLiteral("启动更新"));
     }
 
     void theLatestRelease_data()
@@ -88,8 +127,8 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, shown);
         Help h(true, {tag.isEmpty() ? std::nullopt : std::optional<QString>(tag), error});
-        QTRY_COMPARE(h.page->latestTag().text(), shown);
-        QCOMPARE(h.page->latestTag().kind(),
+        QTRY_COMPARE(h.latestTag().text(), shown);
+        QCOMPARE(h.latestTag().kind(),
                  error.isEmpty() ? PillTag::Kind::Default : PillTag::Kind::Warning);
         QCOMPARE(h.host.releaseReads, 1);
     }
@@ -97,22 +136,22 @@ private Q_SLOTS:
     void theSwitchIsTheSetting()
     {
         Help h(false, {QStringLiteral("v0.4.0"), {}});
-        QTest::mouseClick(&h.page->checkSwitch(), Qt::LeftButton);
+        QTest::mouseClick(&h.checkSwitch(), Qt::LeftButton);
         QVERIFY(h.settings().settings().checkForUpdate());
-        QTRY_COMPARE(h.page->latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
-        QCOMPARE(h.page->checkSwitch().toolTip(), QStringLiteral("关闭更新"));
+        QTRY_COMPARE(h.latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
+        QCOMPARE(h.checkSwitch().toolTip(), QStringLiteral("关闭更新"));
         // Off again: nothing is fetched and the last result stays.
-        h.page->checkSwitch().setFocus();
-        QTest::keyClick(&h.page->checkSwitch(), Qt::Key_Space);
+        h.checkSwitch().setFocus();
+        QTest::keyClick(&h.checkSwitch(), Qt::Key_Space);
         QVERIFY(!h.settings().settings().checkForUpdate());
         QCOMPARE(h.host.releaseReads, 1);
-        QCOMPARE(h.page->latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
+        QCOMPARE(h.latestTag().text(), QStringLiteral("🌐最新版本：v0.4.0"));
     }
 
     void theShortcutsAreListed()
     {
         Help h(false);
-        const QString list = h.page->shortcutList().text();
+        const QString list = child<QLabel>(*h.page, QStringLiteral("shortcutList")).text();
         QVERIFY(list.contains(QStringLiteral("<b>Ctrl+B</b></td><td>开始休息")));
         QVERIFY(list.contains(QStringLiteral("Ctrl+Shift+N")));
         QVERIFY(list.contains(QStringLiteral("Alt+Left")));
@@ -159,11 +198,11 @@ private Q_SLOTS:
     {
         Help h(false);
         QSignalSpy opened(h.page.get(), &HelpView::linkRequested);
-        QVERIFY(h.page->releasesButton().isHidden()); // no address in this build
-        QVERIFY(!h.page->docsButton().isHidden());
-        QTest::mouseClick(&h.page->docsButton(), Qt::LeftButton);
-        h.page->sourceButton().setFocus();
-        QTest::keyClick(&h.page->sourceButton(), Qt::Key_Space);
+        QVERIFY(h.link("releasesLink").isHidden()); // no address in this build
+        QVERIFY(!h.link("docsLink").isHidden());
+        QTest::mouseClick(&h.link("docsLink"), Qt::LeftButton);
+        h.link("sourceLink").setFocus();
+        QTest::keyClick(&h.link("sourceLink"), Qt::Key_Space);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0].first().toUrl(), someLinks.docs);
         QCOMPARE(opened[1].first().toUrl(), someLinks.source);
@@ -179,18 +218,18 @@ private Q_SLOTS:
                                   QStringLiteral("下载更新失败"), 60, true);
         Toast* passing = toasts.show(NoticeKind::Info, QStringLiteral("更新提醒"),
                                      QStringLiteral("您可以稍后手动检查更新"), 60);
-        QCOMPARE(toasts.shown().size(), 2);
-        QCOMPARE(toasts.shown().first(), passing); // the newest on top
+        QCOMPARE(shownToasts(window).size(), 2);
+        QCOMPARE(shownToasts(window).first(), passing); // the newest on top
         QVERIFY(kept->y() > passing->y());
         QVERIFY(kept->x() + Toast::width <= window.width());
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(kept, &enter);
-        QTRY_COMPARE(toasts.shown(), QList<Toast*>{kept});
+        QTRY_COMPARE(shownToasts(window), QList<Toast*>{kept});
         QTest::qWait(150);
-        QCOMPARE(toasts.shown().size(), 1);
+        QCOMPARE(shownToasts(window).size(), 1);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(kept, &leave);
-        QTRY_VERIFY(toasts.shown().isEmpty());
+        QTRY_VERIFY(shownToasts(window).isEmpty());
     }
 
     // The whole flow in a window: dialog, progress card, notices.
@@ -208,32 +247,39 @@ private Q_SLOTS:
         UpdateManager manager(host, fixture.context->settings(), toasts, window);
         manager.flow().setDelays(10'000, 50, 10);
         manager.flow().start();
-        QTRY_VERIFY(manager.openDialog());
-        UpdateDialogBox* box = manager.openDialog();
+        QTRY_VERIFY(shownDialog(window));
+        const QPointer<UpdateDialogBox> box = shownDialog(window);
         QCOMPARE(box->windowTitle(), QStringLiteral("发现新版本"));
-        QCOMPARE(box->positiveButton().text(), QStringLiteral("立即更新"));
-        QCOMPARE(box->negativeButton()->text(), QStringLiteral("稍后提醒"));
-        QTest::mouseClick(&box->positiveButton(), Qt::LeftButton);
-        QTRY_VERIFY(manager.progressCard() && manager.progressCard()->isVisible());
-        UpdateProgressCard* card = manager.progressCard();
-        QVERIFY(card->isRunning());
+        RoundButton& positive = child<RoundButton>(*box, QStringLiteral("positiveButton"));
+        QCOMPARE(positive.text(), QStringLiteral("立即更新"));
+        auto* negative = box->findChild<RoundButton*>(QStringLiteral("negativeButton"));
+        QVERIFY(negative);
+        QCOMPARE(negative->text(), QStringLiteral("稍后提醒"));
+        QTest::mouseClick(&positive, Qt::LeftButton);
+        const auto shownCard = [&window] {
+            auto* card = window.findChild<UpdateProgressCard*>(QStringLiteral("updateProgress"));
+            return card && card->isVisible() ? card : nullptr;
+        };
+        QTRY_VERIFY(shownCard());
+        UpdateProgressCard* card = shownCard();
+        QVERIFY(card->property("running").toBool());
         // Neither Escape nor its close button ends it.
         QTest::keyClick(card, Qt::Key_Escape);
         card->close();
         QVERIFY(card->isVisible());
         QTRY_VERIFY(!card->isVisible());
-        QVERIFY(!card->isRunning());
+        QVERIFY(!card->property("running").toBool());
         QCOMPARE(host.installs, 1);
-        QTRY_VERIFY(manager.openDialog() && manager.openDialog() != box);
-        QCOMPARE(manager.openDialog()->windowTitle(), QStringLiteral("重启应用"));
+        QTRY_VERIFY(shownDialog(window) && shownDialog(window) != box.data());
+        QCOMPARE(shownDialog(window)->windowTitle(), QStringLiteral("重启应用"));
         QStringList titles;
-        for (Toast* toast : toasts.shown()) {
+        for (Toast* toast : shownToasts(window)) {
             titles.append(toast->accessibleName());
         }
         QCOMPARE(titles, (QStringList{QStringLiteral("更新完成"), QStringLiteral("开始更新")}));
         // Escape closes the dialog and answers nothing.
-        QTest::keyClick(manager.openDialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!manager.openDialog());
+        QTest::keyClick(shownDialog(window), Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog(window));
         QCOMPARE(host.restarts, 0);
     }
 };

@@ -75,17 +75,6 @@ RoundButton* ActivityButtons::add(const QString& icon, const QString& tip, bool 
     return button;
 }
 
-RoundButton& ActivityButtons::button(const QString& tip) const
-{
-    for (RoundButton* button : m_buttons) {
-        if (button->accessibleName() == tip) {
-            return *button;
-        }
-    }
-    Q_ASSERT_X(false, "ActivityButtons::button", "no button has that tooltip");
-    return *m_buttons.first();
-}
-
 void ActivityButtons::setState(const std::optional<Activity>& focused, bool taskSelected)
 {
     m_focused = focused;

@@ -26,11 +26,6 @@ public:
 
     // The focused activity (none) and whether a task record is selected.
     void setState(const std::optional<Activity>& focused, bool taskSelected);
-    RoundButton& button(const QString& tip) const;
-    DotBadge& badge() const { return *m_badge; }
-    // Opens the badge's popup above it.
-    void openBadgePopup();
-    QWidget* badgePopup() const { return m_popup; }
 
 Q_SIGNALS:
     // Each names the action it asks of the focused activity.
@@ -49,6 +44,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Opens the badge's popup above it.
+    void openBadgePopup();
     RoundButton* add(const QString& icon, const QString& tip, bool error, QWidget* parent);
 
     DotBadge* m_badge;

@@ -51,26 +51,6 @@ qint64 ActivityList::idAt(int row) const
     return m_model.activityAt(row).id.valueOr(0);
 }
 
-QRect ActivityList::handleRect(int row) const
-{
-    return m_delegate.geometry(visualRect(m_model.index(row)), row, font()).handle;
-}
-
-QRect ActivityList::tagIconRect(int row) const
-{
-    return m_delegate.geometry(visualRect(m_model.index(row)), row, font()).tagIcon;
-}
-
-QList<QRect> ActivityList::chipCloseRects(int row) const
-{
-    QList<QRect> rects;
-    const SheetRowGeometry g = m_delegate.geometry(visualRect(m_model.index(row)), row, font());
-    for (const TagChips::Chip& chip : g.chips.chips()) {
-        rects.append(chip.close);
-    }
-    return rects;
-}
-
 void ActivityList::focusActivity(qint64 activityId)
 {
     const int row = m_model.rowOf(activityId);
@@ -252,7 +232,7 @@ void ActivityList::mouseMoveEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(at);
     std::optional<int> hovered;
     if (index.isValid() && idAt(index.row()) != *m_dragged &&
-        handleRect(index.row()).contains(at)) {
+        m_delegate.geometry(visualRect(index), index.row(), font()).handle.contains(at)) {
         hovered = index.row();
         Q_EMIT dragMoved(*m_dragged, idAt(index.row()));
     }

@@ -37,14 +37,6 @@ public:
 
     // Focuses the row of the activity (when shown) and puts the cursor in its title.
     void focusActivity(qint64 activityId);
-    std::optional<qint64> focusedId() const { return m_focusedId; }
-    ActivityRowEditor* rowEditor() const { return m_editor; }
-    // The place of a row's part, for tests and tooltips.
-    QRect handleRect(int row) const;
-    QRect tagIconRect(int row) const;
-    QList<QRect> chipCloseRects(int row) const;
-    // The "#word" picker of the focused title, while open.
-    TagSelector* openTagSelector() const;
 
     QList<ItemAction> itemActions(const QModelIndex& index) const override;
     bool runItemAction(const QModelIndex& index, const QString& name) override;
@@ -80,6 +72,8 @@ private:
     void restoreFocus();
     void titleTyped(const QString& text);
     void titleKey(QKeyEvent* event, bool* handled);
+    // The "#word" picker of the focused title, while open.
+    TagSelector* openTagSelector() const;
     void closeTagSelector();
     void takeFromSelector(std::optional<qint64> tagId, const QString& name);
     qint64 idAt(int row) const;

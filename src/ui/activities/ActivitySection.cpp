@@ -45,6 +45,7 @@ ActivitySection::ActivitySection(HomeLists& lists, const HomeSelection& selectio
     m_search->installEventFilter(this);
 
     m_filters = new QMenu(this);
+    m_filters->setObjectName(QStringLiteral("filterMenu"));
     for (const kanban::Filter& filter : kanban::filters()) {
         QAction* choice = m_filters->addAction(
             QCoreApplication::translate("KanbanFilter", filter.label.toUtf8().constData()));

@@ -36,10 +36,6 @@ public:
 
     SheetModel& model() const { return *m_model; }
     ActivityList& list() const { return *m_list; }
-    QLineEdit& searchField() const { return *m_search; }
-    QToolButton& columnButton() const { return *m_columnButton; }
-    QMenu& filterMenu() const { return *m_filters; }
-    void setColumn(const KanbanColumn& column);
     // Only the first column adds columns, and only while there is room.
     void setCanAddColumn(bool can);
 
@@ -53,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setColumn(const KanbanColumn& column);
     SheetModel* m_model;
     ActivityDelegate* m_delegate;
     ActivityList* m_list;

@@ -330,9 +330,10 @@ void ActivityView::addNew(const Activity& activity)
 
 void ActivityView::showMessage(const QString& text, int forMs)
 {
-    m_lastMessage = text;
     if (!m_bubble) {
         m_bubble = new MessageBubble(window());
+        // The today panel has a bubble of its own in the same window.
+        m_bubble->setObjectName(QStringLiteral("sheetMessage"));
     }
     m_bubble->showMessage(text, forMs);
 }

@@ -46,14 +46,9 @@ public:
     ~ActivityView() override;
 
     ActivityButtons& buttons() const { return *m_buttons; }
-    // The tag dialog of a row, while open.
-    TagDialog* tagDialog() const { return m_tagDialog; }
-    void openTagDialog(qint64 activityId);
-    QList<ActivitySection*> sections() const { return m_sections; }
-    // The last message shown ("" before any).
-    QString lastMessage() const { return m_lastMessage; }
 
 private:
+    void openTagDialog(qint64 activityId);
     void buildSections();
     void followSettings();
     ActivitySection* addSection(const KanbanColumn& column);
@@ -92,7 +87,6 @@ private:
     bool m_ranksDirty = false;
     QPointer<MessageBubble> m_bubble;
     QPointer<TagDialog> m_tagDialog;
-    QString m_lastMessage;
 };
 
 } // namespace hourbloom::ui

@@ -15,7 +15,6 @@ public:
 
     // Replaces the children shown, in order; the old ones are deleted.
     void setItems(const QList<QWidget*>& items);
-    const QList<QWidget*>& items() const { return m_items; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

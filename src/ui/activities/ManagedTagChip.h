@@ -22,15 +22,6 @@ public:
 
     ManagedTagChip(const Tag& tag, bool selected, QWidget* parent = nullptr);
 
-    const Tag& tag() const { return m_tag; }
-    bool isSelected() const { return m_selected; }
-    QToolButton& colorButton() const { return *m_color; }
-    QToolButton& backgroundButton() const { return *m_background; }
-    QToolButton& removeButton() const { return *m_remove; }
-    // The inline name field while renaming.
-    QLineEdit* nameEditor() const { return m_editor; }
-    void startRename();
-
 Q_SIGNALS:
     void clicked();
     void renamed(const QString& text);
@@ -45,6 +36,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void startRename();
     void finishRename();
 
     Tag m_tag;

@@ -21,7 +21,6 @@ public:
 
     TagDialog(TagStore& tags, const QList<qint64>& current, QWidget* parent = nullptr);
 
-    TagManager& manager() const { return *m_manager; }
     // The tags selected here that the row did not have.
     QList<qint64> added() const;
 

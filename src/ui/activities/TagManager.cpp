@@ -58,6 +58,7 @@ TagManager::TagManager(TagStore& tags, QList<qint64> selected, QWidget* parent)
     m_add->setAutoRaise(true);
     m_add->setCursor(Qt::PointingHandCursor);
     m_flow = new ChipFlow(8, this);
+    m_flow->setObjectName(QStringLiteral("tagCells"));
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -89,21 +90,6 @@ QString TagManager::newTagName(const QString& text)
         name.remove(0, 1);
     }
     return name;
-}
-
-QWidget* TagManager::chip(qint64 tagId) const
-{
-    for (QWidget* item : m_flow->items()) {
-        if (auto* chip = qobject_cast<ManagedTagChip*>(item); chip && chip->tag().id == tagId) {
-            return chip;
-        }
-    }
-    return nullptr;
-}
-
-int TagManager::cellCount() const
-{
-    return int(m_flow->items().size());
 }
 
 void TagManager::relist()

@@ -28,19 +28,13 @@ public:
     TagManager(TagStore& tags, QList<qint64> selected, QWidget* parent = nullptr);
 
     const QList<qint64>& selected() const { return m_selected; }
-    QLineEdit& searchField() const { return *m_search; }
-    QToolButton& addButton() const { return *m_add; }
-    // The chip of a listed tag; nothing when it is not listed.
-    QWidget* chip(qint64 tagId) const;
-    int cellCount() const;
-
-    // The name a search text gives a new tag: trimmed, without leading "#".
-    static QString newTagName(const QString& text);
 
 Q_SIGNALS:
     void selectionChanged(const QList<qint64>& selected);
 
 private:
+    // The name a search text gives a new tag: trimmed, without leading "#".
+    static QString newTagName(const QString& text);
     void relist();
     void create();
     void select(qint64 tagId);

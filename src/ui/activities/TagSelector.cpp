@@ -72,6 +72,23 @@ void TagSelector::fit()
     setFixedHeight(int(rows) * entryHeight + 2 * margin + 2 * shadow);
 }
 
+QString TagSelector::createText() const
+{
+    return u'"' + m_picker.term().trimmed() + u'"';
+}
+
+QStringList TagSelector::entries() const
+{
+    QStringList shown;
+    for (const Tag& tag : m_picker.listed()) {
+        shown.append(tag.name);
+    }
+    if (m_picker.offersCreate()) {
+        shown.append(createText());
+    }
+    return shown;
+}
+
 QRect TagSelector::entryRect(qsizetype entry) const
 {
     return {shadow + margin, shadow + margin + int(entry) * entryHeight, panelWidth - 2 * margin,
@@ -143,8 +160,7 @@ void TagSelector::paintEvent(QPaintEvent*)
             painter.setPen(info);
             painter.drawText(
                 entry.adjusted(28, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                painter.fontMetrics().elidedText(u'"' + m_picker.term().trimmed() + u'"',
-                                                 Qt::ElideRight, entry.width() - 32));
+                painter.fontMetrics().elidedText(createText(), Qt::ElideRight, entry.width() - 32));
             continue;
         }
         const Tag& tag = listed[i];

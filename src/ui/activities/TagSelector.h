@@ -2,6 +2,7 @@
 
 #include "core/activities/TagPicker.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace hourbloom::ui {
@@ -12,18 +13,19 @@ namespace hourbloom::ui {
 class TagSelector final : public QWidget
 {
     Q_OBJECT
+    // The entries as painted, in order: the tags' names, then the create
+    // option as its quoted word.
+    Q_PROPERTY(QStringList entries READ entries)
 
 public:
     static constexpr int panelWidth = 160;
 
     TagSelector(const TagStore& tags, QWidget* parent = nullptr);
 
-    TagPicker& picker() { return m_picker; }
     void setTerm(const QString& term);
     void navigateDown();
     void navigateUp();
     void selectHighlighted();
-    QRect entryRect(qsizetype entry) const;
 
 Q_SIGNALS:
     void selectTag(qint64 tagId);
@@ -35,7 +37,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QRect entryRect(qsizetype entry) const;
     void fit();
+    QStringList entries() const;
+    QString createText() const;
     qsizetype entryAt(const QPoint& point) const;
 
     TagPicker m_picker;

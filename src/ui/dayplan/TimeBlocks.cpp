@@ -178,6 +178,12 @@ std::optional<double> TimeBlocks::nowLine() const
     return m_geometry.nowLine(m_now);
 }
 
+QVariant TimeBlocks::nowLineProperty() const
+{
+    const std::optional<double> y = nowLine();
+    return y ? QVariant(*y) : QVariant();
+}
+
 double TimeBlocks::swingAngle() const
 {
     if (!m_swingClock.isValid()) {

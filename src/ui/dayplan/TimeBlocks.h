@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 namespace hourbloom {
@@ -28,31 +29,21 @@ namespace hourbloom::ui {
 class TimeBlocks final : public QWidget, public PaintedParts
 {
     Q_OBJECT
+    // What the painting shows besides its boxes, for anything inspecting the window.
+    Q_PROPERTY(QVariant nowLine READ nowLineProperty)
+    Q_PROPERTY(bool swinging READ isSwinging)
+    Q_PROPERTY(bool dragging READ isDragging)
+    Q_PROPERTY(int keyEntry READ keyEntryProperty)
 
 public:
     explicit TimeBlocks(const Clock& clock, QWidget* parent = nullptr);
 
     void setDay(qint64 appDate, const TimetableBlocks& blocks, const TodoList& todos,
                 const ScheduleList& schedules);
-    const PomodoroSegments& segments() const { return m_segments; }
-    const TodoSegments& planned() const { return m_planned; }
-    const TodoSegments& actual() const { return m_actual; }
-    // Where everything sits at the widget's present size.
-    const TimelineGeometry& geometry() const { return m_geometry; }
-    // The current-time line: shown only while the moment is within the day.
-    std::optional<double> nowLine() const;
-    bool isSwinging() const { return m_swing.isActive(); }
     // Reads the clock again and repaints the line's strips (every minute by itself).
     void tick();
-    // The tooltip at a point, as the boxes give them.
-    QString tipAt(const QPoint& point) const;
     // Every box, for a screen reader: the segments, then the pomodoros.
     QList<PaintedPart> accessibleParts() const override;
-
-    // Dragging a planned pomodoro onto another work segment.
-    const TimelineDrag& drag() const { return m_drag; }
-    // The planned entry picked out with the keyboard (-1 for none).
-    qsizetype keyEntry() const { return m_keyEntry; }
 
 Q_SIGNALS:
     // Todos placed by dropping, with their new positions, to be stored.
@@ -72,6 +63,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The current-time line: shown only while the moment is within the day.
+    std::optional<double> nowLine() const;
+    QVariant nowLineProperty() const;
+    bool isSwinging() const { return m_swing.isActive(); }
+    bool isDragging() const { return m_drag.isRunning(); }
+    // The planned entry picked out with the keyboard (-1 for none).
+    int keyEntryProperty() const { return static_cast<int>(m_keyEntry); }
+    // The tooltip at a point, as the boxes give them.
+    QString tipAt(const QPoint& point) const;
     void relayout();
     void plan();
     // Ends a drag, storing an accepted drop.

@@ -44,7 +44,9 @@ TimeTableEditor::TimeTableEditor(Timetables& timetables, QWidget* parent)
 
     m_add = new RoundButton(QString(), RoundButton::Kind::Success, this);
     m_add->setFluentIcon(QStringLiteral("add_circle_24_regular"), tr("新增最后一行"));
+    m_add->setObjectName(QStringLiteral("addRow"));
     m_delete = new RoundButton(QString(), RoundButton::Kind::Error, this);
+    m_delete->setObjectName(QStringLiteral("deleteRow"));
     m_delete->setFluentIcon(QStringLiteral("delete_24_regular"), tr("删除最后一行"));
     for (RoundButton* button : {m_add, m_delete}) {
         button->setFixedSize(26, 26);
@@ -106,6 +108,9 @@ void TimeTableEditor::rebuild()
         category->setMinimumWidth(54);
         auto* start = new QTimeEdit(this);
         auto* end = new QTimeEdit(this);
+        category->setObjectName(QStringLiteral("category%1").arg(r));
+        start->setObjectName(QStringLiteral("start%1").arg(r));
+        end->setObjectName(QStringLiteral("end%1").arg(r));
         for (QTimeEdit* time : {start, end}) {
             time->setDisplayFormat(QStringLiteral("HH:mm"));
             time->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -172,21 +177,6 @@ void TimeTableEditor::followButtons()
     m_add->setEnabled(timetable::canAddRow(m_rows));
     m_delete->setEnabled(!m_rows.isEmpty());
     m_full->setVisible(!m_rows.isEmpty() && m_rows.last().end == u"24:00");
-}
-
-QComboBox& TimeTableEditor::categoryField(int row) const
-{
-    return *m_categories.at(row);
-}
-
-QTimeEdit& TimeTableEditor::startField(int row) const
-{
-    return *m_starts.at(row);
-}
-
-QTimeEdit& TimeTableEditor::endField(int row) const
-{
-    return *m_ends.at(row);
 }
 
 } // namespace hourbloom::ui

@@ -27,12 +27,6 @@ class TimeTableEditor final : public QWidget
 public:
     explicit TimeTableEditor(Timetables& timetables, QWidget* parent = nullptr);
 
-    const TimetableBlocks& rows() const { return m_rows; }
-    QComboBox& categoryField(int row) const;
-    QTimeEdit& startField(int row) const;
-    QTimeEdit& endField(int row) const;
-    RoundButton& addButton() const { return *m_add; }
-    RoundButton& deleteButton() const { return *m_delete; }
     // The stored rows again (after a reset made elsewhere).
     void reload();
 

@@ -60,6 +60,9 @@ TimeTableView::TimeTableView(HomeLists& lists, Timetables& timetables, const App
     m_type = new RoundButton(QString(), RoundButton::Kind::Info, bar);
     m_edit = new RoundButton(QString(), RoundButton::Kind::Secondary, bar);
     m_reset = new RoundButton(QString(), RoundButton::Kind::Secondary, bar);
+    m_type->setObjectName(QStringLiteral("timetableType"));
+    m_edit->setObjectName(QStringLiteral("timetableEdit"));
+    m_reset->setObjectName(QStringLiteral("timetableReset"));
     for (RoundButton* button : {m_type, m_edit, m_reset}) {
         button->setFixedSize(26, 26);
         row->addWidget(button);

@@ -26,18 +26,8 @@ public:
     TimeTableView(HomeLists& lists, Timetables& timetables, const AppDateService& dates,
                   const Clock& clock, QWidget* parent = nullptr);
 
-    TimeBlocks& timeline() const { return *m_timeline; }
-    RoundButton& typeButton() const { return *m_type; }
-    RoundButton& editButton() const { return *m_edit; }
-    RoundButton& resetButton() const { return *m_reset; }
-    bool isEditing() const { return m_editing; }
-    // The block editor while editing; none before the first edit.
-    TimeTableEditor* editor() const { return m_editor; }
-    // The question before a reset, while it is asked.
-    QWidget* resetQuestion() const { return m_question; }
-    void setEditing(bool editing);
-
 private:
+    void setEditing(bool editing);
     void refresh();
     void askReset();
 

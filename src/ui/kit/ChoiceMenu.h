@@ -15,10 +15,12 @@ public:
 
     // Opens with its bottom edge just above `anchor`, centred on it.
     void popUpAbove(const QWidget& anchor);
-    void choose(const QString& choice);
 
 Q_SIGNALS:
     void chosen(const QString& choice);
+
+private:
+    void choose(const QString& choice);
 };
 
 } // namespace hourbloom::ui

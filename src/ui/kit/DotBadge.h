@@ -16,8 +16,6 @@ public:
     // The badge takes `content` (a button) as its child, 4 px below its top.
     DotBadge(QWidget* content, const QString& tip, QWidget* parent = nullptr);
 
-    bool isDotHovered() const { return m_dotHovered; }
-
 Q_SIGNALS:
     void clicked();
 

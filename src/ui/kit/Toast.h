@@ -21,8 +21,6 @@ public:
     Toast(NoticeKind kind, const QString& title, const QString& content, int durationMs,
           bool keepWhileHovered, QWidget* parent);
 
-    QPushButton& closeButton() const { return *m_close; }
-
 Q_SIGNALS:
     void closed();
 

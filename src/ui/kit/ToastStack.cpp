@@ -35,17 +35,6 @@ Toast* ToastStack::show(NoticeKind kind, const QString& title, const QString& co
     return toast;
 }
 
-QList<Toast*> ToastStack::shown() const
-{
-    QList<Toast*> result;
-    for (const QPointer<Toast>& toast : m_toasts) {
-        if (toast && toast->isVisible()) {
-            result.append(toast);
-        }
-    }
-    return result;
-}
-
 bool ToastStack::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_host && event->type() == QEvent::Resize) {

@@ -26,7 +26,6 @@ public:
 
     Toast* show(NoticeKind kind, const QString& title, const QString& content, int durationMs,
                 bool keepWhileHovered = false);
-    QList<Toast*> shown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

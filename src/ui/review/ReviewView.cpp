@@ -61,6 +61,7 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
 {
     setObjectName(QStringLiteral("reviewView"));
     m_range = new LabelledComboBox(this);
+    m_range->setObjectName(QStringLiteral("range"));
     m_range->setAccessibleName(tr("时间范围"));
     for (const int days : {7, 30, 90}) {
         m_range->addItem(tr("最近 %1 天").arg(days), days);
@@ -74,14 +75,18 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setEnabled(false);
     }
+    m_from->setObjectName(QStringLiteral("fromDate"));
     m_from->setAccessibleName(tr("开始日期"));
+    m_to->setObjectName(QStringLiteral("toDate"));
     m_to->setAccessibleName(tr("结束日期"));
     m_period = new LabelledComboBox(this);
+    m_period->setObjectName(QStringLiteral("period"));
     m_period->setAccessibleName(tr("分组"));
     m_period->addItem(tr("按日"), int(review::Period::Day));
     m_period->addItem(tr("按周"), int(review::Period::Week));
     m_period->addItem(tr("按月"), int(review::Period::Month));
     m_aspect = new LabelledComboBox(this);
+    m_aspect->setObjectName(QStringLiteral("aspect"));
     m_aspect->setAccessibleName(tr("内容"));
     m_aspect->addItem(tr("计划与估计"), int(review::Aspect::Plan));
     m_aspect->addItem(tr("按标签"), int(review::Aspect::Tags));
@@ -90,6 +95,7 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
     m_aspect->addItem(tr("一天中的精力与愉悦"), int(review::Aspect::Hours));
     m_aspect->addItem(tr("番茄类型"), int(review::Aspect::Types));
     m_export = new RoundButton(tr("导出 CSV"), RoundButton::Kind::Info, this);
+    m_export->setObjectName(QStringLiteral("exportCsv"));
     m_export->setFixedHeight(28);
 
     auto* bar = new QHBoxLayout;
@@ -110,6 +116,7 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
 
     m_model = new QStandardItemModel(this);
     m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("reviewTable"));
     m_table->setModel(m_model);
     m_table->setAccessibleName(tr("回顾表格"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -232,17 +239,6 @@ void ReviewView::refresh()
     }
 }
 
-bool ReviewView::exportTo(const QString& path, QString* error) const
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(review::csv(m_shown.header, m_shown.rows)) < 0 || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 void ReviewView::exportCsv()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -254,9 +250,12 @@ void ReviewView::exportCsv()
     if (path.isEmpty()) {
         return;
     }
-    if (QString error; !exportTo(path, &error)) {
-        QMessageBox::warning(this, tr("导出 CSV"),
-                             tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(review::csv(m_shown.header, m_shown.rows)) < 0 || !file.commit()) {
+        QMessageBox::warning(
+            this, tr("导出 CSV"),
+            tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
 

@@ -34,19 +34,6 @@ public:
                ReviewChartFactory charts, QWidget* parent = nullptr);
     ~ReviewView() override;
 
-    QComboBox& rangeField() const { return *m_range; }
-    QComboBox& periodField() const { return *m_period; }
-    QComboBox& aspectField() const { return *m_aspect; }
-    QDateEdit& fromField() const { return *m_from; }
-    QDateEdit& toField() const { return *m_to; }
-    QTableView& table() const { return *m_table; }
-    RoundButton& exportButton() const { return *m_export; }
-    // The chart, when the charting module could be loaded.
-    ReviewChart* chart() const { return m_chart.get(); }
-    const review::ReviewTable& shown() const { return m_shown; }
-    // Writes the shown table to a file as CSV; false with `error` set when it cannot.
-    bool exportTo(const QString& path, QString* error) const;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -72,7 +59,7 @@ private:
     QLabel* m_problem;
     QTableView* m_table;
     QStandardItemModel* m_model;
-    std::unique_ptr<ReviewChart> m_chart;
+    std::unique_ptr<ReviewChart> m_chart; // none when the charting module could not be loaded
 };
 
 } // namespace hourbloom::ui

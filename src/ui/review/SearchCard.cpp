@@ -30,6 +30,7 @@ SearchCard::SearchCard(const QString& html, const QString& query, QWidget* paren
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, 4, padding);
     m_browser = new MarkdownBrowser(this);
+    m_browser->setObjectName(QStringLiteral("cardText"));
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
@@ -83,13 +84,12 @@ void SearchCard::mark(const QString& query)
     QTextCursor edit(document);
     edit.beginEditBlock();
     QTextCursor at(document);
-    while (m_marks < maxMarks) {
+    for (int marks = 0; marks < maxMarks; ++marks) {
         at = document->find(query, at);
         if (at.isNull()) {
             break;
         }
         at.mergeCharFormat(marked);
-        ++m_marks;
     }
     edit.endEditBlock();
 }

@@ -20,10 +20,6 @@ public:
     // `html` is the card's rich text, made from escaped parts and rendered notes.
     SearchCard(const QString& html, const QString& query, QWidget* parent = nullptr);
 
-    MarkdownBrowser& browser() const { return *m_browser; }
-    // How many places show the word.
-    int marks() const { return m_marks; }
-
 Q_SIGNALS:
     void linkRequested(const QUrl& url);
 
@@ -34,7 +30,6 @@ private:
     void mark(const QString& query);
 
     MarkdownBrowser* m_browser;
-    int m_marks = 0;
 };
 
 } // namespace hourbloom::ui

@@ -39,6 +39,7 @@ SearchView::SearchView(const KeyValueStore& store, QWidget* parent)
     m_field->setAccessibleName(tr("搜索关键字"));
     m_field->installEventFilter(this);
     m_button = new RoundButton(tr("搜索"), RoundButton::Kind::Info, this);
+    m_button->setObjectName(QStringLiteral("searchButton"));
     m_field->setFixedWidth(barWidth - 20 - m_button->sizeHint().width());
     bar->addWidget(m_field);
     bar->addWidget(m_button);
@@ -58,11 +59,13 @@ SearchView::SearchView(const KeyValueStore& store, QWidget* parent)
     m_column->setSpacing(cardGap);
     m_column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_status = new QLabel(m_results);
+    m_status->setObjectName(QStringLiteral("searchStatus"));
     m_status->setTextFormat(Qt::PlainText); // it repeats the typed words
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(u"--color-text-secondary")));
     m_status->hide();
     m_column->addWidget(m_status, 0, Qt::AlignHCenter);
     m_more = new RoundButton(QString(), RoundButton::Kind::Default, m_results);
+    m_more->setObjectName(QStringLiteral("moreResults"));
     m_more->hide();
     m_column->addWidget(m_more, 0, Qt::AlignHCenter);
     scroll->setWidget(m_results);

@@ -25,6 +25,10 @@ class SearchCard;
 class SearchView final : public QWidget
 {
     Q_OBJECT
+    // Cards are still being made for the shown search.
+    Q_PROPERTY(bool filling READ isFilling)
+    // Times the store was read: only a search after a change reads it again.
+    Q_PROPERTY(int storeReads READ storeReads)
 
 public:
     // Cards shown before "显示更多结果".
@@ -35,14 +39,7 @@ public:
     explicit SearchView(const KeyValueStore& store, QWidget* parent = nullptr);
 
     QLineEdit& field() const { return *m_field; }
-    RoundButton& searchButton() const { return *m_button; }
-    QList<SearchCard*> cards() const;
-    // Hits of the shown search, all of them, shown or not yet.
-    qsizetype hitCount() const { return m_hits.size(); }
-    const SearchIndex& index() const { return m_index; }
     void focusField();
-    // True while cards are still being made.
-    bool isFilling() const { return m_fill.isActive(); }
 
 Q_SIGNALS:
     void linkRequested(const QUrl& url);
@@ -53,6 +50,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool isFilling() const { return m_fill.isActive(); }
+    int storeReads() const { return m_index.reads(); }
+    QList<SearchCard*> cards() const;
     void performSearch();
     void clearCards();
     void addCards();

@@ -169,7 +169,9 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     m_barLength->setObjectName(QStringLiteral("barLength"));
     styleForm->addRow(tr("进度条长度"), m_barLength);
     m_redColor = new QPushButton(styleCard);
+    m_redColor->setObjectName(QStringLiteral("redBarColor"));
     m_blueColor = new QPushButton(styleCard);
+    m_blueColor->setObjectName(QStringLiteral("blueBarColor"));
     // Named by what they set; the colour they show is read as their description.
     m_redColor->setAccessibleName(tr("红色条颜色"));
     m_blueColor->setAccessibleName(tr("蓝色条颜色"));
@@ -247,16 +249,6 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     connect(&m_settings, &SettingsStore::timerChanged, this, &SettingView::refresh);
     connect(&m_settings, &SettingsStore::generalChanged, this, &SettingView::refresh);
     refresh();
-}
-
-void SettingView::pickRedBarColor(const QColor& color)
-{
-    pickColor(Bar::Red, color);
-}
-
-void SettingView::pickBlueBarColor(const QColor& color)
-{
-    pickColor(Bar::Blue, color);
 }
 
 void SettingView::pickColor(Bar bar, const QColor& color)

@@ -25,11 +25,6 @@ class SettingView final : public QWidget
 public:
     explicit SettingView(SettingsStore& settings, QWidget* parent = nullptr);
 
-    // What the colour pickers would store for a picked colour (the picker
-    // itself is the desktop's modal dialog).
-    void pickRedBarColor(const QColor& color);
-    void pickBlueBarColor(const QColor& color);
-
 Q_SIGNALS:
     // The statistics page was asked for; it has no menu entry of its own.
     void statisticsRequested();

@@ -20,8 +20,6 @@ public:
 
     // Back to the bottom right corner, forgetting where it was dropped.
     void forgetPlace();
-    std::optional<QPoint> rememberedPlace() const { return m_remembered; }
-    bool isDragging() const { return m_dragging; }
 
 protected:
     void showEvent(QShowEvent* event) override;

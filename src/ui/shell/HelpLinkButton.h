@@ -16,7 +16,6 @@ public:
                    QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    double lift() const { return m_lift.currentValue().toDouble(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +23,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    double lift() const { return m_lift.currentValue().toDouble(); }
     void liftTo(double px);
 
     QColor m_fill;

@@ -2,8 +2,8 @@
 
 #include "core/common/AppIdentity.h"
 #include "core/shell/UpdateHost.h"
-#include "core/today/Markdown.h"
 #include "core/store/SettingsStore.h"
+#include "core/today/Markdown.h"
 #include "ui/common/Shortcuts.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/KitStyle.h"
@@ -68,8 +68,7 @@ QString guideHtml()
         return {};
     }
     return QStringLiteral("<style>%1</style>%2")
-        .arg(MarkdownBrowser::markdownStyle(),
-             markdown::toHtml(QString::fromUtf8(file.readAll())));
+        .arg(MarkdownBrowser::markdownStyle(), markdown::toHtml(QString::fromUtf8(file.readAll())));
 }
 
 QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent)
@@ -147,22 +146,22 @@ QWidget* HelpView::buildCard(QWidget* parent)
     auto* links = new QHBoxLayout;
     links->setSpacing(0); // the buttons' own 6 px of glow on each side make the 12 px gap
     links->addStretch(1);
-    const auto linkButton = [&](const QString& text, QStringView fill, QStringView hover,
-                                const QUrl& url) {
+    const auto linkButton = [&](const QString& name, const QString& text, QStringView fill,
+                                QStringView hover, const QUrl& url) {
         auto* button = new HelpLinkButton(text, themeColor(fill), themeColor(hover), card);
+        button->setObjectName(name);
         // A build without the address has no use for the button.
         button->setHidden(url.isEmpty());
         button->setToolTip(url.toDisplayString());
         connect(button, &QPushButton::clicked, this, [this, url] { Q_EMIT linkRequested(url); });
         links->addWidget(button);
-        return button;
     };
-    m_docs = linkButton(tr("🔗 打开帮助文档"), u"--color-background-dark", u"--color-text-secondary",
-                        m_links.docs);
-    m_releases =
-        linkButton(tr("🚀 下载最新版本"), u"--color-blue-light", u"--color-blue", m_links.releases);
-    m_source =
-        linkButton(tr("📂 查看项目源码"), u"--color-red-light", u"--color-red", m_links.source);
+    linkButton(QStringLiteral("docsLink"), tr("🔗 打开帮助文档"), u"--color-background-dark",
+               u"--color-text-secondary", m_links.docs);
+    linkButton(QStringLiteral("releasesLink"), tr("🚀 下载最新版本"), u"--color-blue-light",
+               u"--color-blue", m_links.releases);
+    linkButton(QStringLiteral("sourceLink"), tr("📂 查看项目源码"), u"--color-red-light",
+               u"--color-red", m_links.source);
     links->addStretch(1);
     column->addLayout(links);
 
@@ -171,10 +170,13 @@ QWidget* HelpView::buildCard(QWidget* parent)
     versions->setSpacing(12);
     versions->addStretch(1);
     m_localTag = new PillTag(PillTag::Kind::Info, card);
+    m_localTag->setObjectName(QStringLiteral("localVersion"));
     versions->addWidget(m_localTag);
     m_latestTag = new PillTag(PillTag::Kind::Warning, card);
+    m_latestTag->setObjectName(QStringLiteral("latestVersion"));
     versions->addWidget(m_latestTag);
     m_switch = new KitSwitch(card);
+    m_switch->setObjectName(QStringLiteral("updateCheck"));
     m_switch->setRailColors(themeColor(u"--color-blue-light"), themeColor(u"--color-red-light"));
     connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) {
         if (on != m_settings.settings().checkForUpdate()) {
@@ -228,10 +230,11 @@ QWidget* HelpView::buildCard(QWidget* parent)
                      tr(entry.what).toHtmlEscaped());
     }
     keys += QStringLiteral("</table>");
-    m_shortcutList = textLabel(keys, 14, card);
-    m_shortcutList->setTextFormat(Qt::RichText);
-    m_shortcutList->setAlignment(Qt::AlignHCenter);
-    column->addWidget(m_shortcutList);
+    auto* shortcutList = textLabel(keys, 14, card);
+    shortcutList->setObjectName(QStringLiteral("shortcutList"));
+    shortcutList->setTextFormat(Qt::RichText);
+    shortcutList->setAlignment(Qt::AlignHCenter);
+    column->addWidget(shortcutList);
     return card;
 }
 

@@ -3,8 +3,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class QLabel;
-
 namespace hourbloom {
 class SettingsStore;
 class UpdateHost;
@@ -12,7 +10,6 @@ class UpdateHost;
 
 namespace hourbloom::ui {
 
-class HelpLinkButton;
 class KitSwitch;
 class PillTag;
 
@@ -34,14 +31,6 @@ public:
 
     HelpView(UpdateHost& updates, SettingsStore& settings, const Links& links,
              QWidget* parent = nullptr);
-
-    HelpLinkButton& docsButton() const { return *m_docs; }
-    HelpLinkButton& releasesButton() const { return *m_releases; }
-    HelpLinkButton& sourceButton() const { return *m_source; }
-    PillTag& localTag() const { return *m_localTag; }
-    PillTag& latestTag() const { return *m_latestTag; }
-    KitSwitch& checkSwitch() const { return *m_switch; }
-    QLabel& shortcutList() const { return *m_shortcutList; }
 
 Q_SIGNALS:
     void linkRequested(const QUrl& url);
@@ -65,13 +54,9 @@ private:
     QString m_error;
     bool m_checkWasOn = false;
     QWidget* m_card = nullptr;
-    HelpLinkButton* m_docs = nullptr;
-    HelpLinkButton* m_releases = nullptr;
-    HelpLinkButton* m_source = nullptr;
     PillTag* m_localTag = nullptr;
     PillTag* m_latestTag = nullptr;
     KitSwitch* m_switch = nullptr;
-    QLabel* m_shortcutList = nullptr;
 };
 
 } // namespace hourbloom::ui

@@ -32,7 +32,6 @@ public:
 
     WindowOperations& operations() const { return *m_operations; }
     MainLayout& mainLayout() const { return *m_layout; }
-    ToastStack& toasts() const { return *m_toasts; }
     UpdateManager& updates() const { return *m_updates; }
     // Asked when the window is closed; true keeps the program running (the tray).
     void setCloseGuard(std::function<bool()> keepRunning) { m_closeGuard = std::move(keepRunning); }

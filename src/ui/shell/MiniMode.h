@@ -36,7 +36,6 @@ public:
              QWidget& frame, QWidget& area);
 
     bool isActive() const { return m_active; }
-    QSize lastReportedSize() const { return m_reportedSize; }
 
     void enter();
     void exit();

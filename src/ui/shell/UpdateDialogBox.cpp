@@ -77,6 +77,7 @@ UpdateDialogBox::UpdateDialogBox(const UpdateDialog& dialog, QWidget* parent)
     buttons->addStretch(1);
     if (!dialog.negative.isEmpty()) {
         m_negative = new RoundButton(dialog.negative, RoundButton::Kind::Default, this);
+        m_negative->setObjectName(QStringLiteral("negativeButton"));
         buttons->addWidget(m_negative);
         connect(m_negative, &QPushButton::clicked, this, [this] { finish(Negative); });
     }
@@ -85,6 +86,7 @@ UpdateDialogBox::UpdateDialogBox(const UpdateDialog& dialog, QWidget* parent)
                                                ? RoundButton::Kind::Success
                                                : RoundButton::Kind::Info;
     m_positive = new RoundButton(dialog.positive, positiveKind, this);
+    m_positive->setObjectName(QStringLiteral("positiveButton"));
     m_positive->setDefault(true);
     buttons->addWidget(m_positive);
     connect(m_positive, &QPushButton::clicked, this, [this] { finish(Positive); });

@@ -23,8 +23,6 @@ public:
     UpdateDialogBox(const UpdateDialog& dialog, QWidget* parent);
 
     int dialogId() const { return m_id; }
-    RoundButton& positiveButton() const { return *m_positive; }
-    RoundButton* negativeButton() const { return m_negative; }
     // Closes without telling anyone: the flow closed it.
     void closeQuietly();
 

@@ -26,8 +26,6 @@ public:
     UpdateManager(UpdateHost& host, SettingsStore& settings, ToastStack& toasts, QWidget& window);
 
     UpdateFlow& flow() { return m_flow; }
-    UpdateDialogBox* openDialog() const { return m_dialog; }
-    UpdateProgressCard* progressCard() const { return m_card; }
 
 private:
     void showDialog(const UpdateDialog& dialog);

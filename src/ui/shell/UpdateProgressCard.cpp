@@ -58,6 +58,7 @@ UpdateProgressCard::UpdateProgressCard(QWidget* parent) : QDialog(parent)
     white.setColor(QPalette::Window, themeColor(u"--color-background"));
     setPalette(white);
     setAutoFillBackground(true);
+    setObjectName(QStringLiteral("updateProgress"));
     setWindowTitle(tr("正在更新应用"));
     setModal(true);
     setFixedWidth(cardWidth);
@@ -94,11 +95,6 @@ UpdateProgressCard::UpdateProgressCard(QWidget* parent) : QDialog(parent)
 void UpdateProgressCard::setText(const QString& text)
 {
     m_text->setText(text);
-}
-
-QString UpdateProgressCard::text() const
-{
-    return m_text->text();
 }
 
 bool UpdateProgressCard::isRunning() const

@@ -13,6 +13,8 @@ namespace hourbloom::ui {
 class UpdateProgressCard final : public QDialog
 {
     Q_OBJECT
+    // The light runs over the line; it stops while the card is hidden or minimised.
+    Q_PROPERTY(bool running READ isRunning)
 
 public:
     static constexpr int cardWidth = 450;
@@ -20,8 +22,6 @@ public:
     explicit UpdateProgressCard(QWidget* parent);
 
     void setText(const QString& text);
-    QString text() const;
-    bool isRunning() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,6 +31,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool isRunning() const;
+
     QWidget* m_line;
     QLabel* m_text;
     QVariantAnimation m_run;

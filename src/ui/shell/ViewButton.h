@@ -11,17 +11,17 @@ namespace hourbloom::ui {
 class ViewButton final : public QToolButton
 {
     Q_OBJECT
+    // The look, for style sheets and anything that inspects the window.
+    Q_PROPERTY(bool on READ isOn)
+    Q_PROPERTY(double lookOpacity READ lookOpacity)
 
 public:
     ViewButton(const QString& key, QStringView iconName, const QString& tooltip,
                QWidget* parent = nullptr);
 
     const QString& key() const { return m_key; }
-    bool isOn() const { return m_on; }
-    bool looksDisabled() const { return m_looksDisabled; }
     void setOn(bool on);
     void setLooksDisabled(bool disabled);
-    double currentOpacity() const { return m_opacity; }
     // The light background of the "ontop" button instead of the dark one.
     void setLightBackground(bool light);
 
@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool isOn() const { return m_on; }
+    double lookOpacity() const { return m_opacity; }
     void animateLook();
     double targetOpacity() const;
 

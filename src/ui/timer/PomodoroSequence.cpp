@@ -85,14 +85,18 @@ PomodoroSequence::PomodoroSequence(AppContext& context, QWidget* parent)
     m_text->setTabChangesFocus(true);
 
     m_start = squareButton(tr("开始序列"), this);
+    m_start->setObjectName(QStringLiteral("startSequence"));
     m_start->setIcon(fluentIcon(u"play_circle_24_regular", themeColor(u"--color-text-primary")));
     m_stop = squareButton(tr("停止序列"), this);
+    m_stop->setObjectName(QStringLiteral("stopSequence"));
     m_stop->setIcon(fluentIcon(u"record_stop_24_regular", themeColor(u"--color-text-primary")));
     m_noise = squareButton(QString(), this);
+    m_noise->setObjectName(QStringLiteral("whiteNoise"));
     auto* noiseBadge = new DotBadge(m_noise, tr("选择白噪音"), this);
     noiseBadge->setObjectName(QStringLiteral("noiseBadge"));
     connect(noiseBadge, &DotBadge::clicked, this, &PomodoroSequence::openTrackMenu);
     m_insert = squareButton(QStringLiteral("insert 🍅+05"), this);
+    m_insert->setObjectName(QStringLiteral("insertPomodoro"));
     m_insert->setText(QStringLiteral("🍅"));
     m_duration = new QLineEdit(this);
     m_duration->setObjectName(QStringLiteral("workDuration"));
@@ -172,7 +176,6 @@ void PomodoroSequence::start()
 
 void PomodoroSequence::alert(const QString& text)
 {
-    m_lastAlert = text;
     auto* box = new QMessageBox(QMessageBox::Warning, tr("番茄序列"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -225,7 +228,6 @@ void PomodoroSequence::confirmDuration()
         QMessageBox box(QMessageBox::Critical, tr("输入无效"),
                         tr("请输入15-59之间的整数作为番茄时长。"), QMessageBox::NoButton, this);
         box.addButton(tr("确定"), QMessageBox::AcceptRole);
-        m_lastAlert = box.text();
         box.exec();
     } else {
         QMessageBox box(QMessageBox::Warning, tr("确认修改番茄时长"),

@@ -25,19 +25,6 @@ class PomodoroSequence final : public QWidget
 public:
     explicit PomodoroSequence(AppContext& context, QWidget* parent = nullptr);
 
-    QPlainTextEdit& textField() const { return *m_text; }
-    QToolButton& startButton() const { return *m_start; }
-    QToolButton& stopButton() const { return *m_stop; }
-    QToolButton& noiseButton() const { return *m_noise; }
-    QToolButton& insertButton() const { return *m_insert; }
-    QLineEdit& durationField() const { return *m_duration; }
-    SequenceProgress& progress() const { return *m_progress; }
-    // The last alert shown (for what a start refused).
-    QString lastAlert() const { return m_lastAlert; }
-    // The track menu of the white-noise button, built when first opened.
-    QWidget* trackMenu() const { return m_tracks; }
-    void openTrackMenu();
-
 Q_SIGNALS:
     // "pomo-seq-running".
     void runningChanged(bool running);
@@ -53,6 +40,8 @@ private:
     void confirmDuration();
     void leaveDuration();
     void alert(const QString& text);
+    // The track menu of the white-noise button, built when first opened.
+    void openTrackMenu();
     void chooseTrack(const QString& track);
 
     AppContext& m_context;
@@ -65,7 +54,6 @@ private:
     QToolButton* m_insert;
     QLineEdit* m_duration;
     QWidget* m_tracks = nullptr;
-    QString m_lastAlert;
     bool m_confirming = false;
 };
 

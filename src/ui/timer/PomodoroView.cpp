@@ -62,6 +62,7 @@ PomodoroView::PomodoroView(AppContext& context, bool miniMode, QWidget* parent)
         m_dragStrip->setCursor(Qt::OpenHandCursor);
         m_dragStrip->installEventFilter(this);
         m_exit = new QToolButton(this);
+        m_exit->setObjectName(QStringLiteral("exitMini"));
         m_exit->setIcon(
             fluentIcon(u"arrow_expand_24_regular", themeColor(u"--color-text-secondary")));
         m_exit->setIconSize(QSize(12, 12));

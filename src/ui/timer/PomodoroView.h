@@ -29,15 +29,9 @@ public:
     PomodoroView(AppContext& context, bool miniMode, QWidget* parent = nullptr);
 
     void setShowPomoSeq(bool show);
-    bool showPomoSeq() const { return m_showPomoSeq; }
     bool isMiniMode() const { return m_miniMode; }
-    // The size this panel asks for: 221 wide, 140 / 240 / 170 high.
-    QSize reportedSize() const;
 
     PomodoroTimer& timer() const { return *m_timer; }
-    QPushButton& modeToggle() const { return *m_toggle; }
-    QToolButton* exitButton() const { return m_exit; }
-    QWidget* dragStrip() const { return m_dragStrip; }
 
 Q_SIGNALS:
     void togglePomoSeq();
@@ -53,6 +47,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The size this panel asks for: 221 wide, 140 / 240 / 170 high.
+    QSize reportedSize() const;
     void refreshToggle();
     void makeSequencePanel();
     void layoutOverlays();

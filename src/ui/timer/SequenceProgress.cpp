@@ -1,6 +1,7 @@
 #include "ui/timer/SequenceProgress.h"
 
 #include "ui/common/Theme.h"
+#include "ui/timer/TimerGeometry.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -62,19 +63,7 @@ void SequenceProgress::followVisibility()
 
 QRectF SequenceProgress::boxOf(qsizetype step) const
 {
-    int total = 0;
-    for (const sequence::Step& s : m_steps) {
-        total += s.minutes;
-    }
-    if (step < 0 || step >= m_steps.size() || total <= 0) {
-        return {};
-    }
-    double x = 0;
-    for (qsizetype i = 0; i < step; ++i) {
-        x += double(m_steps[i].minutes) / total * stripWidth;
-    }
-    const double w = double(m_steps[step].minutes) / total * stripWidth;
-    return QRectF(x + 0.5, 2.5, std::max(0.0, w - 1), 20);
+    return timerbars::stepBox(m_steps, step, stripWidth);
 }
 
 QList<PaintedPart> SequenceProgress::accessibleParts() const

@@ -15,6 +15,8 @@ namespace hourbloom::ui {
 class SequenceProgress final : public QWidget, public PaintedParts
 {
     Q_OBJECT
+    // The current box's stripes are moving; they stop while nothing shows them.
+    Q_PROPERTY(bool striping READ isStriping)
 
 public:
     static constexpr int stripWidth = 196;
@@ -24,8 +26,6 @@ public:
     void setSteps(const QList<sequence::Step>& steps);
     void setCurrent(qsizetype step);
     qsizetype current() const { return m_current; }
-    QRectF boxOf(qsizetype step) const;
-    bool isStriping() const { return m_stripes.state() == QAbstractAnimation::Running; }
 
     QList<PaintedPart> accessibleParts() const override;
     QAccessible::Role partsRole() const override { return QAccessible::ProgressBar; }
@@ -37,6 +37,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QRectF boxOf(qsizetype step) const;
+    bool isStriping() const { return m_stripes.state() == QAbstractAnimation::Running; }
     void followVisibility();
 
     QList<sequence::Step> m_steps;

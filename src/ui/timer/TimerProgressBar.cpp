@@ -3,6 +3,7 @@
 #include "core/store/SettingsStore.h"
 #include "core/timer/TimerEngine.h"
 #include "ui/common/Theme.h"
+#include "ui/timer/TimerGeometry.h"
 
 #include <QPainter>
 
@@ -10,7 +11,6 @@ namespace hourbloom::ui {
 
 namespace {
 
-constexpr double barHeight = 20.0;
 constexpr double radius = 2.0;
 
 void drawBar(QPainter& painter, const QRectF& box, double percent, const QColor& fill, double r)
@@ -32,7 +32,7 @@ TimerProgressBar::TimerProgressBar(const TimerEngine& timer, const SettingsStore
                                    QWidget* parent)
     : QWidget(parent), m_timer(timer), m_settings(settings)
 {
-    setFixedHeight(int(barHeight));
+    setFixedHeight(int(timerbars::barHeight));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(tr("番茄进度"));
     enableAccessibleParts();
@@ -43,45 +43,10 @@ std::optional<double> TimerProgressBar::partsValue() const
     return m_timer.progressPercentage();
 }
 
-double TimerProgressBar::barLength() const
-{
-    return theme::resolveLengthPx(m_settings.settings().barLength())
-        .value_or(double(theme::barLengthPx));
-}
-
 QSize TimerProgressBar::sizeHint() const
 {
-    return QSize(int(qMax(barLength(), double(theme::barLengthPx))), int(barHeight));
-}
-
-QRectF TimerProgressBar::containerRect(double length) const
-{
-    return QRectF((width() - length) / 2.0, 0, length, barHeight);
-}
-
-QRectF TimerProgressBar::redBarRect() const
-{
-    const QRectF box = containerRect(barLength());
-    return QRectF(box.left() + box.width() * TimerEngine::redBarOffsetPercentage, box.top(),
-                  box.width() * TimerEngine::redBarPercentage, box.height());
-}
-
-double TimerProgressBar::redFillPercentage() const
-{
-    const int total = m_timer.totalTime();
-    if (total == 0) {
-        return 0.0;
-    }
-    const double elapsed = m_timer.progressPercentage();
-    const double start = m_timer.r1Duration() * 60.0 / total * 100.0;
-    const double end = (m_timer.r1Duration() + 2 * m_timer.wDuration()) * 60.0 / total * 100.0;
-    if (elapsed <= start) {
-        return 0.0;
-    }
-    if (elapsed >= end) {
-        return 100.0;
-    }
-    return (elapsed - start) / (end - start) * 100.0;
+    const double length = timerbars::barLength(m_settings.settings());
+    return QSize(int(qMax(length, double(theme::barLengthPx))), int(timerbars::barHeight));
 }
 
 void TimerProgressBar::paintEvent(QPaintEvent*)
@@ -91,18 +56,18 @@ void TimerProgressBar::paintEvent(QPaintEvent*)
     const double elapsed = m_timer.progressPercentage();
 
     if (m_timer.isBreaking()) {
-        drawBar(painter, containerRect(theme::barLengthPx), elapsed, themeColor(u"--color-green"),
-                radius);
+        drawBar(painter, timerbars::barRect(width(), theme::barLengthPx), elapsed,
+                themeColor(u"--color-green"), radius);
         return;
     }
 
     const Settings settings = m_settings.settings();
     const bool gray = m_timer.isGray();
     const QColor rail = toQColor(theme::kit().progressRail);
-    const QRectF box = containerRect(barLength());
+    const QRectF box = timerbars::barRect(width(), timerbars::barLength(settings));
     drawBar(painter, box, elapsed,
             gray ? rail : cssTextColor(settings.blueBarColor(), u"--color-blue"), radius);
-    drawBar(painter, redBarRect(), redFillPercentage(),
+    drawBar(painter, timerbars::redBarRect(box), timerbars::redFillPercentage(m_timer),
             gray ? rail : cssTextColor(settings.redBarColor(), u"--color-red"), 0.0);
 
     // Section labels and dividers on top.

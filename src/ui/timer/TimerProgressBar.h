@@ -22,13 +22,6 @@ public:
     TimerProgressBar(const TimerEngine& timer, const SettingsStore& settings,
                      QWidget* parent = nullptr);
 
-    // Length of the bar in pixels, from the settings (175 by default).
-    double barLength() const;
-    // Where the red bar sits, relative to the bar's container.
-    QRectF redBarRect() const;
-    // How far the red bar is filled, 0 to 100.
-    double redFillPercentage() const;
-
     QSize sizeHint() const override;
     // A screen reader reads it as a progress bar with the period's progress.
     QList<PaintedPart> accessibleParts() const override { return {}; }
@@ -39,8 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRectF containerRect(double length) const;
-
     const TimerEngine& m_timer;
     const SettingsStore& m_settings;
 };

@@ -27,6 +27,8 @@ InterruptionDialog::InterruptionDialog(QWidget* parent) : QDialog(parent)
 
     m_internal = new QRadioButton(tr("内部打扰"), this);
     m_external = new QRadioButton(tr("外部打扰"), this);
+    m_internal->setObjectName(QStringLiteral("internal"));
+    m_external->setObjectName(QStringLiteral("external"));
     m_kinds = new QButtonGroup(this);
     m_kinds->addButton(m_internal);
     m_kinds->addButton(m_external);
@@ -36,6 +38,7 @@ InterruptionDialog::InterruptionDialog(QWidget* parent) : QDialog(parent)
     kinds->addStretch();
 
     m_note = new QLineEdit(this);
+    m_note->setObjectName(QStringLiteral("interruptionNote"));
     m_note->setPlaceholderText(tr("请输入打扰内容"));
     m_note->setAccessibleName(tr("请输入打扰内容"));
     m_note->setMaxLength(maxNoteLength);
@@ -47,6 +50,8 @@ InterruptionDialog::InterruptionDialog(QWidget* parent) : QDialog(parent)
     auto* convert = new QLabel(tr("转换为活动："), this);
     m_todo = new QRadioButton(tr("待办活动"), this);
     m_appointment = new QRadioButton(tr("预约活动"), this);
+    m_todo->setObjectName(QStringLiteral("asTodo"));
+    m_appointment->setObjectName(QStringLiteral("asAppointment"));
     // Exclusive only once one is chosen: at the start neither is.
     m_activities = new QButtonGroup(this);
     m_activities->setExclusive(false);
@@ -59,6 +64,7 @@ InterruptionDialog::InterruptionDialog(QWidget* parent) : QDialog(parent)
 
     m_dueLabel = new QLabel(tr("截止日期（可选）："), this);
     m_due = new QDateEdit(this);
+    m_due->setObjectName(QStringLiteral("dueDate"));
     m_due->setCalendarPopup(true);
     m_due->setMinimumDate(noDate);
     m_due->setSpecialValueText(tr("选择截止日期"));
@@ -74,6 +80,7 @@ InterruptionDialog::InterruptionDialog(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     m_confirm = buttons->addButton(tr("确认"), QDialogButtonBox::AcceptRole);
+    m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

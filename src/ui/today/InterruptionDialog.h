@@ -35,14 +35,6 @@ public:
 
     explicit InterruptionDialog(QWidget* parent = nullptr);
 
-    QRadioButton& internalButton() const { return *m_internal; }
-    QRadioButton& externalButton() const { return *m_external; }
-    QRadioButton& todoButton() const { return *m_todo; }
-    QRadioButton& appointmentButton() const { return *m_appointment; }
-    QLineEdit& noteField() const { return *m_note; }
-    QDateEdit& dueField() const { return *m_due; }
-    QPushButton& confirmButton() const { return *m_confirm; }
-
 Q_SIGNALS:
     void confirmed(const InterruptionDialog::Result& result);
 

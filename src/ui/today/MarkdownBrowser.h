@@ -16,6 +16,8 @@ class NotesDocument;
 class MarkdownBrowser final : public QTextBrowser
 {
     Q_OBJECT
+    // Every piece of what was asked for is shown (`completed` tells when).
+    Q_PROPERTY(bool complete READ isComplete)
 
 public:
     // What one turn of the event loop spends adding pieces.
@@ -31,12 +33,8 @@ public:
     // Rendered from Markdown; a note longer than a preview is rendered on
     // another thread, its beginning shown meanwhile.
     void showMarkdown(const QString& source);
-    // HTML pieces, the first at once.
-    void showPieces(const QStringList& pieces);
     // HTML of its own, such as a hint.
     void showHtml(const QString& html);
-    // Every piece of what was asked for is shown.
-    bool isComplete() const { return !m_rendering && m_pending.isEmpty(); }
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -44,6 +42,10 @@ Q_SIGNALS:
     void completed();
 
 private:
+    // HTML pieces, the first at once.
+    void showPieces(const QStringList& pieces);
+    // Every piece of what was asked for is shown.
+    bool isComplete() const { return !m_rendering && m_pending.isEmpty(); }
     void stop();
     void feed();
     void rendered(int generation, const QStringList& pieces);

@@ -14,7 +14,6 @@ public:
 
     // Transparent: no background.
     void setPillColor(const QColor& color);
-    QColor pillColor() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,6 +23,7 @@ RatingDialog::RatingDialog(Kind kind, QWidget* parent) : QDialog(parent), m_kind
     setModal(true);
 
     m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("ratingSlider"));
     m_slider->setRange(1, 10);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
@@ -58,6 +59,7 @@ RatingDialog::RatingDialog(Kind kind, QWidget* parent) : QDialog(parent), m_kind
     row->addWidget(help);
 
     m_note = new QLineEdit(this);
+    m_note->setObjectName(QStringLiteral("ratingNote"));
     m_note->setPlaceholderText(tr("请输入内容"));
     m_note->setMaxLength(maxNoteLength);
     m_note->setAccessibleName(tr("请输入内容"));
@@ -90,11 +92,6 @@ RatingDialog::RatingDialog(Kind kind, QWidget* parent) : QDialog(parent), m_kind
     noteRow->addWidget(counter);
     column->addLayout(noteRow);
     column->addWidget(buttons);
-}
-
-int RatingDialog::value() const
-{
-    return m_slider->value();
 }
 
 QStringList RatingDialog::helpLines(Kind kind)

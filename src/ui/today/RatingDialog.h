@@ -24,12 +24,6 @@ public:
 
     RatingDialog(Kind kind, QWidget* parent = nullptr);
 
-    int value() const;
-    QSlider& slider() const { return *m_slider; }
-    QLineEdit& noteField() const { return *m_note; }
-    // The help dialog's lines.
-    static QStringList helpLines(Kind kind);
-
 Q_SIGNALS:
     void confirmed(int value, const QString& description);
 
@@ -37,6 +31,9 @@ protected:
     void done(int result) override;
 
 private:
+    // The help dialog's lines.
+    static QStringList helpLines(Kind kind);
+
     Kind m_kind;
     QSlider* m_slider;
     QLabel* m_current;

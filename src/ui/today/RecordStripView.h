@@ -21,8 +21,6 @@ public:
     explicit RecordStripView(QWidget* parent = nullptr);
 
     void setTiles(const QList<StripTile>& tiles);
-    const QList<StripTile>& tiles() const { return m_tiles; }
-    QRect tileRect(qsizetype index) const;
     QSize sizeHint() const override;
     QList<PaintedPart> accessibleParts() const override;
 
@@ -31,6 +29,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QRect tileRect(qsizetype index) const;
+
     QList<StripTile> m_tiles;
 };
 

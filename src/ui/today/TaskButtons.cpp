@@ -19,17 +19,21 @@ TaskButtons::TaskButtons(WritingTemplates& templates, QWidget* parent)
     row->setSpacing(8);
     const struct
     {
+        const char* name;
         const char* icon;
         QString tip;
         RoundButton::Kind kind;
     } buttons[] = {
-        {"battery_saver_20_regular", tr("能量记录"), RoundButton::Kind::Info},
-        {"emoji_24_regular", tr("奖赏记录"), RoundButton::Kind::Info},
-        {"calendar_assistant_20_regular", tr("打扰记录"), RoundButton::Kind::Default},
-        {"calligraphy_pen_20_regular", tr("模板管理"), RoundButton::Kind::Default},
+        {"energyButton", "battery_saver_20_regular", tr("能量记录"), RoundButton::Kind::Info},
+        {"rewardButton", "emoji_24_regular", tr("奖赏记录"), RoundButton::Kind::Info},
+        {"interruptionButton", "calendar_assistant_20_regular", tr("打扰记录"),
+         RoundButton::Kind::Default},
+        {"templateButton", "calligraphy_pen_20_regular", tr("模板管理"),
+         RoundButton::Kind::Default},
     };
     for (const auto& b : buttons) {
         auto* button = new RoundButton(QString(), b.kind, this);
+        button->setObjectName(QString::fromLatin1(b.name));
         button->setFluentIcon(QString::fromLatin1(b.icon), b.tip);
         button->setFixedSize(26, 26);
         row->addWidget(button);

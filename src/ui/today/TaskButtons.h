@@ -24,11 +24,6 @@ public:
     explicit TaskButtons(WritingTemplates& templates, QWidget* parent = nullptr);
 
     void setTaskSelected(bool selected);
-    RoundButton& button(int index) const { return *m_buttons.at(index); }
-    RatingDialog& energyDialog();
-    RatingDialog& rewardDialog();
-    InterruptionDialog& interruptionDialog();
-    TemplateDialog& templateDialog();
 
 Q_SIGNALS:
     void energyRecord(int value, const QString& description);
@@ -36,6 +31,11 @@ Q_SIGNALS:
     void interruptionRecord(const InterruptionDialog::Result& result);
 
 private:
+    RatingDialog& energyDialog();
+    RatingDialog& rewardDialog();
+    InterruptionDialog& interruptionDialog();
+    TemplateDialog& templateDialog();
+
     QList<RoundButton*> m_buttons;
     WritingTemplates& m_writingTemplates;
     RatingDialog* m_energy = nullptr;

@@ -22,16 +22,7 @@ public:
 
     // No task: the hint to pick one, and clicks do nothing.
     void setTask(std::optional<qint64> taskId, const QString& description);
-    const QString& description() const { return m_description; }
     bool isEditing() const;
-    MarkdownBrowser& display() const { return *m_display; }
-    QPlainTextEdit& editor();
-
-    // Edit mode; the caret at `caret` when given.
-    void startEditing(std::optional<qsizetype> caret = std::nullopt);
-    // The click at a point of the rendered text: the editor opens with the
-    // caret after the matching text of the source.
-    void clickRendered(const QPoint& viewportPoint);
 
 Q_SIGNALS:
     // The whole new text, to be stored.
@@ -44,6 +35,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPlainTextEdit& editor();
+    // Edit mode; the caret at `caret` when given.
+    void startEditing(std::optional<qsizetype> caret = std::nullopt);
+    // The click at a point of the rendered text: the editor opens with the
+    // caret after the matching text of the source.
+    void clickRendered(const QPoint& viewportPoint);
     void render();
     void finishEditing();
     void anchorClicked(const QUrl& url);

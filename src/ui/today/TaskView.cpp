@@ -97,11 +97,6 @@ TaskView::TaskView(HomeLists& lists, const HomeSelection& selection,
     refresh();
 }
 
-QWidget& TaskView::tagBox() const
-{
-    return *m_tagBox;
-}
-
 void TaskView::refresh()
 {
     const std::optional<qint64> selected = m_selection.selectedTaskId();

@@ -32,11 +32,6 @@ public:
              TaskService& tasks, const TagStore& tags, WritingTemplates& templates,
              QWidget* parent = nullptr);
 
-    RecordStripView& strip() const { return *m_strip; }
-    TaskButtons& buttons() const { return *m_buttons; }
-    TaskRecord& record() const { return *m_record; }
-    QWidget& tagBox() const;
-
 Q_SIGNALS:
     void linkRequested(const QUrl& url);
 

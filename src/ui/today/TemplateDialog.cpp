@@ -60,6 +60,9 @@ TemplateDialog::TemplateDialog(WritingTemplates& templates, QWidget* parent)
     m_add->setToolTip(tr("新增模板"));
     m_confirm = new QPushButton(tr("确认"), this);
     m_delete = new QPushButton(tr(" 删除 "), this);
+    m_add->setObjectName(QStringLiteral("addTemplate"));
+    m_confirm->setObjectName(QStringLiteral("confirmTemplate"));
+    m_delete->setObjectName(QStringLiteral("deleteTemplate"));
     auto* cancel = new QPushButton(tr("取消"), this);
     m_add->setDefault(false);
     m_add->setAutoDefault(false);

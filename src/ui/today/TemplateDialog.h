@@ -19,6 +19,7 @@ namespace hourbloom::ui {
 class TemplateDialog final : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(State state READ state)
 
 public:
     enum class State
@@ -27,21 +28,15 @@ public:
         Editing,
         Adding,
     };
+    Q_ENUM(State)
 
     explicit TemplateDialog(WritingTemplates& templates, QWidget* parent = nullptr);
-
-    State state() const { return m_state; }
-    QListWidget& list() const { return *m_list; }
-    QLineEdit& titleField() const { return *m_title; }
-    QPlainTextEdit& contentField() const { return *m_content; }
-    QPushButton& addButton() const { return *m_add; }
-    QPushButton& confirmButton() const { return *m_confirm; }
-    QPushButton& deleteButton() const { return *m_delete; }
 
 protected:
     void done(int result) override;
 
 private:
+    State state() const { return m_state; }
     void relist();
     void select(int row);
     void setState(State state);

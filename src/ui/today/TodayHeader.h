@@ -30,17 +30,10 @@ class TodayHeader final : public QWidget
 public:
     TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget* parent = nullptr);
 
-    PillLabel& dateLabel() const { return *m_date; }
-    PomoBadge& pomodoroBadge() const { return *m_badge; }
-    QLineEdit& dateField() const { return *m_field; }
     QToolButton& previousButton() const { return *m_previous; }
     QToolButton& nextButton() const { return *m_next; }
-    // The calendar of the date field, made when first opened.
-    QCalendarWidget* calendar() const { return m_calendar; }
-    void openCalendar();
     // "预计完成 HH:MM" while today is shown and something is left to do.
     void setForecast(const std::optional<segments::FinishForecast>& forecast);
-    QLabel& finishLabel() const { return *m_finish; }
     // As narrow as the row with the date alone; wider, it takes in more.
     QSize minimumSizeHint() const override;
 
@@ -52,6 +45,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The calendar of the date field, made when first opened.
+    void openCalendar();
     void refresh();
     // Narrow, the finish time goes under the row, then the date drops its
     // weekday and week; the date itself is never cut.

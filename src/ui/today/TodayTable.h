@@ -39,10 +39,6 @@ public:
     TodayTable(Kind kind, TodayTableModel& model, HomeSelection& selection,
                QWidget* parent = nullptr);
 
-    Kind kind() const { return m_kind; }
-    TodayTableModel& todayModel() const { return m_model; }
-    HomeSelection& selection() const { return m_selection; }
-    int hoveredRow() const { return m_hoveredRow; }
     QPoint hoverPosition() const { return m_hoverPosition; }
     // The row's background, in the order the layers win.
     QColor rowBackground(int row) const;

@@ -52,6 +52,8 @@ void TodayView::showMessage(const QString& text)
 {
     if (!m_bubble) {
         m_bubble = new MessageBubble(window());
+        // The sheet has a bubble of its own in the same window.
+        m_bubble->setObjectName(QStringLiteral("todayMessage"));
     }
     m_bubble->showMessage(text);
 }

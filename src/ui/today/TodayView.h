@@ -26,12 +26,6 @@ public:
               QWidget* parent = nullptr);
     ~TodayView() override;
 
-    TodayTable& todoTable() const { return *m_todoTable; }
-    TodayTable& scheduleTable() const { return *m_scheduleTable; }
-    IdleSky& sky() const { return *m_sky; }
-    // The bubble the tables speak through, made on the first message.
-    MessageBubble* messageBubble() const { return m_bubble; }
-
 private:
     void showMessage(const QString& text);
     void nextSkyFrame();
@@ -41,6 +35,7 @@ private:
     IdleSky* m_sky;
     TodayTable* m_todoTable;
     TodayTable* m_scheduleTable;
+    // The bubble the tables speak through, made on the first message.
     MessageBubble* m_bubble = nullptr;
 };
 
