@@ -91,6 +91,13 @@ private Q_SLOTS:
             << QStringLiteral(
                    "<a href=\"hourbloom-task:0/unchecked\"><img src=\"hourbloom-box:unchecked\"")
             << QStringLiteral("<input");
+        QTest::newRow("a list of tasks shows its boxes without bullets")
+            << QStringLiteral("- [ ] a\n- [x] b\n  - [ ] c")
+            << QStringLiteral("<ul style=\"list-style-type: none;\">\n<li><a href=")
+            << QStringLiteral("<ul>");
+        QTest::newRow("a list with a plain item keeps its bullets")
+            << QStringLiteral("- [ ] a\n- b") << QStringLiteral("<ul>")
+            << QStringLiteral("list-style-type");
         QTest::newRow("a capital X ticks")
             << QStringLiteral("- [X] done") << QStringLiteral("hourbloom-box:checked") << QString();
     }
@@ -271,6 +278,11 @@ private Q_SLOTS:
         QVERIFY(pieces.first().contains(u"hourbloom-task:0/unchecked"));
         QVERIFY(pieces.last().contains(u"hourbloom-task:299/unchecked"));
         QCOMPARE(pieces.join(QString()).count(u"hourbloom-box:unchecked"), 300);
+        // Every part of the list still draws its boxes alone, in one style attribute.
+        for (const QString& piece : pieces) {
+            QCOMPARE(piece.count(u"list-style-type: none;"), piece.count(u"<ul"));
+            QVERIFY2(!piece.contains(u"\" style="), qPrintable(piece.left(200)));
+        }
         for (const QString& piece : pieces) {
             QVERIFY(piece.size() <= markdown::limits::pieceWeight * 2);
         }

@@ -74,6 +74,19 @@ cmark_node_type blockMarkupType = CMARK_NODE_NONE;
 void renderMarkup(cmark_syntax_extension*, cmark_html_renderer* renderer, cmark_node* node,
                   cmark_event_type event, int)
 {
+    if (cmark_node_get_type(node) == CMARK_NODE_LIST) {
+        // A list of task items only: the boxes are its marks, a bullet beside each is noise.
+        cmark_strbuf* html = renderer->html;
+        if (event == CMARK_EVENT_ENTER) {
+            if (html->size > 0 && html->ptr[html->size - 1] != '\n') {
+                cmark_strbuf_putc(html, '\n');
+            }
+            cmark_strbuf_puts(html, "<ul style=\"list-style-type: none;\">\n");
+        } else {
+            cmark_strbuf_puts(html, "</ul>\n");
+        }
+        return;
+    }
     if (event != CMARK_EVENT_ENTER) {
         return;
     }
@@ -84,8 +97,11 @@ void renderMarkup(cmark_syntax_extension*, cmark_html_renderer* renderer, cmark_
     }
 }
 
-const char* markupTypeString(cmark_syntax_extension*, cmark_node*)
+const char* markupTypeString(cmark_syntax_extension*, cmark_node* node)
 {
+    if (cmark_node_get_type(node) == CMARK_NODE_LIST) {
+        return "list";
+    }
     return "hourbloom_markup";
 }
 
@@ -225,6 +241,24 @@ void rewrite(cmark_node* root, cmark_syntax_extension* extension)
             cmark_node_replace(node, paragraph);
         }
         cmark_node_free(node);
+    }
+    // Bullet lists whose every item is a task are drawn by our renderer.
+    QSet<cmark_node*> taskLists;
+    for (cmark_node* item : std::as_const(tasks)) {
+        cmark_node* list = cmark_node_parent(item);
+        if (cmark_node_get_list_type(list) == CMARK_BULLET_LIST) {
+            taskLists.insert(list);
+        }
+    }
+    for (cmark_node* list : std::as_const(taskLists)) {
+        bool allTasks = true;
+        for (cmark_node* item = cmark_node_first_child(list); item && allTasks;
+             item = cmark_node_next(item)) {
+            allTasks = std::strcmp(cmark_node_get_type_string(item), "tasklist") == 0;
+        }
+        if (allTasks) {
+            cmark_node_set_syntax_extension(list, extension);
+        }
     }
     for (qsizetype n = 0; n < tasks.size(); ++n) {
         cmark_node* item = tasks[n];

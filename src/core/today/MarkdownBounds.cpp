@@ -63,6 +63,12 @@ QByteArray joined(QByteArray html, qsizetype index, qsizetype count, QByteArrayV
     if (style.isEmpty() || tagEnd < 0) {
         return html;
     }
+    // A tag with a style of its own gets ours in front of it, in the same attribute.
+    const qsizetype own = html.indexOf("style=\"");
+    if (own >= 0 && own < tagEnd) {
+        html.insert(own + 7, style.trimmed() + ' ');
+        return html;
+    }
     // "<p>", "<h2>", "<ul>", "<ol start=\"3\">", "<table>": the name ends at a blank or '>'.
     qsizetype nameEnd = html.indexOf(' ');
     if (nameEnd < 0 || nameEnd > tagEnd) {
@@ -291,6 +297,8 @@ void splitList(cmark_node* list, const Renderer& render)
     QList<QByteArray> parts;
     for (qsizetype p = 0; p < count; ++p) {
         cmark_node* part = cmark_node_new(CMARK_NODE_LIST);
+        // A list of task items keeps its own drawing in every part.
+        cmark_node_set_syntax_extension(part, cmark_node_get_syntax_extension(list));
         cmark_node_set_list_type(part, cmark_node_get_list_type(list));
         cmark_node_set_list_delim(part, delim);
         cmark_node_set_list_tight(part, cmark_node_get_list_tight(list));
