@@ -4,6 +4,7 @@
 #include "core/today/RecordStrip.h"
 
 #include <QSet>
+#include <algorithm>
 
 using namespace hourbloom;
 
@@ -112,6 +113,35 @@ private Q_SLOTS:
                 << named(base) << named(QString(base + QStringLiteral("-light")));
         }
     }
+    // A marked row in the dark is a warm gold, as in the light, not an olive:
+    // its hue stays nearer orange (30) than yellow-green (60).
+    void darkMarkedRowsAreWarm_data()
+    {
+        QTest::addColumn<QString>("tint");
+        QTest::newRow("the sheet's selected row") << "--color-yellow-light";
+        QTest::newRow("the today lists' selected row") << "--color-yellow-transparent";
+    }
+    void darkMarkedRowsAreWarm()
+    {
+        QFETCH(QString, tint);
+        Rgba mark;
+        Rgba page;
+        for (const ThemeColor& entry : theme::colors(theme::Scheme::Dark)) {
+            if (entry.name == tint) {
+                mark = entry.rgba;
+            } else if (entry.name == u"--color-background") {
+                page = entry.rgba;
+            }
+        }
+        const Rgba shown = theme::laidOver(mark, page);
+        const int high = std::max({shown.red, shown.green, shown.blue});
+        const int low = std::min({shown.red, shown.green, shown.blue});
+        QCOMPARE(high, shown.red);
+        QVERIFY(high > low);
+        const double hue = 60.0 * (shown.green - shown.blue) / (high - low);
+        QVERIFY2(hue < 48.0, qPrintable(QString::number(hue)));
+    }
+
     // An empty box's outline shows on every background of the dark rows.
     void darkBoxOutlinesShow_data()
     {

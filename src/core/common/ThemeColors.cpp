@@ -49,7 +49,8 @@ constexpr std::array darkFamilies{
     Family{u"primary", hex(0x5aa7ff), hex(0x1f3a5c), hex(0x3d8ff5)},
     Family{u"red", hex(0xec7a90), hex(0x3e1f28), hex(0xe8788a)},
     Family{u"orange", hex(0xf3b04a), hex(0x4a3a1e), hex(0xfcbf5e)},
-    Family{u"yellow", hex(0xffeb3b), hex(0x4a4620), hex(0xfbc02d)},
+    // Amber rather than lemon: a lemon tint on the dark grey reads as olive.
+    Family{u"yellow", hex(0xffca28), hex(0x4d3c12), hex(0xfbc02d)},
     Family{u"green", hex(0x3cc07d), hex(0x1d3d2c), hex(0x4cc27f)},
     Family{u"cyan", hex(0x3fb0f5), hex(0x1c3a4f), hex(0x4aa0f5)},
     Family{u"blue", hex(0x5aa7ff), hex(0x1f3a5c), hex(0x3d8ff5)},
