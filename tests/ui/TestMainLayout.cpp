@@ -228,6 +228,10 @@ private Q_SLOTS:
     {
         Window w;
         w.layout().openPath(QStringLiteral("/help"));
+        w.window->resize(1100, 700);
+        w.window->move(120, 80);
+        const QSize before = w.operations->size();
+        const QPoint place = w.operations->position();
         w.operations->take();
         QTest::mouseClick(&w.viewButton(QStringLiteral("ontop")), Qt::LeftButton);
         QVERIFY(w.layout().isMiniMode());
@@ -242,7 +246,9 @@ private Q_SLOTS:
         // The window was as wide as asked, so the factor is not written.
         QCOMPARE(w.settings().settings().miniModeRefactor(), 1.0);
 
+        // The toggle lies over the drag strip: a press there toggles, not drags.
         auto& toggle = child<QPushButton>(mini, QStringLiteral("modeToggle"));
+        QCOMPARE(mini.childAt(toggle.geometry().center()), static_cast<QWidget*>(&toggle));
         // The window follows the panel while in mini mode.
         QTest::mouseClick(&toggle, Qt::LeftButton);
         QCOMPARE(w.operations->take(), QStringList{QStringLiteral("size 221x240")});
@@ -258,12 +264,21 @@ private Q_SLOTS:
         w.settle();
         QCOMPARE(w.operations->take(),
                  (QStringList{QStringLiteral("onTop 0"), QStringLiteral("decorations 1"),
-                              QStringLiteral("size 950x600"), QStringLiteral("center")}));
+                              QStringLiteral("size %1x%2").arg(before.width()).arg(before.height()),
+                              QStringLiteral("position %1,%2").arg(place.x()).arg(place.y())}));
         QVERIFY(!w.layout().isMiniMode());
         QVERIFY(w.header().isVisible());
         QVERIFY(w.floatingPanel().isVisible());
         QVERIFY(qobject_cast<HomeView*>(shownPage(w.layout())));
 
+        // A place on no screen any more (a monitor unplugged meanwhile): centred instead.
+        w.window->move(5000, 5000);
+        w.layout().enterMiniMode();
+        w.settle();
+        w.operations->take();
+        w.layout().exitMiniMode();
+        w.settle();
+        QVERIFY(w.operations->take().contains(QStringLiteral("center")));
     }
 
     void miniModeCalibratesTheFactor()
@@ -278,7 +293,8 @@ private Q_SLOTS:
         w.operations->take();
         w.layout().exitMiniMode();
         w.settle();
-        QVERIFY(w.operations->take().contains(QStringLiteral("size 1026x648")));
+        // Back to the window's own size: the factor sizes the panel only.
+        QVERIFY(!w.operations->take().contains(QStringLiteral("size 1026x648")));
         // The next entry uses the stored factor.
         w.operations->frameWidth = 0;
         w.layout().enterMiniMode();

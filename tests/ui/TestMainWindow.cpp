@@ -99,9 +99,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ui::MainLayout& layout = window.mainLayout();
         QSignalSpy settled(&layout, &ui::MainLayout::windowModeSettled);
+        ui::WindowOperations& operations = window.operations();
+        const QSize before = operations.size();
         layout.enterMiniMode();
         QVERIFY(settled.wait(3000));
-        ui::WindowOperations& operations = window.operations();
         QVERIFY(operations.isAlwaysOnTop());
         QVERIFY(!operations.isDecorated());
         QTRY_COMPARE(operations.size(), QSize(221, 140));
@@ -111,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(settled.wait(3000));
         QVERIFY(!operations.isAlwaysOnTop());
         QVERIFY(operations.isDecorated());
-        QTRY_COMPARE(operations.size(), QSize(950, 600));
+        // Back to the size it had.
+        QTRY_COMPARE(operations.size(), before);
     }
 
     void paintsItsFirstFrame()

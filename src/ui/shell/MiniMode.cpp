@@ -120,6 +120,10 @@ void MiniMode::finishEntering()
     const QSize target(qRound(reported.width() * scale), qRound(reported.height() * scale));
     qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized ori: ") + sizeText(reported);
     qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized factor: ") + sizeText(target);
+    if (m_window.isDecorated()) {
+        m_normalSize = m_window.size();
+        m_normalPosition = m_window.position();
+    }
     if (!m_window.setDecorations(false) || !m_window.setSize(target)) {
         qCWarning(lcMini) << "[mini] Failed to set window properties for mini mode:"
                           << "the window refused";
@@ -154,6 +158,29 @@ void MiniMode::calibrate(QSize target)
     }
 }
 
+bool MiniMode::restoreNormalWindow()
+{
+    if (m_normalSize.isEmpty()) {
+        const double scale = factor();
+        const QSize restored(qRound(restoredWindowSize.width() * scale),
+                             qRound(restoredWindowSize.height() * scale));
+        return m_window.setSize(restored) && m_window.center();
+    }
+    if (!m_window.setSize(m_normalSize)) {
+        return false;
+    }
+    // The title bar's corner must still be on a screen (one may have gone since).
+    const double scale = m_window.scaleFactor() > 0 ? m_window.scaleFactor() : 1.0;
+    const QPoint corner(qRound(m_normalPosition.x() / scale) + 20,
+                        qRound(m_normalPosition.y() / scale) + 10);
+    for (const QRect& monitor : m_window.monitors()) {
+        if (monitor.contains(corner)) {
+            return m_window.setPosition(m_normalPosition);
+        }
+    }
+    return m_window.center();
+}
+
 void MiniMode::finishLeaving()
 {
     m_active = false;
@@ -164,10 +191,7 @@ void MiniMode::finishLeaving()
     }
     m_area.hide();
     Q_EMIT leaving();
-    const double scale = factor();
-    const QSize restored(qRound(restoredWindowSize.width() * scale),
-                         qRound(restoredWindowSize.height() * scale));
-    if (m_window.setDecorations(true) && m_window.setSize(restored) && m_window.center()) {
+    if (m_window.setDecorations(true) && restoreNormalWindow()) {
         qCInfo(lcMini) << "[mini] Window properties restored from mini mode.";
     } else {
         qCWarning(lcMini) << "Failed to restore window properties:"

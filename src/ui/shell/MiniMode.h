@@ -28,6 +28,7 @@ class MiniMode final : public QObject
 
 public:
     static constexpr QPoint windowPosition{400, 400};
+    // The normal window's size when the one it had before is not known.
     static constexpr QSize restoredWindowSize{950, 600};
 
     // `frame` is what the window's width is measured on; the mini panel is
@@ -61,6 +62,9 @@ private:
     void finishEntering();
     void calibrate(QSize target);
     void finishLeaving();
+    // Back to the size and place the window had before, or centred when that
+    // place is on no screen any more.
+    bool restoreNormalWindow();
     double factor() const;
 
     AppContext& m_context;
@@ -70,6 +74,9 @@ private:
     QWidget& m_area;
     PomodoroView* m_view = nullptr;
     QSize m_reportedSize;
+    // The decorated window's size (logical) and place (physical) before entering.
+    QSize m_normalSize;
+    QPoint m_normalPosition;
     bool m_active = false;
     bool m_showPomoSeq = false;
 };

@@ -63,9 +63,10 @@ PomodoroView::PomodoroView(AppContext& context, bool miniMode, QWidget* parent)
         m_dragStrip->installEventFilter(this);
         m_exit = new QToolButton(this);
         m_exit->setObjectName(QStringLiteral("exitMini"));
+        // Grey as asked, but the primary text's grey: the secondary one faded into the panel.
         m_exit->setIcon(
-            fluentIcon(u"arrow_expand_24_regular", themeColor(u"--color-text-secondary")));
-        m_exit->setIconSize(QSize(12, 12));
+            fluentIcon(u"arrow_expand_24_regular", themeColor(u"--color-text-primary")));
+        m_exit->setIconSize(QSize(14, 14));
         m_exit->setAutoRaise(true);
         m_exit->setFixedSize(18, 18);
         m_exit->setToolTip(tr("退出迷你模式"));
@@ -152,14 +153,15 @@ void PomodoroView::resizeEvent(QResizeEvent* event)
 
 void PomodoroView::layoutOverlays()
 {
-    m_toggle->move(width() - 10 - m_toggle->width(), 10);
-    m_toggle->raise();
     if (m_dragStrip) {
         m_dragStrip->setGeometry(0, 0, width(), 20);
         m_dragStrip->raise();
         m_exit->move(width() / 10 - m_exit->width() / 2, 5);
         m_exit->raise();
     }
+    // Over the strip, so that a press on the toggle toggles rather than drags.
+    m_toggle->move(width() - 10 - m_toggle->width(), 10);
+    m_toggle->raise();
 }
 
 bool PomodoroView::eventFilter(QObject* watched, QEvent* event)
