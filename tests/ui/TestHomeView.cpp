@@ -156,7 +156,8 @@ private Q_SLOTS:
     void panelsFollowTheSettings()
     {
         Home h;
-        QCOMPARE(h.part("schedulePanel").width(), HomeView::minSidePanelWidth); // 100 is below it
+        // 100 is below what the timeline needs.
+        QCOMPARE(h.part("schedulePanel").width(), HomeView::minTimelinePanelWidth);
         QCOMPARE(h.part("activityPanel").width(), 300);
         QCOMPARE(h.part("todayPanel").height(), 300);
 

@@ -76,6 +76,58 @@ private Q_SLOTS:
         QCOMPARE(g.band(minutes(0), minutes(180)).width(), 300.0);
     }
 
+    // From the narrowest panel up: the tick labels, the columns, the bands'
+    // labels and the marker never cover one another, and width goes to the columns.
+    void theWidthIsShared_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("labels");
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<double>("columnWidth");
+        QTest::newRow("the narrowest panel") << 60 << 1 << false << false << 13.0;
+        QTest::newRow("narrow") << 100 << 4 << false << false << 13.0;
+        QTest::newRow("the usual") << 120 << 4 << false << true << 14.0;
+        QTest::newRow("wider") << 200 << 4 << true << true << 22.0;
+        QTest::newRow("the widest") << 400 << 4 << true << true << 22.0;
+    }
+    void theWidthIsShared()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QFETCH(bool, labels);
+        const TimelineGeometry g(QSize(width, 800), workDay);
+        const QList<Column> order{Column::Segments, Column::Planned, Column::Actual, Column::Spans};
+        const QRectF marker = g.marker(400);
+        QRectF used = g.tickLabel(400);
+        int shown = 0;
+        for (const Column which : order) {
+            const QRectF box = g.box(which, minutes(0), minutes(60));
+            QCOMPARE(g.isShown(which), !box.isEmpty());
+            if (box.isEmpty()) {
+                continue;
+            }
+            ++shown;
+            QVERIFY2(box.left() > used.right(), qPrintable(QString::number(box.left())));
+            QVERIFY(box.right() <= width);
+            QVERIFY2(!box.intersects(marker), "a column under the marker");
+            used = box;
+        }
+        QCOMPARE(shown, columns);
+        QTEST(!marker.isEmpty(), "marker");
+        QTEST(g.column(Column::Segments).width(), "columnWidth");
+        const QRectF label = g.bandLabel(minutes(0), minutes(60));
+        QCOMPARE(!label.isEmpty(), labels);
+        if (labels) {
+            QVERIFY(label.left() > used.right());
+            QVERIFY(!label.intersects(marker));
+        }
+        // No badge to pick up where its column is not drawn.
+        const TodoSegments entries{planned(1, 60, 85)};
+        QCOMPARE(g.badge(entries[0]).isEmpty(), !g.isShown(Column::Planned));
+        QCOMPARE(g.badgeAt(entries, QPointF(0, 0)), -1);
+    }
+
     void timeRunsDownTheHeight_data()
     {
         QTest::addColumn<int>("height");
@@ -108,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(*y, g.yOf(minutes(247)));
         // The marker sits at the right end, and the strip painted again covers it.
         const QRect marker = g.marker(*y);
-        QCOMPARE(marker.right(), 300 - 3);
+        QCOMPARE(marker.right(), 300 - 1);
         QVERIFY(g.lineStrip(*y).contains(marker));
 
         // A day without a timetable has no scale and no line.

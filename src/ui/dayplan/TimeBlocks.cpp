@@ -7,6 +7,7 @@
 #include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -159,7 +160,7 @@ void TimeBlocks::tick()
     const std::optional<double> before = nowLine();
     m_now = m_clock.nowMs();
     const std::optional<double> after = nowLine();
-    const bool swing = isVisible() && after.has_value();
+    const bool swing = isVisible() && after.has_value() && !m_geometry.marker(*after).isEmpty();
     if (swing && !isSwinging()) {
         m_swingClock.start();
         m_swing.start();
@@ -225,6 +226,7 @@ void TimeBlocks::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
+    tick(); // the marker may have found room, or lost it
 }
 
 void TimeBlocks::showEvent(QShowEvent* event)
@@ -282,6 +284,9 @@ void TimeBlocks::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(themeColor(u"--color-yellow"), 1));
         painter.drawLine(QPointF(0, *y), QPointF(width(), *y));
         const QRect marker = markerRect();
+        if (marker.isEmpty()) {
+            return; // no room beside the columns
+        }
         painter.save();
         painter.translate(QRectF(marker).center());
         painter.rotate(swingAngle());
@@ -308,10 +313,16 @@ void TimeBlocks::paintBands(QPainter& painter, const QRectF& exposed) const
             continue;
         }
         painter.fillRect(band, blockColor(block.category));
+        // Beside the columns, whole or not at all.
+        const QRectF label = m_geometry.bandLabel(*start, *end);
+        const QString text = blockLabel(block.category);
+        if (label.isEmpty() || painter.fontMetrics().horizontalAdvance(text) > label.width()) {
+            continue;
+        }
         painter.setPen(themeColor(block.category == u"working"  ? u"--color-red-transparent"
                                   : block.category == u"living" ? u"--color-blue-transparent"
                                                                 : u"--color-background-dark"));
-        painter.drawText(band, Qt::AlignCenter, blockLabel(block.category));
+        painter.drawText(label, Qt::AlignCenter, text);
     }
 }
 
@@ -320,6 +331,10 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(12);
     bold.setBold(true);
+    // Two digits in the narrowest boxes: a size smaller rather than cut.
+    QFont smallBold = bold;
+    smallBold.setPixelSize(9);
+    const QFontMetricsF boldMetrics(bold);
     const std::optional<TimelineDrag::Target>& target = m_drag.target();
     for (const PomodoroSegment& segment : m_segments) {
         const QRectF box = m_geometry.segmentBox(segment);
@@ -344,11 +359,13 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
             painter.drawRoundedRect(box, 2, 2);
         }
         painter.setPen(themeColor(u"--color-background"));
-        painter.setFont(bold);
         const QRectF number = m_geometry.segmentNumber(segment);
+        const QString text = segmentText(segment);
+        painter.setFont(boldMetrics.horizontalAdvance(text) > number.width() - 1 ? smallBold
+                                                                                 : bold);
         painter.save();
         painter.setClipRect(number);
-        painter.drawText(number, Qt::AlignCenter, segmentText(segment));
+        painter.drawText(number, Qt::AlignCenter, text);
         painter.restore();
     }
 
@@ -357,7 +374,7 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
     badge.setBold(true);
     for (const TodoSegment& entry : m_planned) {
         const QRectF box = m_geometry.plannedBox(entry);
-        if (!box.adjusted(-3, -3, 3, 3).intersects(exposed)) {
+        if (box.isEmpty() || !box.adjusted(-3, -3, 3, 3).intersects(exposed)) {
             continue;
         }
         if (entry.overflow) {
@@ -398,7 +415,7 @@ void TimeBlocks::paintColumns(QPainter& painter, const QRectF& exposed) const
     painter.setFont(emoji);
     for (const TodoSegment& entry : m_actual) {
         const QRectF box = m_geometry.actualBox(entry);
-        if (!box.adjusted(-2, -2, 2, 2).intersects(exposed)) {
+        if (box.isEmpty() || !box.adjusted(-2, -2, 2, 2).intersects(exposed)) {
             continue;
         }
         painter.setOpacity(entry.completed ? 1.0 : 0.3);
@@ -448,6 +465,9 @@ QList<PaintedPart> TimeBlocks::accessibleParts() const
                                 QRectF (TimelineGeometry::*boxOf)(const TodoSegment&) const) {
         for (const TodoSegment& entry : entries) {
             const QRect box = (m_geometry.*boxOf)(entry).toAlignedRect();
+            if (box.isEmpty()) {
+                continue; // a column the panel is too narrow for
+            }
             parts.append({tipAt(box.center()), span(entry.start, entry.end), box,
                           QAccessible::ListItem, std::nullopt});
         }
@@ -456,6 +476,9 @@ QList<PaintedPart> TimeBlocks::accessibleParts() const
     addEntries(m_actual, &TimelineGeometry::actualBox);
     for (const segments::ActualSpan& actual : m_spans) {
         const QRect box = m_geometry.spanBox(actual).toAlignedRect();
+        if (box.isEmpty()) {
+            continue;
+        }
         parts.append({tipAt(box.center()), span(actual.start, actual.end), box,
                       QAccessible::ListItem, std::nullopt});
     }

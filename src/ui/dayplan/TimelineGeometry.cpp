@@ -1,24 +1,54 @@
 #include "ui/dayplan/TimelineGeometry.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 
 namespace hourbloom::ui {
 
 namespace {
 
-// The columns' places. They are fixed for now, whatever the width.
-constexpr double segmentLeft = 35;
-constexpr double plannedLeft = 55;
-constexpr double actualLeft = 75;
-constexpr double spanLeft = 95;
-constexpr double columnWidth = 13;
+// The tick labels ("06:00") take the left edge; the columns follow them.
+constexpr double columnsLeft = 34;
+constexpr double columnGap = 4;
+constexpr double narrowColumn = 13;
+constexpr double wideColumn = 22;
 constexpr double spanWidth = 8;
+// The swinging marker's place at the right end, beside the columns.
+constexpr int markerSize = 22;
+// A band's label needs at least this much room beside the columns.
+constexpr double labelRoom = 30;
 
 } // namespace
 
 TimelineGeometry::TimelineGeometry(QSize size, timeline::TimeRange range)
     : m_size(size), m_range(range), m_pxPerMinute(timeline::pxPerMinute(range, size.height()))
 {
+    // The columns come first: three equal ones and the narrow spans share
+    // what the tick labels leave (the marker's place kept once they are at
+    // their narrowest); a panel too narrow for all of them drops them from the right.
+    const double right = size.width() - 2.0;
+    const double room = right - columnsLeft;
+    m_columnWidth = std::clamp(std::floor((room - markerSize - spanWidth - 3 * columnGap) / 3),
+                               narrowColumn, wideColumn);
+    double end = columnsLeft;
+    m_shownColumns = 0;
+    for (const double width : {m_columnWidth, m_columnWidth, m_columnWidth, spanWidth}) {
+        const double next = end + (m_shownColumns > 0 ? columnGap : 0) + width;
+        if (next > right) {
+            break;
+        }
+        end = next;
+        ++m_shownColumns;
+    }
+    m_columnsRight = end;
+    // The swinging marker only where it covers no column.
+    m_hasMarker = size.width() - m_columnsRight - 2 >= markerSize;
+}
+
+bool TimelineGeometry::isShown(Column which) const
+{
+    return int(which) < m_shownColumns;
 }
 
 double TimelineGeometry::yOf(qint64 at) const
@@ -26,26 +56,19 @@ double TimelineGeometry::yOf(qint64 at) const
     return barTop + timeline::yOf(at, m_range, m_pxPerMinute);
 }
 
-QRectF TimelineGeometry::column(Column column) const
+QRectF TimelineGeometry::column(Column which) const
 {
-    const auto strip = [this](double left, double width) {
-        return QRectF(left, 0, width, m_size.height());
-    };
-    switch (column) {
-    case Column::Segments:
-        return strip(segmentLeft, columnWidth);
-    case Column::Planned:
-        return strip(plannedLeft, columnWidth);
-    case Column::Actual:
-        return strip(actualLeft, columnWidth);
-    case Column::Spans:
-        break;
-    }
-    return strip(spanLeft, spanWidth);
+    const double pitch = m_columnWidth + columnGap;
+    const double left = columnsLeft + int(which) * pitch;
+    const double width = which == Column::Spans ? spanWidth : m_columnWidth;
+    return {left, 0, width, double(m_size.height())};
 }
 
 QRectF TimelineGeometry::box(Column which, qint64 start, qint64 end) const
 {
+    if (!isShown(which)) {
+        return {};
+    }
     const QRectF strip = column(which);
     const double top = yOf(start);
     return {strip.left(), top, strip.width(), std::max(0.0, yOf(end) - top)};
@@ -55,6 +78,17 @@ QRectF TimelineGeometry::band(qint64 start, qint64 end) const
 {
     const double top = yOf(start);
     return {0, top, double(m_size.width()), std::max(0.0, yOf(end) - top)};
+}
+
+QRectF TimelineGeometry::bandLabel(qint64 start, qint64 end) const
+{
+    const QRectF whole = band(start, end);
+    const double left = m_columnsRight + columnGap;
+    const double right = m_hasMarker ? m_size.width() - markerSize : m_size.width() - 2.0;
+    if (right - left < labelRoom) {
+        return {};
+    }
+    return {left, whole.top(), right - left, whole.height()};
 }
 
 QRectF TimelineGeometry::segmentBox(const PomodoroSegment& segment) const
@@ -74,7 +108,7 @@ QRectF TimelineGeometry::plannedBox(const TodoSegment& entry) const
 
 QRectF TimelineGeometry::badge(const TodoSegment& entry) const
 {
-    if (entry.overflow) {
+    if (entry.overflow || !isShown(Column::Planned)) {
         return {};
     }
     QRectF circle(0, 0, badgeSize, badgeSize);
@@ -99,7 +133,7 @@ QRectF TimelineGeometry::spanBox(const segments::ActualSpan& span) const
 
 QRectF TimelineGeometry::tickLabel(double y) const
 {
-    return {2, y + 2, 40, 14};
+    return {2, y + 2, columnsLeft - 3, 14};
 }
 
 std::optional<double> TimelineGeometry::nowLine(qint64 now) const
@@ -112,7 +146,10 @@ std::optional<double> TimelineGeometry::nowLine(qint64 now) const
 
 QRect TimelineGeometry::marker(double y) const
 {
-    return {m_size.width() - 30, int(y) - 14, 28, 28};
+    if (!m_hasMarker) {
+        return {};
+    }
+    return {m_size.width() - markerSize, int(y) - markerSize / 2, markerSize, markerSize};
 }
 
 QRect TimelineGeometry::lineStrip(double y) const

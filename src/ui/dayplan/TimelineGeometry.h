@@ -42,12 +42,19 @@ public:
 
     // Where an instant sits, from the widget's top.
     double yOf(qint64 at) const;
-    // A column's left edge and width, over the widget's whole height.
-    QRectF column(Column column) const;
+    // A column's left edge and width, over the widget's whole height. The
+    // columns grow with the width, from 13 to 22 px.
+    QRectF column(Column which) const;
+    // Whether a column fits beside the others; the narrowest panels leave
+    // the rightmost ones out rather than cut them at the edge.
+    bool isShown(Column which) const;
     // A span of time in a column; never of negative height.
     QRectF box(Column column, qint64 start, qint64 end) const;
     // A block of the timetable, across the whole width.
     QRectF band(qint64 start, qint64 end) const;
+    // Where a block's label is written: right of the columns, short of the
+    // marker; empty when there is no room for it.
+    QRectF bandLabel(qint64 start, qint64 end) const;
 
     QRectF segmentBox(const PomodoroSegment& segment) const;
     // Where a segment's number (or letter) is written; it is clipped to this.
@@ -65,7 +72,8 @@ public:
     QRectF tickLabel(double y) const;
     // The current-time line: only while `now` is within the day.
     std::optional<double> nowLine(qint64 now) const;
-    // The swinging marker at the right end of the line at `y`.
+    // The swinging marker at the right end of the line at `y`; none (an empty
+    // rectangle) when the panel has no room for it beside the columns.
     QRect marker(double y) const;
     // What is painted again when the line at `y` moves.
     QRect lineStrip(double y) const;
@@ -81,6 +89,10 @@ private:
     QSize m_size;
     timeline::TimeRange m_range;
     double m_pxPerMinute = 0;
+    double m_columnWidth = 13;
+    double m_columnsRight = 0;
+    int m_shownColumns = 4;
+    bool m_hasMarker = true;
 };
 
 } // namespace hourbloom::ui

@@ -210,7 +210,7 @@ void HomeView::applySettings()
 
 void HomeView::setLeftWidth(int width)
 {
-    m_left->setFixedWidth(std::max(minSidePanelWidth, width));
+    m_left->setFixedWidth(std::max(minTimelinePanelWidth, width));
 }
 
 void HomeView::setRightWidth(int width)
