@@ -534,9 +534,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("weekday");
         QTest::addColumn<bool>("finishBeside");
-        QTest::newRow("narrow") << 380 << false << false;
-        QTest::newRow("medium") << 500 << true << false;
-        QTest::newRow("wide") << 900 << true << true;
+        QTest::addColumn<bool>("badgeBeside");
+        // The badge goes down beside the finish time before the date is cut.
+        QTest::newRow("narrowest") << 300 << false << false << false;
+        QTest::newRow("narrow") << 380 << false << false << true;
+        QTest::newRow("medium") << 500 << true << false << true;
+        QTest::newRow("wide") << 900 << true << true << true;
     }
     void theHeaderFitsItsWidth()
     {
@@ -550,6 +553,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&header));
         QTRY_COMPARE(header.width(), width);
         QCoreApplication::processEvents();
+        // As the page's layout does: the height follows the rows it now has.
+        header.resize(width, header.sizeHint().height());
+        QCoreApplication::processEvents();
         QLabel& date = child<PillLabel>(header, QStringLiteral("displayDate"));
         QFETCH(bool, weekday);
         QCOMPARE(date.text(),
@@ -559,6 +565,10 @@ private Q_SLOTS:
         QVERIFY(finish.isVisible());
         QFETCH(bool, finishBeside);
         QCOMPARE(finish.y() < date.geometry().bottom(), finishBeside);
+        QFETCH(bool, badgeBeside);
+        QCOMPARE(child<PomoBadge>(header, QStringLiteral("pomodoroBadge")).y() <
+                     date.geometry().bottom(),
+                 badgeBeside);
         // Every part is whole, and none covers another.
         const QList<QWidget*> parts{&date,
                                     &child<PomoBadge>(header, QStringLiteral("pomodoroBadge")),

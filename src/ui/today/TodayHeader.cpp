@@ -173,10 +173,17 @@ int TodayHeader::dateWidth(const QString& text) const
            m_date->contentsMargins().right() + 2 * m_date->margin() + 8;
 }
 
+int TodayHeader::badgeWidth() const
+{
+    return m_badge->sizeHint().width() + badgeGap + m_top->spacing();
+}
+
 QSize TodayHeader::minimumSizeHint() const
 {
+    // The short date, with the badge gone down to the second row.
     const QString date = m_dates.displayDate().section(u' ', 0, 0);
-    return {2 * sideMargin + controlsWidth() + dateWidth(date), layout()->minimumSize().height()};
+    return {2 * sideMargin + controlsWidth() - badgeWidth() + dateWidth(date),
+            layout()->minimumSize().height()};
 }
 
 void TodayHeader::fitWidth()
@@ -186,21 +193,32 @@ void TodayHeader::fitWidth()
     const int spacing = m_top->spacing();
     const int controls = controlsWidth();
     const int finish = m_finish->isHidden() ? 0 : m_finish->sizeHint().width() + spacing;
+    const QString date = full.section(u' ', 0, 0);
     const bool wholeDate = controls + dateWidth(full) <= available;
     const bool finishBeside = wholeDate && controls + dateWidth(full) + finish <= available;
-    const QString shown = wholeDate ? full : full.section(u' ', 0, 0);
+    // Narrower still, the badge joins the second row rather than the date being cut.
+    const bool badgeBeside = controls + dateWidth(date) <= available;
+    const QString shown = wholeDate ? full : date;
     if (m_date->text() != shown) {
         m_date->setText(shown);
     }
     m_date->setToolTip(wholeDate ? QString() : full);
-    const bool beside = m_top->indexOf(m_finish) >= 0;
-    if (finishBeside != beside) {
+    if (badgeBeside != (m_top->indexOf(m_badge) >= 0)) {
+        if (badgeBeside) {
+            m_below->removeWidget(m_badge);
+            m_top->insertWidget(m_top->indexOf(m_date) + 2, m_badge); // after the date's gap
+        } else {
+            m_top->removeWidget(m_badge);
+            m_below->insertWidget(0, m_badge);
+        }
+    }
+    if (finishBeside != (m_top->indexOf(m_finish) >= 0)) {
         if (finishBeside) {
             m_below->removeWidget(m_finish);
             m_top->insertWidget(m_top->indexOf(m_badge) + 2, m_finish);
         } else {
             m_top->removeWidget(m_finish);
-            m_below->insertWidget(0, m_finish);
+            m_below->insertWidget(m_below->indexOf(m_badge) + 1, m_finish);
         }
     }
 }

@@ -52,6 +52,7 @@ private:
     // weekday and week; the date itself is never cut.
     void fitWidth();
     int controlsWidth() const;
+    int badgeWidth() const;
     int dateWidth(const QString& text) const;
     void chooseDate(const QDate& date);
 
