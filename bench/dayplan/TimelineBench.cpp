@@ -54,7 +54,8 @@ int main(int argc, char** argv)
     const double minute = medianMs(21, [&](int) {
         clock.advanceMs(60'000);
         timeline.tick();
-        const QRect strip(0, int(timeline.nowLine().value_or(0)) - 15, timeline.width(), 30);
+        const QRect strip(0, int(timeline.property("nowLine").toDouble()) - 15, timeline.width(),
+                          30);
         timeline.repaint(strip);
     });
     // Wake-ups while the page sits idle for three seconds: every timer event
