@@ -7,6 +7,7 @@
 #include "core/activities/NewActivities.h"
 #include "core/shell/FinishWatch.h"
 #include "core/shell/HomePage.h"
+#include "core/shell/HomeWidths.h"
 #include "core/shell/MidnightWatch.h"
 #include "core/store/SettingsStore.h"
 #include "core/today/TaskService.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -175,6 +177,34 @@ private Q_SLOTS:
         QVERIFY(!h.part("schedulePanel").isVisible() && !h.part("rightResizer").isVisible());
     }
 
+    // The sheet gives way on narrow windows before the day's tables lose a
+    // column, and takes extra width first on wide ones, until it is dragged.
+    void theSheetSharesTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("narrow") << 800 << 300 << 800 - 140 - 16 - homewidths::minMiddle;
+        QTest::newRow("usual") << 1000 << 300 << 300;
+        QTest::newRow("wide") << 1600 << 300 << homewidths::grownSheet;
+        QTest::newRow("wide, a width chosen") << 1600 << 260 << 260;
+        QTest::newRow("narrow, a width chosen")
+            << 800 << 500 << 800 - 140 - 16 - homewidths::minMiddle;
+    }
+    void theSheetSharesTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, stored);
+        Home h;
+        h.pick(QStringLiteral("A title long enough to be cut somewhere"), QStringLiteral("3"));
+        h.settings().set(&Settings::setRightWidth, stored);
+        h.view->resize(width, 570);
+        QTRY_COMPARE(h.view->width(), width);
+        QTEST(h.part("activityPanel").width(), "sheet");
+        // Every column of the day's tables in sight: nothing to scroll sideways to.
+        QTRY_COMPARE(h.todos().horizontalScrollBar()->maximum(), 0);
+    }
+
     void handlesResizeWithinTheirRanges_data()
     {
         QTest::addColumn<QString>("handle");
@@ -202,8 +232,7 @@ private Q_SLOTS:
         drag(&resizer, by);
         QCOMPARE(h.settings().record().value(setting).toDouble(), stored);
         if (handle == u"right") {
-            QCOMPARE(h.part("activityPanel").width(),
-                     std::max(HomeView::minSidePanelWidth, int(stored)));
+            QCOMPARE(h.part("activityPanel").width(), std::max(homewidths::minSheet, int(stored)));
         }
         // The handle is a control of its own: named, and moved by the keys too.
         QVERIFY(!resizer.accessibleName().isEmpty());

@@ -3,6 +3,7 @@
 #include "core/common/CheckedNumber.h"
 #include "core/common/LanguageChoice.h"
 #include "core/common/SchemeChoice.h"
+#include "core/shell/HomeWidths.h"
 
 namespace hourbloom {
 
@@ -123,7 +124,7 @@ QJsonObject Settings::defaults()
         {key::showTask, true},
         {key::showActivity, true},
         {key::leftWidth, 100},
-        {key::rightWidth, 300},
+        {key::rightWidth, homewidths::defaultSheet},
         {key::topHeight, 300},
         {key::isWhiteNoiseEnabled, true},
         {key::whiteNoiseSoundTrack, QStringLiteral("work_tick")},

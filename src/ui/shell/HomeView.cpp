@@ -3,6 +3,7 @@
 #include "core/shell/AppContext.h"
 #include "core/shell/FinishWatch.h"
 #include "core/shell/HomePage.h"
+#include "core/shell/HomeWidths.h"
 #include "core/shell/MidnightWatch.h"
 #include "core/store/SettingsStore.h"
 #include "ui/activities/ActivityButtons.h"
@@ -106,6 +107,8 @@ HomeView::HomeView(AppContext& context, std::unique_ptr<HomePage> homePage, QWid
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // The minimum is `minimumSizeHint`'s, not the sum of the panels as they are.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->addWidget(m_left);
     row->addWidget(m_leftHandle);
     // Alone, the middle column is centred; the spacers take what it leaves.
@@ -123,7 +126,10 @@ HomeView::HomeView(AppContext& context, std::unique_ptr<HomePage> homePage, QWid
             [this] { m_header->setForecast(m_finish->forecast()); });
     m_header->setForecast(m_finish->forecast());
     connect(m_leftHandle, &PanelResizer::moved, this, &HomeView::setLeftWidth);
-    connect(m_rightHandle, &PanelResizer::moved, this, &HomeView::setRightWidth);
+    connect(m_rightHandle, &PanelResizer::moved, this, [this](int width) {
+        m_sheetAutomatic = false; // the user's width from now on
+        setRightWidth(width);
+    });
     connect(m_topHandle, &PanelResizer::moved, this, &HomeView::setTopHeight);
     // Sizes are stored once a drag ends, and so survive a restart.
     const auto store = [this](void (Settings::*setter)(int)) {
@@ -196,6 +202,9 @@ void HomeView::applySettings()
     m_middle->setMaximumWidth(!schedule && !activity ? maxLoneColumnWidth : QWIDGETSIZE_MAX);
     m_leftHandle->setValue(int(settings.leftWidth()));
     m_rightHandle->setValue(int(settings.rightWidth()));
+    m_sheetStored = m_rightHandle->value();
+    m_sheetAutomatic =
+        m_sheetAutomatic && settings.rightWidth() == double(homewidths::defaultSheet);
     m_topHandle->setValue(int(settings.topHeight()));
     setLeftWidth(m_leftHandle->value());
     setRightWidth(m_rightHandle->value());
@@ -211,11 +220,45 @@ void HomeView::applySettings()
 void HomeView::setLeftWidth(int width)
 {
     m_left->setFixedWidth(std::max(minTimelinePanelWidth, width));
+    fitSheet();
 }
 
 void HomeView::setRightWidth(int width)
 {
-    m_right->setFixedWidth(std::max(minSidePanelWidth, width));
+    m_sheetStored = width;
+    fitSheet();
+}
+
+void HomeView::fitSheet()
+{
+    int shared = width() - m_rightHandle->width();
+    if (!m_left->isHidden()) {
+        shared -= m_left->width() + m_leftHandle->width();
+    }
+    const int shown = homewidths::sheetWidth(m_sheetStored, shared, m_sheetAutomatic);
+    m_right->setFixedWidth(shown);
+    // A drag or a key press on a sheet that grew by itself starts from what is shown.
+    if (m_sheetAutomatic && shown != m_rightHandle->value()) {
+        m_rightHandle->setValue(shown);
+    }
+}
+
+QSize HomeView::minimumSizeHint() const
+{
+    int width = homewidths::minMiddle;
+    if (!m_left->isHidden()) {
+        width += m_left->width() + m_leftHandle->width();
+    }
+    if (!m_right->isHidden()) {
+        width += m_rightHandle->width() + homewidths::minSheet;
+    }
+    return {width, layout()->minimumSize().height()};
+}
+
+void HomeView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitSheet();
 }
 
 void HomeView::setTopHeight(int height)

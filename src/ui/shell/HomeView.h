@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/HomeWidths.h"
 #include "ui/common/Shortcuts.h"
 
 #include <QWidget>
@@ -33,7 +34,6 @@ class HomeView final : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int minSidePanelWidth = 120;
     // The timeline's four columns and its swinging marker side by side, and the padding.
     static constexpr int minTimelinePanelWidth = 140;
     static constexpr int maxLoneColumnWidth = 900;
@@ -46,6 +46,9 @@ public:
 
     // The page's own keys: the day shown and a new row in the sheet.
     void runShortcut(shortcuts::Action action);
+    // The sheet at its narrowest, not at the width it has now: it gives way
+    // when the window is made narrower.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // A link of the task record was clicked.
@@ -54,6 +57,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -61,6 +65,8 @@ private:
     void applySettings();
     void setLeftWidth(int width);
     void setRightWidth(int width);
+    // The sheet's width on screen, from the stored one and the room there is.
+    void fitSheet();
     void setTopHeight(int height);
 
     SettingsStore& m_settings;
@@ -83,6 +89,9 @@ private:
     QWidget* m_right;
     ActivityView* m_activities;
     QWidget* m_watchedWindow = nullptr;
+    int m_sheetStored = homewidths::defaultSheet;
+    // The sheet still at the width every store starts with, never dragged.
+    bool m_sheetAutomatic = true;
 };
 
 } // namespace hourbloom::ui
