@@ -248,10 +248,17 @@ private Q_SLOTS:
     {
         Page p;
         TimeTableView& panel = p.panel();
+        const int narrow = panel.width();
         RoundButton& edit = p.button("timetableEdit");
         QTest::mouseClick(&edit, Qt::LeftButton);
         TimeTableEditor& editor = child<TimeTableEditor>(panel, QStringLiteral("timeTableEditor"));
         QVERIFY(editor.isVisible());
+        // The panel widens for the editor: every field of a row is whole.
+        QTRY_VERIFY(panel.width() > narrow);
+        for (const char* name : {"category0", "start0", "end0"}) {
+            const QWidget& field = child<QWidget>(editor, QString::fromLatin1(name));
+            QTRY_COMPARE(field.visibleRegion().boundingRect(), field.rect());
+        }
         QCOMPARE(edit.toolTip(), QStringLiteral("完成编辑"));
         QVERIFY(!p.button("timetableType").isEnabled());
         QVERIFY(p.button("timetableReset").isEnabled());
@@ -303,6 +310,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(&edit, Qt::LeftButton);
         QVERIFY(!editor.isVisible());
+        QTRY_COMPARE(panel.width(), narrow);
         QVERIFY(p.timeline().isVisible());
         QVERIFY(p.button("timetableType").isEnabled());
     }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace hourbloom::ui {
@@ -136,6 +137,20 @@ void TimeTableView::setEditing(bool editing)
     m_edit->setFluentIcon(QStringLiteral("settings_24_regular"),
                           editing ? tr("完成编辑") : tr("开始编辑"));
     refresh();
+    updateGeometry();
+    Q_EMIT editingChanged();
+}
+
+QSize TimeTableView::minimumSizeHint() const
+{
+    const QSize own = QWidget::minimumSizeHint();
+    if (!m_editing || !m_editor) {
+        return own;
+    }
+    // The editor's rows whole, inside the pane's padding, with room for a scroll bar.
+    const int editor = m_editor->sizeHint().width() + 20 +
+                       m_editorPane->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return {std::max(own.width(), editor), own.height()};
 }
 
 void TimeTableView::askReset()

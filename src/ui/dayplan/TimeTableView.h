@@ -26,6 +26,13 @@ public:
     TimeTableView(HomeLists& lists, Timetables& timetables, const AppDateService& dates,
                   const Clock& clock, QWidget* parent = nullptr);
 
+    // While editing, as wide as the editor's three columns need.
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The editor opened or closed: the width it needs changed.
+    void editingChanged();
+
 private:
     void setEditing(bool editing);
     void refresh();

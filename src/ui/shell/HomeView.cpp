@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace hourbloom::ui {
 
@@ -126,6 +127,8 @@ HomeView::HomeView(AppContext& context, std::unique_ptr<HomePage> homePage, QWid
             [this] { m_header->setForecast(m_finish->forecast()); });
     m_header->setForecast(m_finish->forecast());
     connect(m_leftHandle, &PanelResizer::moved, this, &HomeView::setLeftWidth);
+    connect(m_timetable, &TimeTableView::editingChanged, this,
+            [this] { setLeftWidth(m_leftHandle->value()); });
     connect(m_rightHandle, &PanelResizer::moved, this, [this](int width) {
         m_sheetAutomatic = false; // the user's width from now on
         setRightWidth(width);
@@ -219,7 +222,10 @@ void HomeView::applySettings()
 
 void HomeView::setLeftWidth(int width)
 {
-    m_left->setFixedWidth(std::max(minTimelinePanelWidth, width));
+    // Wider while the timetable's editor is open, so that its columns are whole.
+    const QMargins padding = m_left->contentsMargins() + m_left->layout()->contentsMargins();
+    const int editor = m_timetable->minimumSizeHint().width() + padding.left() + padding.right();
+    m_left->setFixedWidth(std::max({minTimelinePanelWidth, width, editor}));
     fitSheet();
 }
 
