@@ -314,15 +314,15 @@ void TimeBlocks::paintBands(QPainter& painter, const QRectF& exposed) const
         }
         painter.fillRect(band, blockColor(block.category));
         // Beside the columns, whole or not at all.
-        const QRectF label = m_geometry.bandLabel(*start, *end);
+        const QRectF place = m_geometry.bandLabel(*start, *end);
         const QString text = blockLabel(block.category);
-        if (label.isEmpty() || painter.fontMetrics().horizontalAdvance(text) > label.width()) {
+        if (place.isEmpty() || painter.fontMetrics().horizontalAdvance(text) > place.width()) {
             continue;
         }
         painter.setPen(themeColor(block.category == u"working"  ? u"--color-red-transparent"
                                   : block.category == u"living" ? u"--color-blue-transparent"
                                                                 : u"--color-background-dark"));
-        painter.drawText(label, Qt::AlignCenter, text);
+        painter.drawText(place, Qt::AlignCenter, text);
     }
 }
 
