@@ -1335,6 +1335,18 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
 <context>
     <name>hourbloom::ui::ReviewView</name>
     <message>
+        <source>准确度（实际÷首次估计）</source>
+        <translation>Accuracy (real ÷ first estimate)</translation>
+    </message>
+    <message>
+        <source>每个番茄的打扰</source>
+        <translation>Interruptions per pomodoro</translation>
+    </message>
+    <message>
+        <source>完成的番茄</source>
+        <translation>Pomodoros done</translation>
+    </message>
+    <message>
         <source>时间范围</source>
         <translation>Range</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/review/ReviewStats.h"
+#include "core/review/ReviewTable.h"
 
 #include <QDateTime>
 
@@ -54,6 +55,42 @@ class TestReviewStats final : public QObject
     const ScopedTimeZone m_zone{"Europe/Berlin"};
 
 private Q_SLOTS:
+    // Under the chart: a dozen labels at most, evenly spaced, never two side
+    // by side, and none at either end once some are left out.
+    void axisLabelsAreThinned_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("a week, every day") << 7;
+        QTest::newRow("a month") << 30;
+        QTest::newRow("a quarter") << 90;
+        QTest::newRow("the longest range") << review::maxDays;
+    }
+    void axisLabelsAreThinned()
+    {
+        QFETCH(int, count);
+        QStringList labels;
+        for (int i = 0; i < count; ++i) {
+            labels << QString::number(i);
+        }
+        const QStringList shown = review::thinnedLabels(labels);
+        QCOMPARE(shown.size(), labels.size());
+        const bool thinned = count > review::maxAxisLabels;
+        QCOMPARE(shown.first().isEmpty(), thinned);
+        QCOMPARE(shown.last().isEmpty(), thinned);
+        qsizetype written = 0;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i].isEmpty()) {
+                continue;
+            }
+            ++written;
+            QCOMPARE(shown[i], labels[i]);
+            QVERIFY2(count <= review::maxAxisLabels || i == 0 || shown[i - 1].isEmpty(),
+                     "two labels side by side");
+        }
+        QVERIFY(written <= review::maxAxisLabels);
+        QVERIFY(written >= std::min(count, review::maxAxisLabels / 2));
+    }
+
     // One day's plan, summed as the review shows it: cancelled todos were
     // planned, withdrawn ones were not; a 🍒 is half; accuracy is read on
     // finished todos.

@@ -14,6 +14,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -123,26 +125,41 @@ class TestReviewView final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The last 30 days, one row a day, read when the page is first shown.
+    // The last 30 days, one row a day and today's on top, read when the page
+    // is first shown; the chart reads left to right.
     void theLastThirtyDays()
     {
         Review r;
         QCOMPARE(r.table().rowCount(), 30);
-        QCOMPARE(r.cell(29, 0), u"2026-12-16"_s);
-        QCOMPARE(r.cell(26, 0), u"2026-12-13"_s);
-        QCOMPARE(r.cell(26, 1), u"2"_s);    // planned
-        QCOMPARE(r.cell(26, 2), u"1"_s);    // done
-        QCOMPARE(r.cell(26, 3), u"3"_s);    // first estimates
-        QCOMPARE(r.cell(26, 4), u"1"_s);    // added later
-        QCOMPARE(r.cell(26, 5), u"4"_s);    // real
-        QCOMPARE(r.cell(26, 6), u"2.00"_s); // 4 real for 2 estimated, finished
-        QCOMPARE(r.cell(26, 7), u"50%"_s);
+        QCOMPARE(r.cell(0, 0), u"2026-12-16"_s);
+        QCOMPARE(r.cell(3, 0), u"2026-12-13"_s);
+        QCOMPARE(r.cell(3, 1), u"2"_s);    // planned
+        QCOMPARE(r.cell(3, 2), u"1"_s);    // done
+        QCOMPARE(r.cell(3, 3), u"3"_s);    // first estimates
+        QCOMPARE(r.cell(3, 4), u"1"_s);    // added later
+        QCOMPARE(r.cell(3, 5), u"4"_s);    // real
+        QCOMPARE(r.cell(3, 6), u"2.00"_s); // 4 real for 2 estimated, finished
+        QCOMPARE(r.cell(3, 7), u"50%"_s);
         QVERIFY(r.chart);
         const ReviewChartData& drawn = r.chart->shown.last();
         QCOMPARE(drawn.kind, ReviewChartData::Kind::Bars);
         QCOMPARE(drawn.categories.size(), 30);
         QCOMPARE(drawn.series.size(), 2);
         QCOMPARE(drawn.series[1].values[26], std::optional<double>(4));
+        // A few dates under the chart, the newest near the end; pomodoros are whole.
+        QCOMPARE(drawn.axisLabels.size(), 30);
+        QVERIFY(drawn.axisLabels.count(QString()) >= 30 - review::maxAxisLabels);
+        QCOMPARE(drawn.axisLabels[28], u"12-15"_s);
+        QVERIFY(drawn.wholeCounts);
+        // The range in three figures above the chart.
+        QCOMPARE(child<QLabel>(*r.page, u"accuracyFigure"_s).text(), u"2.00"_s);
+        QCOMPARE(child<QLabel>(*r.page, u"interruptionsFigure"_s).text(), u"0.00"_s);
+        QCOMPARE(child<QLabel>(*r.page, u"doneFigure"_s).text(), u"4"_s);
+        // The chart keeps a third of the page; no column takes the width that is left.
+        QVERIFY(r.chart->widget()->height() >= r.page->height() / 3);
+        const auto& view = child<QTableView>(*r.page, u"reviewTable"_s);
+        QVERIFY(!view.horizontalHeader()->stretchLastSection());
+        QVERIFY(view.columnWidth(7) < 2 * view.horizontalHeader()->sectionSizeHint(7));
     }
 
     void rangesPeriodsAndAspects()
@@ -187,7 +204,7 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(text.mid(3)).split(u"\r\n"_s);
         QCOMPARE(lines.size(), 32); // the header, 30 days, and the end of the last line
         QVERIFY(lines[0].startsWith(u"日期,计划,完成"_s));
-        QVERIFY(lines[27].startsWith(u"2026-12-13,2,1,3,1,4,2.00,50%"_s));
+        QVERIFY(lines[4].startsWith(u"2026-12-13,2,1,3,1,4,2.00,50%"_s));
         // A folder that cannot be written is said, not hidden.
         const QString missing = folder.filePath(u"missing/review.csv"_s);
         QString said;

@@ -11,8 +11,41 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace hourbloom::charts {
+
+namespace {
+
+// A category name that writes nothing: zero-width characters spelling the
+// index in two digits, so that each stays unique.
+QString unseenName(qsizetype index)
+{
+    QString name;
+    do {
+        name += (index & 1) != 0 ? QChar(0x200C) : QChar(0x200B);
+        index >>= 1;
+    } while (index > 0);
+    return name + QChar(0x2060);
+}
+
+// The side axis's step for counts up to `top`: at most about six steps, each
+// a whole 1, 2 or 5 times a power of ten.
+double wholeStep(double top)
+{
+    double step = 1;
+    while (top / step > 6) {
+        for (const double factor : {2.0, 2.5, 2.0}) {
+            step *= factor;
+            if (top / step <= 6) {
+                break;
+            }
+        }
+    }
+    return step;
+}
+
+} // namespace
 
 QtReviewChart::QtReviewChart(QWidget* parent) : m_view(new QChartView(parent))
 {
@@ -40,18 +73,25 @@ void QtReviewChart::show(const ui::ReviewChartData& data)
     m_view->setBackgroundBrush(data.background);
 
     auto* xAxis = new QBarCategoryAxis(chart);
-    xAxis->append(data.categories);
-    // Many days stand their labels on end, in a smaller size; past what can
-    // be read, the table below names them.
-    QFont small = xAxis->labelsFont();
-    small.setPixelSize(data.categories.size() > 20 ? 9 : 11);
-    xAxis->setLabelsFont(small);
-    xAxis->setLabelsAngle(data.categories.size() > 20 ? -90 : 0);
-    xAxis->setLabelsVisible(data.categories.size() <= 120);
+    // A few labels, level and apart; the axis needs a name for every category,
+    // so those left unwritten get one no one sees.
+    QStringList names;
+    names.reserve(data.categories.size());
+    for (qsizetype i = 0; i < data.categories.size(); ++i) {
+        const QString label = data.axisLabels.value(i, data.categories[i]);
+        names << (label.isEmpty() ? unseenName(i) : label);
+    }
+    xAxis->append(names);
+    QFont readable = xAxis->labelsFont();
+    readable.setPixelSize(12);
+    xAxis->setLabelsFont(readable);
+    xAxis->setLabelsAngle(0);
     auto* yAxis = new QValueAxis(chart);
     for (QAbstractAxis* axis :
          {static_cast<QAbstractAxis*>(xAxis), static_cast<QAbstractAxis*>(yAxis)}) {
         axis->setLabelsColor(data.text);
+        // A written date spans its unwritten neighbours' room; cut, it reads as "1...".
+        axis->setTruncateLabels(false);
         axis->setGridLineColor(data.grid);
         axis->setLinePenColor(data.grid);
     }
@@ -127,8 +167,18 @@ void QtReviewChart::show(const ui::ReviewChartData& data)
         bars->attachAxis(xAxis);
         bars->attachAxis(yAxis);
     }
-    yAxis->setRange(0, top > 0 ? top * 1.1 : 1);
-    yAxis->applyNiceNumbers();
+    if (data.wholeCounts) {
+        // Counts step by 1, 2, 5, 10 and so on: no "2.5" pomodoros on the side.
+        const double step = wholeStep(top);
+        yAxis->setLabelFormat(QStringLiteral("%d"));
+        yAxis->setTickType(QValueAxis::TicksDynamic);
+        yAxis->setTickAnchor(0);
+        yAxis->setTickInterval(step);
+        yAxis->setRange(0, std::max(1.0, std::ceil(top * 1.05 / step)) * step);
+    } else {
+        yAxis->setRange(0, top > 0 ? top * 1.1 : 1);
+        yAxis->applyNiceNumbers();
+    }
 }
 
 } // namespace hourbloom::charts

@@ -1,5 +1,7 @@
 #include "core/review/ReviewTable.h"
 
+#include <algorithm>
+
 namespace hourbloom::review {
 
 namespace {
@@ -60,11 +62,31 @@ QStringList planHeader(const QString& first)
 
 } // namespace
 
+QStringList thinnedLabels(const QStringList& labels, int most)
+{
+    const qsizetype count = labels.size();
+    if (count <= most || most < 1) {
+        return labels;
+    }
+    // Evenly from the newest back, half a step in from either end: a label
+    // wider than its day spans the unwritten days beside it, never past the axis.
+    const qsizetype step = (count + most - 1) / most;
+    QStringList shown(count);
+    for (qsizetype i = count - 1 - step / 2; i >= 0; i -= step) {
+        shown[i] = labels[i];
+    }
+    return shown;
+}
+
 ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QString>& tagNames,
                              const ReviewQuery& query, const QLocale& locale)
 {
     const Cells cells(locale);
     ReviewTable table;
+    for (const PeriodRow& row :
+         overTime(lists.todos, lists.tasks, query.from, query.to, Period::Month)) {
+        table.total.add(row.figures);
+    }
     switch (query.aspect) {
     case Aspect::Plan:
     case Aspect::Interruptions:
@@ -116,10 +138,13 @@ ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QStri
                 break;
             }
         }
+        // Today's row on top; the chart still reads left to right.
+        std::reverse(table.rows.begin(), table.rows.end());
         switch (query.aspect) {
         case Aspect::Plan:
             table.header = planHeader(Texts::tr("日期"));
             table.chart = ReviewTable::Chart::Bars;
+            table.wholeCounts = true;
             table.lines = {{Texts::tr("首次估计"), QStringLiteral("--color-blue"), a},
                            {Texts::tr("实际番茄"), QStringLiteral("--color-red"), b}};
             break;
@@ -143,6 +168,7 @@ ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QStri
             table.header = {Texts::tr("日期"), QStringLiteral("🍅"), QStringLiteral("🍇"),
                             QStringLiteral("🍒")};
             table.chart = ReviewTable::Chart::StackedBars;
+            table.wholeCounts = true;
             table.lines = {{QStringLiteral("🍅"), QStringLiteral("--color-red"), a},
                            {QStringLiteral("🍇"), QStringLiteral("--color-purple"), b},
                            {QStringLiteral("🍒"), QStringLiteral("--color-orange"), c}};
@@ -164,6 +190,7 @@ ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QStri
         }
         table.header = planHeader(Texts::tr("标签"));
         table.chart = ReviewTable::Chart::Bars;
+        table.wholeCounts = true;
         table.lines = {{Texts::tr("首次估计"), QStringLiteral("--color-blue"), first},
                        {Texts::tr("实际番茄"), QStringLiteral("--color-red"), real}};
         break;
@@ -187,6 +214,7 @@ ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QStri
         break;
     }
     }
+    table.axisLabels = thinnedLabels(table.categories);
     return table;
 }
 

@@ -38,11 +38,25 @@ struct ReviewTable
         Lines,
     };
     QStringList header;
-    QList<QStringList> rows;
+    QList<QStringList> rows; // over time: the newest first
     Chart chart = Chart::Lines;
-    QStringList categories; // the chart's labels, short; unique
+    QStringList categories; // the chart's labels, short; unique; oldest first
+    // The labels the chart's axis writes: every few of the categories, so that
+    // they stand level and apart; empty for the rest.
+    QStringList axisLabels;
+    // The chart counts pomodoros or todos: its axis reads whole numbers.
+    bool wholeCounts = false;
     QList<ChartLine> lines;
+    // The whole range, for the figures above the chart.
+    Figures total;
 };
+
+// At most this many labels under the chart.
+inline constexpr int maxAxisLabels = 12;
+
+// Every k-th label, so that at most `most` are written, the others empty;
+// when some are left out, none is written at either end.
+QStringList thinnedLabels(const QStringList& labels, int most = maxAxisLabels);
 
 struct ReviewQuery
 {

@@ -30,6 +30,10 @@ struct ReviewChartData
     };
     Kind kind = Kind::Lines;
     QStringList categories; // along the bottom, in order
+    // What the bottom axis writes under each category: a few, level; empty for the rest.
+    QStringList axisLabels;
+    // Counts of pomodoros or todos: the side axis steps by whole numbers.
+    bool wholeCounts = false;
     QList<ChartSeries> series;
     // The chart's own colours, from the theme (the module cannot read it).
     QColor background;

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace hourbloom::ui {
 
@@ -44,6 +45,8 @@ ReviewChartData chartData(const review::ReviewTable& table)
         break;
     }
     data.categories = table.categories;
+    data.axisLabels = table.axisLabels;
+    data.wholeCounts = table.wholeCounts;
     data.background = themeColor(u"--color-background");
     data.text = themeColor(u"--color-text-primary");
     data.grid = themeColor(u"--color-background-dark");
@@ -109,6 +112,31 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
     bar->addStretch();
     bar->addWidget(m_export);
 
+    // The range's headline figures: a large number over its name.
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(32);
+    m_figureNames = {tr("准确度（实际÷首次估计）"), tr("每个番茄的打扰"), tr("完成的番茄")};
+    const std::array<const char*, 3> figureIds{"accuracyFigure", "interruptionsFigure",
+                                               "doneFigure"};
+    for (std::size_t i = 0; i < m_figures.size(); ++i) {
+        auto* block = new QVBoxLayout;
+        block->setSpacing(0);
+        m_figures[i] = new QLabel(this);
+        m_figures[i]->setObjectName(QString::fromLatin1(figureIds[i]));
+        QFont large = m_figures[i]->font();
+        large.setPixelSize(22);
+        large.setBold(true);
+        m_figures[i]->setFont(large);
+        auto* name = new QLabel(m_figureNames[i], this);
+        QPalette grey = name->palette();
+        grey.setColor(QPalette::WindowText, themeColor(u"--color-text-secondary"));
+        name->setPalette(grey);
+        block->addWidget(m_figures[i]);
+        block->addWidget(name);
+        figures->addLayout(block);
+    }
+    figures->addStretch();
+
     m_problem = new QLabel(this);
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: %1;").arg(themeColor(u"--color-red").name()));
@@ -122,8 +150,9 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
+    // Each column as wide as its figures and its name; none takes the rest.
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setStretchLastSection(false);
 
     auto* split = new QSplitter(Qt::Vertical, this);
     if (charts) {
@@ -144,6 +173,7 @@ ReviewView::ReviewView(const KeyValueStore& store, const TagStore& tags, const C
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->addLayout(bar);
+    column->addLayout(figures);
     column->addWidget(m_problem);
     column->addWidget(split, 1);
 
@@ -176,6 +206,15 @@ void ReviewView::showEvent(QShowEvent* event)
     // The lists are read again only when the store changed since.
     if (!m_loaded || m_store.revision() != m_revision) {
         reload();
+    }
+}
+
+void ReviewView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The chart keeps a third of the page at least; the splitter gives it more.
+    if (m_chart) {
+        m_chart->widget()->setMinimumHeight(std::max(220, height() / 3));
     }
 }
 
@@ -233,6 +272,18 @@ void ReviewView::refresh()
                                           : Qt::AlignRight | Qt::AlignVCenter);
             m_model->setItem(r, c, item);
         }
+    }
+    const QLocale locale;
+    const auto decimal = [&locale](std::optional<double> value) {
+        return value ? locale.toString(*value, 'f', 2) : QStringLiteral("-");
+    };
+    const review::Figures& total = m_shown.total;
+    const std::array<QString, 3> values{decimal(total.accuracy()),
+                                        decimal(total.interruptionsPerPomodoro()),
+                                        locale.toString(total.real, 'g', 6)};
+    for (std::size_t i = 0; i < m_figures.size(); ++i) {
+        m_figures[i]->setText(values[i]);
+        m_figures[i]->setAccessibleName(m_figureNames[i] + u' ' + values[i]);
     }
     if (m_chart) {
         m_chart->show(chartData(m_shown));

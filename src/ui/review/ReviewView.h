@@ -5,6 +5,7 @@
 #include "ui/review/ReviewChart.h"
 
 #include <QWidget>
+#include <array>
 
 class QComboBox;
 class QDateEdit;
@@ -36,6 +37,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void reload();
@@ -57,6 +59,10 @@ private:
     QComboBox* m_aspect;
     RoundButton* m_export;
     QLabel* m_problem;
+    // The range in three figures: estimate accuracy, interruptions per
+    // pomodoro, pomodoros done.
+    std::array<QLabel*, 3> m_figures{};
+    std::array<QString, 3> m_figureNames;
     QTableView* m_table;
     QStandardItemModel* m_model;
     std::unique_ptr<ReviewChart> m_chart; // none when the charting module could not be loaded
