@@ -195,6 +195,13 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
 </context>
 <context>
+    <name>hourbloom::PeriodTodo</name>
+    <message>
+        <source>给「%1」打勾</source>
+        <translation>Tick “%1”</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::PeriodNotices</name>
     <message>
         <source>番茄钟结束</source>
@@ -1564,6 +1571,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>时段结束时发送桌面通知</source>
         <translation>Notify me when a period ends</translation>
+    </message>
+    <message>
+        <source>番茄钟结束时提示给待办打勾</source>
+        <translation>Offer to tick the to-do when a pomodoro ends</translation>
     </message>
     <message>
         <source>界面</source>

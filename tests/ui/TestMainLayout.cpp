@@ -7,6 +7,7 @@
 #include "core/activities/NewActivities.h"
 #include "core/shell/HomePage.h"
 #include "core/store/SettingsStore.h"
+#include "core/store/StorageKeys.h"
 #include "core/timer/TimerEngine.h"
 #include "ui/review/StatisticView.h"
 #include "ui/settings/SettingView.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -39,8 +41,12 @@ struct Window
     FakeWindowOperations* operations = nullptr;
     std::unique_ptr<MainWindow> window;
 
-    Window()
+    // `before` fills the store before the window reads it.
+    explicit Window(const std::function<void(ContextFixture&)>& before = {})
     {
+        if (before) {
+            before(fixture);
+        }
         window = std::make_unique<MainWindow>(*fixture.context, [this](QWidget& widget) {
             auto fake = std::make_unique<FakeWindowOperations>(widget);
             operations = fake.get();
@@ -222,6 +228,60 @@ private Q_SLOTS:
         w.settings().set(&Settings::setPanelShown, Settings::Panel::Pomodoro, true);
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.pos(), dropped);
+    }
+
+    // The timer works on a to-do: the one ranked first when nothing is picked
+    // out. Its title shows while the period runs; when the period ends its
+    // next box is offered, and ticked only on a click.
+    void aFinishedPeriodOffersToTickItsTodo()
+    {
+        Window w([](ContextFixture& f) {
+            const qint64 today = f.clock->nowMs() - 60'000;
+            QVERIFY(f.context->store().set(
+                StorageKeys::TODO,
+                QStringLiteral("[{\"id\":%1,\"activityId\":1,\"activityTitle\":\"读论文\","
+                               "\"estPomo\":[1],\"realPomo\":[0],\"status\":\"ongoing\","
+                               "\"priority\":3,\"pomoType\":\"🍅\"},"
+                               "{\"id\":%2,\"activityId\":2,\"activityTitle\":\"写周报\","
+                               "\"estPomo\":[2],\"realPomo\":[1],\"status\":\"ongoing\","
+                               "\"priority\":1,\"pomoType\":\"🍅\"}]")
+                    .arg(today)
+                    .arg(today + 1)));
+        });
+        const auto ticked = [&w] {
+            const QJsonArray todos =
+                QJsonDocument::fromJson(
+                    storedText(w.fixture.context->store(), StorageKeys::TODO).value().toUtf8())
+                    .array();
+            return todos.at(1).toObject().value(QStringLiteral("realPomo")).toArray();
+        };
+        PomodoroView& timer = w.timer("floatingTimer");
+        auto& todo = child<QLabel>(timer, QStringLiteral("periodTodo"));
+        auto& offer = child<QPushButton>(timer, QStringLiteral("tickOffer"));
+        auto& work = child<QPushButton>(timer, QStringLiteral("workButton"));
+        QVERIFY(!todo.isVisible() && !offer.isVisible());
+        QTest::mouseClick(&work, Qt::LeftButton);
+        QTRY_VERIFY(todo.isVisible());
+        QCOMPARE(todo.text(), QStringLiteral("写周报"));
+
+        // The period runs to its end: nothing is ticked by itself.
+        w.fixture.clock->advanceMs(25 * 60'000);
+        QTRY_VERIFY(offer.isVisible());
+        QVERIFY(!todo.isVisible());
+        QCOMPARE(offer.text(), QStringLiteral("给「写周报」打勾"));
+        QCOMPARE(ticked(), QJsonArray{1});
+        QTest::mouseClick(&offer, Qt::LeftButton);
+        QCOMPARE(ticked(), QJsonArray{2});
+        QVERIFY(!offer.isVisible());
+
+        // Turned off in the settings, a finished period offers nothing.
+        w.settings().set(&Settings::setTickOffer, false);
+        QTest::mouseClick(&work, Qt::LeftButton);
+        QTRY_VERIFY(todo.isVisible());
+        w.fixture.clock->advanceMs(25 * 60'000);
+        QTRY_VERIFY(!w.fixture.context->timer().isWorking());
+        QVERIFY(!offer.isVisible());
+        QCOMPARE(ticked(), QJsonArray{2});
     }
 
     void miniModeRoundTrip()

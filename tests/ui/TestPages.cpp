@@ -21,6 +21,12 @@
 using namespace hourbloom;
 using namespace hourbloom::ui;
 
+// A settings flag's getter and setter, for tables of cases.
+using ReadFlag = bool (hourbloom::Settings::*)() const;
+using WriteFlag = void (hourbloom::Settings::*)(bool);
+Q_DECLARE_METATYPE(ReadFlag)
+Q_DECLARE_METATYPE(WriteFlag)
+
 class TestPages final : public QObject
 {
     Q_OBJECT
@@ -110,19 +116,34 @@ private Q_SLOTS:
                         "{\n  &quot;breakDuration&quot;: 5,\n  &quot;workDuration&quot;: 25\n}")));
     }
 
-    void desktopNotificationsCanBeTurnedOff()
+    // The reminders are on unless turned off, each by its switch.
+    void remindersCanBeTurnedOff_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<ReadFlag>("read");
+        QTest::addColumn<WriteFlag>("write");
+        QTest::newRow("desktop notifications")
+            << QStringLiteral("desktopNotices") << ReadFlag(&Settings::desktopNotifications)
+            << WriteFlag(&Settings::setDesktopNotifications);
+        QTest::newRow("the offer to tick")
+            << QStringLiteral("tickOffer") << ReadFlag(&Settings::tickOffer)
+            << WriteFlag(&Settings::setTickOffer);
+    }
+    void remindersCanBeTurnedOff()
+    {
+        QFETCH(QString, name);
+        QFETCH(ReadFlag, read);
+        QFETCH(WriteFlag, write);
         ContextFixture f;
         SettingsStore& settings = f.context->settings();
         SettingView page(settings);
         page.show();
-        QVERIFY(child<QAbstractButton>(page, QStringLiteral("desktopNotices"))
-                    .isChecked()); // on unless turned off
-        QTest::mouseClick(&child<QAbstractButton>(page, QStringLiteral("desktopNotices")),
-                          Qt::LeftButton);
-        QVERIFY(!settings.settings().desktopNotifications());
-        settings.set(&Settings::setDesktopNotifications, true);
-        QVERIFY(child<QAbstractButton>(page, QStringLiteral("desktopNotices")).isChecked());
+        auto& on = child<QAbstractButton>(page, name);
+        QVERIFY(on.isChecked());
+        QTest::mouseClick(&on, Qt::LeftButton);
+        QVERIFY(!(settings.settings().*read)());
+        settings.set(write, true);
+        QVERIFY(on.isChecked());
     }
 
     void languageAndSchemeChoices()

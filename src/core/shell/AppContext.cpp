@@ -5,6 +5,7 @@
 #include "core/common/IdSource.h"
 #include "core/dayplan/SegmentStore.h"
 #include "core/review/StatisticsStore.h"
+#include "core/shell/PeriodTodo.h"
 #include "core/shell/UiStore.h"
 #include "core/shell/UpdateHost.h"
 #include "core/store/KeyValueStore.h"
@@ -153,6 +154,14 @@ WritingTemplates& AppContext::writingTemplates()
         m_writingTemplates = std::make_unique<WritingTemplates>(*m_store);
     }
     return *m_writingTemplates;
+}
+
+PeriodTodo& AppContext::periodTodo()
+{
+    if (!m_periodTodo) {
+        m_periodTodo = std::make_unique<PeriodTodo>(timer(), settings(), *m_clock);
+    }
+    return *m_periodTodo;
 }
 
 PomoTally& AppContext::pomo()

@@ -9,6 +9,7 @@ class AudioOutput;
 class Clock;
 class IdSource;
 class KeyValueStore;
+class PeriodTodo;
 class PomoTally;
 class SegmentStore;
 class SequenceRunner;
@@ -51,6 +52,8 @@ public:
     WritingTemplates& writingTemplates();
     PomoTally& pomo();
     SegmentStore& segments();
+    // The running work period's to-do, and the offer to tick it when it ends.
+    PeriodTodo& periodTodo();
 
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<WritingTemplates> m_writingTemplates;
     std::unique_ptr<PomoTally> m_pomo;
     std::unique_ptr<SegmentStore> m_segments;
+    std::unique_ptr<PeriodTodo> m_periodTodo;
 };
 
 } // namespace hourbloom

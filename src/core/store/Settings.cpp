@@ -36,6 +36,7 @@ constexpr QLatin1StringView topHeight{"topHeight"};
 constexpr QLatin1StringView isWhiteNoiseEnabled{"isWhiteNoiseEnabled"};
 constexpr QLatin1StringView whiteNoiseSoundTrack{"whiteNoiseSoundTrack"};
 constexpr QLatin1StringView welcomeClosed{"welcomeClosed"};
+constexpr QLatin1StringView tickOffer{"tickOffer"};
 } // namespace key
 
 struct Field
@@ -66,6 +67,7 @@ constexpr Field fields[] = {
     {key::isWhiteNoiseEnabled, Settings::Group::Timer},
     {key::whiteNoiseSoundTrack, Settings::Group::Timer},
     {key::welcomeClosed, Settings::Group::General},
+    {key::tickOffer, Settings::Group::General},
 };
 
 QLatin1StringView panelKey(Settings::Panel panel)
@@ -129,6 +131,7 @@ QJsonObject Settings::defaults()
         {key::isWhiteNoiseEnabled, true},
         {key::whiteNoiseSoundTrack, QStringLiteral("work_tick")},
         {key::welcomeClosed, false},
+        {key::tickOffer, true},
     };
 }
 
@@ -202,6 +205,16 @@ bool Settings::welcomeClosed() const
 void Settings::setWelcomeClosed(bool closed)
 {
     m_record.insert(key::welcomeClosed, closed);
+}
+
+bool Settings::tickOffer() const
+{
+    return flag(key::tickOffer);
+}
+
+void Settings::setTickOffer(bool offered)
+{
+    m_record.insert(key::tickOffer, offered);
 }
 
 bool Settings::desktopNotifications() const

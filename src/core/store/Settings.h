@@ -65,6 +65,8 @@ public:
     bool checkForUpdate() const;
     // The first-run card was closed for good (an addition to the record).
     bool welcomeClosed() const;
+    // After a work period, the offer to tick its to-do (an addition to the record).
+    bool tickOffer() const;
     // A notification of the desktop when a period ends (an addition to the record).
     bool desktopNotifications() const;
     // "system", "zh" or "en" (an addition to the record); anything else reads "system".
@@ -92,6 +94,7 @@ public:
 
     void setCheckForUpdate(bool on);
     void setWelcomeClosed(bool closed);
+    void setTickOffer(bool offered);
     void setDesktopNotifications(bool on);
     // A choice this build does not know is stored as "system".
     void setLanguage(const QString& choice);

@@ -126,15 +126,22 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
 
     auto* noticeCard = new Card(tr("提醒"), page);
     noticeCard->setFixedWidth(300);
-    auto* noticeRow = new QHBoxLayout;
-    auto* noticeLabel = new QLabel(tr("时段结束时发送桌面通知"), noticeCard);
-    m_desktopNotices = new KitSwitch(noticeCard);
-    m_desktopNotices->setObjectName(QStringLiteral("desktopNotices"));
-    m_desktopNotices->setAccessibleName(noticeLabel->text());
-    noticeLabel->setBuddy(m_desktopNotices);
-    noticeRow->addWidget(noticeLabel, 1);
-    noticeRow->addWidget(m_desktopNotices);
-    noticeCard->body().addLayout(noticeRow);
+    // A switch with its words before it, named by them.
+    const auto switchRow = [noticeCard](const QString& text, const char* name) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(text, noticeCard);
+        label->setWordWrap(true);
+        auto* on = new KitSwitch(noticeCard);
+        on->setObjectName(QString::fromLatin1(name));
+        on->setAccessibleName(text);
+        label->setBuddy(on);
+        row->addWidget(label, 1);
+        row->addWidget(on);
+        noticeCard->body().addLayout(row);
+        return on;
+    };
+    m_desktopNotices = switchRow(tr("时段结束时发送桌面通知"), "desktopNotices");
+    m_tickOffer = switchRow(tr("番茄钟结束时提示给待办打勾"), "tickOffer");
     column->addWidget(noticeCard);
 
     auto* lookCard = new Card(tr("界面"), page);
@@ -239,6 +246,11 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
             m_settings.set(&Settings::setDesktopNotifications, on);
         }
     });
+    connect(m_tickOffer, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != m_settings.settings().tickOffer()) {
+            m_settings.set(&Settings::setTickOffer, on);
+        }
+    });
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         m_settings.set(&Settings::setLanguage, m_language->itemData(index).toString());
     });
@@ -283,6 +295,10 @@ void SettingView::refresh()
     {
         const QSignalBlocker quiet(m_desktopNotices);
         m_desktopNotices->setChecked(settings.desktopNotifications());
+    }
+    {
+        const QSignalBlocker quiet(m_tickOffer);
+        m_tickOffer->setChecked(settings.tickOffer());
     }
     m_language->setCurrentIndex(m_language->findData(settings.language()));
     m_scheme->setCurrentIndex(m_scheme->findData(settings.theme()));

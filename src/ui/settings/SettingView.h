@@ -50,6 +50,7 @@ private:
     RoundButton* m_resetStyle;
     QLabel* m_debug;
     KitSwitch* m_desktopNotices;
+    KitSwitch* m_tickOffer;
     QComboBox* m_language;
     QComboBox* m_scheme;
 };

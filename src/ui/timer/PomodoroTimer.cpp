@@ -1,6 +1,7 @@
 #include "ui/timer/PomodoroTimer.h"
 
 #include "core/shell/AppContext.h"
+#include "core/shell/PeriodTodo.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/TimerEngine.h"
 #include "ui/common/Shortcuts.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace hourbloom::ui {
@@ -32,6 +34,26 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     m_state->setObjectName(QStringLiteral("timerState"));
     m_state->setFont(preferredFont(QStringLiteral("Arial"), 9));
     m_state->setAlignment(Qt::AlignCenter);
+
+    // What the period is for, or, once it ended, the offer to tick it.
+    m_periodTodo = new QLabel(this);
+    m_periodTodo->setObjectName(QStringLiteral("periodTodo"));
+    m_periodTodo->setFont(preferredFont(QStringLiteral("Arial"), 9));
+    m_periodTodo->setAlignment(Qt::AlignCenter);
+    QPalette grey = m_periodTodo->palette();
+    grey.setColor(QPalette::WindowText, themeColor(u"--color-text-secondary"));
+    m_periodTodo->setPalette(grey);
+    m_periodTodo->hide();
+    m_tickOffer = new QPushButton(this);
+    m_tickOffer->setObjectName(QStringLiteral("tickOffer"));
+    m_tickOffer->setFont(preferredFont(QStringLiteral("Arial"), 9));
+    m_tickOffer->setFlat(true);
+    m_tickOffer->setCursor(Qt::PointingHandCursor);
+    m_tickOffer->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }"
+                       "QPushButton:hover, QPushButton:focus { text-decoration: underline; }")
+            .arg(cssColor(u"--color-primary")));
+    m_tickOffer->hide();
 
     m_countdown = new QLabel(this);
     m_countdown->setObjectName(QStringLiteral("countdown"));
@@ -85,6 +107,8 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     m_gapAbove = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_gapBelow = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_column->addWidget(m_state);
+    m_column->addWidget(m_periodTodo);
+    m_column->addWidget(m_tickOffer);
     m_column->addWidget(m_countdown);
     m_column->addItem(m_gapAbove);
     m_column->addWidget(m_progress);
@@ -99,8 +123,12 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
             [this] { m_menu->popUpAbove(*m_breakLengthButton); });
     connect(m_menu, &ChoiceMenu::chosen, this, &PomodoroTimer::chooseBreakLength);
     connect(&timer, &TimerEngine::changed, this, &PomodoroTimer::refresh);
+    PeriodTodo& period = context.periodTodo();
+    connect(&period, &PeriodTodo::changed, this, &PomodoroTimer::refreshPeriod);
+    connect(m_tickOffer, &QPushButton::clicked, &period, &PeriodTodo::takeOffer);
     connect(&context.settings(), &SettingsStore::timerChanged, this, &PomodoroTimer::refresh);
     refresh();
+    refreshPeriod();
 }
 
 void PomodoroTimer::setShowPomoSeq(bool show)
@@ -180,6 +208,28 @@ void PomodoroTimer::refresh()
     m_breakLengthButton->setText(QStringLiteral("%1").arg(m_breakLength, 2, 10, QLatin1Char('0')));
     m_breakLengthButton->setAccessibleDescription(tr("%1 分钟").arg(m_breakLength));
     m_progress->update();
+}
+
+void PomodoroTimer::refreshPeriod()
+{
+    const PeriodTodo& period = m_context.periodTodo();
+    const int width = contentsRect().width() - 20;
+    const QString title = period.title();
+    const QString offer = period.offer();
+    m_periodTodo->setText(m_periodTodo->fontMetrics().elidedText(title, Qt::ElideRight, width));
+    m_periodTodo->setToolTip(title);
+    m_periodTodo->setAccessibleName(title);
+    m_periodTodo->setVisible(!title.isEmpty() && offer.isEmpty());
+    m_tickOffer->setText(m_tickOffer->fontMetrics().elidedText(offer, Qt::ElideMiddle, width));
+    m_tickOffer->setToolTip(offer);
+    m_tickOffer->setAccessibleName(offer);
+    m_tickOffer->setVisible(!offer.isEmpty());
+}
+
+void PomodoroTimer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshPeriod(); // elided to the new width
 }
 
 void PomodoroTimer::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QSpacerItem;
 class QVBoxLayout;
 
@@ -38,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void chooseBreakLength(const QString& choice);
@@ -45,6 +47,8 @@ private:
     QString countdownText() const;
     static QString spokenCountdown(const MinuteCountdown::Line& line);
     void refresh();
+    // The period's to-do under the phase line, or the offer to tick it.
+    void refreshPeriod();
     void fitRows();
 
     AppContext& m_context;
@@ -57,6 +61,8 @@ private:
     QSpacerItem* m_gapAbove;
     QSpacerItem* m_gapBelow;
     QLabel* m_state;
+    QLabel* m_periodTodo;
+    QPushButton* m_tickOffer;
     QLabel* m_countdown;
     TimerProgressBar* m_progress;
     QWidget* m_buttonRow;
