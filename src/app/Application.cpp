@@ -179,7 +179,8 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     context.setAudioOutput(std::make_unique<LazyAudioOutput>());
     context.setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
     DbusNotifier desktop;
-    const PeriodNotices notices(context.timer(), context.settings(), desktop);
+    const PeriodNotices notices(context.timer(), context.settings(), desktop,
+                                &context.periodTodo());
     // The settings record is read, completed and written back at start; a user
     // who deleted every tag finds the six defaults again.
     context.settings();

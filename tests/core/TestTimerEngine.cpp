@@ -1,7 +1,11 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "core/review/StatisticsStore.h"
+#include "core/shell/HomeLists.h"
+#include "core/shell/HomePage.h"
+#include "core/shell/PeriodTodo.h"
 #include "core/store/SettingsStore.h"
+#include "core/store/StorageKeys.h"
 #include "core/timer/DesktopNotifier.h"
 #include "core/timer/MinuteCountdown.h"
 #include "core/timer/PeriodNotices.h"
@@ -291,6 +295,44 @@ private Q_SLOTS:
         timer.startBreak();
         runFor(f, 300);
         QCOMPARE(desktop.shown.size(), 3);
+    }
+
+    // A work period of a to-do offers, as the notification's action, to tick
+    // it; chosen, the action ticks the next box once, as the window's offer would.
+    void theNotificationOffersToTickTheTodo()
+    {
+        struct Recording final : DesktopNotifier
+        {
+            QStringList actions;
+            std::function<void()> act;
+            void notify(const QString&, const QString&) override { actions.append(QString()); }
+            void notifyWithAction(const QString&, const QString&, const QString& action,
+                                  std::function<void()> onAction) override
+            {
+                actions.append(action);
+                act = std::move(onAction);
+            }
+        } desktop;
+        ContextFixture f;
+        QVERIFY(f.context->store().set(
+            StorageKeys::TODO,
+            QStringLiteral("[{\"id\":%1,\"activityId\":1,\"activityTitle\":\"写周报\","
+                           "\"estPomo\":[2],\"realPomo\":[0],\"status\":\"ongoing\"}]")
+                .arg(f.clock->nowMs() - 60'000)));
+        HomePage page(*f.context);
+        TimerEngine& timer = f.context->timer();
+        PeriodNotices notices(timer, f.context->settings(), desktop, &f.context->periodTodo());
+        timer.startWorking();
+        runFor(f, 1500);
+        QCOMPARE(desktop.actions, QStringList{u"给「写周报」打勾"_s});
+        QVERIFY(desktop.act);
+        desktop.act();
+        desktop.act(); // the offer was taken: a second choice does nothing
+        QCOMPARE(page.lists().todos().first().realPomo.valueOr({}), QList<qint64>{1});
+        // A break offers nothing.
+        timer.startBreak();
+        runFor(f, 300);
+        QCOMPARE(desktop.actions, (QStringList{u"给「写周报」打勾"_s, QString()}));
     }
 
     void aCallerCanTakeOverTheEnd()

@@ -133,7 +133,12 @@ QString PeriodTodo::title() const
 QString PeriodTodo::offer() const
 {
     const QString title = titleOf(m_offered);
-    return m_offered && !title.isEmpty() ? tr("给「%1」打勾").arg(title) : QString();
+    return m_offered && !title.isEmpty() ? offerText(title) : QString();
+}
+
+QString PeriodTodo::offerText(const QString& title)
+{
+    return tr("给「%1」打勾").arg(title);
 }
 
 bool PeriodTodo::takeOffer()

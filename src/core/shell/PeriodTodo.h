@@ -33,6 +33,7 @@ public:
     QString title() const;
     // "给「title」打勾" after a work period ran to its end; empty for none.
     QString offer() const;
+    static QString offerText(const QString& title);
     // Ticks the next box of the offered to-do, as a click on it would; false
     // when it has none left or is gone.
     bool takeOffer();

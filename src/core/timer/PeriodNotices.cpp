@@ -1,16 +1,18 @@
 #include "core/timer/PeriodNotices.h"
 
+#include "core/shell/PeriodTodo.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/DesktopNotifier.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QPointer>
 
 namespace hourbloom {
 
 PeriodNotices::PeriodNotices(TimerEngine& timer, SettingsStore& settings, DesktopNotifier& notifier,
-                             QObject* parent)
-    : QObject(parent), m_settings(settings), m_notifier(notifier)
+                             PeriodTodo* periodTodo, QObject* parent)
+    : QObject(parent), m_settings(settings), m_notifier(notifier), m_periodTodo(periodTodo)
 {
     connect(&timer, &TimerEngine::periodEnded, this, &PeriodNotices::onEnded);
 }
@@ -29,7 +31,21 @@ void PeriodNotices::onEnded(TimerEngine::State period, qint64 endedAtMs, bool la
         body = work ? tr("这个番茄钟已于 %1 结束（电脑休眠期间）。").arg(at)
                     : tr("休息已于 %1 结束（电脑休眠期间）。").arg(at);
     }
-    m_notifier.notify(title, body);
+    // The period's to-do is still known while its end is told.
+    const QString todo = work && m_periodTodo && m_settings.settings().tickOffer()
+                             ? m_periodTodo->title()
+                             : QString();
+    if (todo.isEmpty()) {
+        m_notifier.notify(title, body);
+        return;
+    }
+    // Chosen later, it ticks only if the offer still stands (not taken in the window).
+    m_notifier.notifyWithAction(title, body, PeriodTodo::offerText(todo),
+                                [periodTodo = QPointer<PeriodTodo>(m_periodTodo)] {
+                                    if (periodTodo) {
+                                        periodTodo->takeOffer();
+                                    }
+                                });
 }
 
 } // namespace hourbloom
