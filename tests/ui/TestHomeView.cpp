@@ -184,12 +184,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("sheet");
-        QTest::newRow("narrow") << 800 << 300 << 800 - 140 - 16 - homewidths::minMiddle;
+        QTest::newRow("narrow") << 800 << 300 << homewidths::sheetContent;
         QTest::newRow("usual") << 1000 << 300 << 300;
         QTest::newRow("wide") << 1600 << 300 << homewidths::grownSheet;
         QTest::newRow("wide, a width chosen") << 1600 << 260 << 260;
-        QTest::newRow("narrow, a width chosen")
-            << 800 << 500 << 800 - 140 - 16 - homewidths::minMiddle;
+        QTest::newRow("narrow, a width chosen") << 800 << 500 << homewidths::sheetContent;
     }
     void theSheetSharesTheWidth()
     {

@@ -10,7 +10,8 @@ int sheetWidth(int stored, int shared, bool automatic)
     if (automatic) {
         sheet = std::clamp(shared - comfortableMiddle, defaultSheet, grownSheet);
     }
-    return std::max(minSheet, std::min(sheet, shared - minMiddle));
+    const int floor = std::min(sheet, sheetContent);
+    return std::max(minSheet, std::max(floor, std::min(sheet, shared - minMiddle)));
 }
 
 } // namespace hourbloom::homewidths

@@ -11,10 +11,13 @@ namespace hourbloom::homewidths {
 int sheetWidth(int stored, int shared, bool automatic);
 
 // The day's tables with every column whole (the title at its narrowest).
-constexpr int minMiddle = 400;
+constexpr int minMiddle = 370;
 // Past this the middle column has all it needs; more goes to the sheet.
 constexpr int comfortableMiddle = 720;
 constexpr int minSheet = 120;
+// The sheet with its bar of buttons whole: it gives way no further than this
+// (a user may still drag it narrower).
+constexpr int sheetContent = 276;
 // The stored width every store starts with, and how far it grows by itself.
 constexpr int defaultSheet = 300;
 constexpr int grownSheet = 480;
