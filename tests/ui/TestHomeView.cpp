@@ -564,7 +564,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("finishBeside");
         QTest::addColumn<bool>("badgeBeside");
         // The badge goes down beside the finish time before the date is cut.
-        QTest::newRow("narrowest") << 300 << false << false << false;
+        QTest::newRow("narrowest") << 340 << false << false << false;
         QTest::newRow("narrow") << 380 << false << false << true;
         QTest::newRow("medium") << 500 << true << false << true;
         QTest::newRow("wide") << 900 << true << true << true;

@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace hourbloom::ui {
 
@@ -75,11 +77,13 @@ TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget*
     m_field->setObjectName(QStringLiteral("dateField"));
     m_field->setPlaceholderText(tr("回车到今天"));
     m_field->setAccessibleName(tr("跳转日期"));
-    m_field->setFixedWidth(92);
     m_field->setFixedHeight(27);
     QFont small = m_field->font();
     small.setPixelSize(12);
     m_field->setFont(small);
+    // As wide as its hint reads whole, beside the search icon; 92 px at least.
+    m_field->setFixedWidth(std::max(92, QFontMetrics(small).horizontalAdvance(
+                                            m_field->placeholderText()) + 16 + 24));
     m_field->setStyleSheet(fieldStyleSheet());
     QAction* pick =
         m_field->addAction(fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
