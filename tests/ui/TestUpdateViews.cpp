@@ -130,6 +130,16 @@ private Q_SLOTS:
         QTRY_COMPARE(h.latestTag().text(), shown);
         QCOMPARE(h.latestTag().kind(),
                  error.isEmpty() ? PillTag::Kind::Default : PillTag::Kind::Warning);
+        // On a narrow page the failure gives way, whole in its tooltip; the
+        // version installed stays whole.
+        h.page->resize(420, h.page->height());
+        QTRY_COMPARE(h.page->width(), 420);
+        QCoreApplication::processEvents();
+        const PillTag& local = child<PillTag>(*h.page, QStringLiteral("localVersion"));
+        QVERIFY(local.width() >= local.sizeHint().width());
+        if (h.latestTag().width() < h.latestTag().sizeHint().width()) {
+            QCOMPARE(h.latestTag().toolTip(), shown);
+        }
         QCOMPARE(h.host.releaseReads, 1);
     }
 

@@ -2,7 +2,10 @@
 
 #include "ui/common/Theme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace hourbloom::ui {
 
@@ -38,6 +41,8 @@ Look lookOf(PillTag::Kind kind)
 
 PillTag::PillTag(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
+    // A tag may be let shrink (a `Maximum` policy): its text is then cut at the
+    // end and whole in its tooltip.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -51,13 +56,30 @@ void PillTag::setText(const QString& text)
 {
     m_text = text;
     setAccessibleName(text);
+    setToolTip(width() < sizeHint().width() ? m_text : QString());
     updateGeometry();
     update();
 }
 
 QSize PillTag::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text) + 2 * paddingX, pillHeight};
+    // Rounded up: a width rounded down would cut the last letter.
+    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))) + 1;
+    return {text + 2 * paddingX, pillHeight};
+}
+
+QSize PillTag::minimumSizeHint() const
+{
+    const QSize whole = sizeHint();
+    return {std::min(whole.width(),
+                     fontMetrics().horizontalAdvance(QStringLiteral("MMMM…")) + 2 * paddingX),
+            whole.height()};
+}
+
+void PillTag::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setToolTip(width() < sizeHint().width() ? m_text : QString());
 }
 
 void PillTag::paintEvent(QPaintEvent*)
@@ -70,7 +92,11 @@ void PillTag::paintEvent(QPaintEvent*)
     painter.setBrush(look.fill);
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     painter.setPen(look.text);
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    const QString shown =
+        width() >= sizeHint().width()
+            ? m_text
+            : fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * paddingX);
+    painter.drawText(rect(), Qt::AlignCenter, shown);
 }
 
 } // namespace hourbloom::ui

@@ -174,6 +174,8 @@ QWidget* HelpView::buildCard(QWidget* parent)
     versions->addWidget(m_localTag);
     m_latestTag = new PillTag(PillTag::Kind::Warning, card);
     m_latestTag->setObjectName(QStringLiteral("latestVersion"));
+    // A long failure gives way before the version installed does.
+    m_latestTag->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     versions->addWidget(m_latestTag);
     m_switch = new KitSwitch(card);
     m_switch->setObjectName(QStringLiteral("updateCheck"));
