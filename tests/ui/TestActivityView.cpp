@@ -26,10 +26,12 @@
 #include "ui/kit/DotBadge.h"
 #include "ui/kit/MessageBubble.h"
 #include "ui/kit/RoundButton.h"
+#include "ui/kit/TagChips.h"
 #include "ui/shell/HomeView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
@@ -214,6 +216,33 @@ class TestActivityView final : public QObject
 
 private Q_SLOTS:
     void initTestCase() { initEmbeddedResources(); }
+    // A tag's whole name fits its chip, measured as the painter measures it
+    // (a width rounded down cut "Work" to "W…").
+    void tagNamesFitTheirChips_data()
+    {
+        QTest::addColumn<bool>("closable");
+        QTest::newRow("in the task panel") << false;
+        QTest::newRow("in the sheet, with a close mark") << true;
+    }
+    void tagNamesFitTheirChips()
+    {
+        QFETCH(bool, closable);
+        QList<Tag> tags;
+        for (const char16_t* name : {u"Work", u"Study", u"Idea", u"Personal", u"Important",
+                                     u"Urgent", u"论文", u"wordy tag name"}) {
+            Tag tag;
+            tag.id = tags.size() + 1;
+            tag.name = QString::fromUtf16(name);
+            tags.append(tag);
+        }
+        const QFont font = QApplication::font();
+        const TagChips laid = TagChips::lay(tags, QPoint(0, 0), 2000, closable, font);
+        const QFontMetricsF metrics(TagChips::chipFont(font));
+        for (const TagChips::Chip& chip : laid.chips()) {
+            const int label = chip.rect.width() - 16 - (closable ? 14 : 0);
+            QVERIFY2(label >= metrics.horizontalAdvance(chip.tag.name), qPrintable(chip.tag.name));
+        }
+    }
 
     void filtersAndSearchDriveTheColumn()
     {

@@ -3,8 +3,10 @@
 #include "ui/common/Theme.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <cmath>
 
 namespace hourbloom::ui {
 
@@ -14,7 +16,7 @@ constexpr int padding = 8;
 constexpr int closeSize = 12;
 
 // Thousands of rows carry the same few tags: each name is measured once per font.
-int nameWidth(const QFontMetrics& metrics, const QFont& font, const QString& name)
+int nameWidth(const QFontMetricsF& metrics, const QFont& font, const QString& name)
 {
     static QHash<QString, int> widths;
     constexpr qsizetype maxKept = 4096; // renamed tags leave old names behind
@@ -25,7 +27,9 @@ int nameWidth(const QFontMetrics& metrics, const QFont& font, const QString& nam
     if (widths.size() >= maxKept) {
         widths.clear();
     }
-    const int width = metrics.horizontalAdvance(name);
+    // Rounded up, with a pixel to spare: a width rounded down had a painter on
+    // another device cut "Work" to "W…".
+    const int width = int(std::ceil(metrics.horizontalAdvance(name))) + 1;
     widths.insert(key, width);
     return width;
 }
@@ -44,7 +48,7 @@ TagChips TagChips::lay(const QList<Tag>& tags, const QPoint& origin, int width, 
 {
     TagChips chips;
     chips.m_font = chipFont(base);
-    const QFontMetrics metrics(chips.m_font);
+    const QFontMetricsF metrics(chips.m_font);
     int x = origin.x();
     int y = origin.y();
     const int right = origin.x() + std::max(width, 1);
