@@ -78,15 +78,20 @@ QStringList thinnedLabels(const QStringList& labels, int most)
     return shown;
 }
 
+Figures rangeTotal(const ReviewLists& lists, QDate from, QDate to)
+{
+    Figures total;
+    for (const PeriodRow& row : overTime(lists.todos, lists.tasks, from, to, Period::Month)) {
+        total.add(row.figures);
+    }
+    return total;
+}
+
 ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QString>& tagNames,
                              const ReviewQuery& query, const QLocale& locale)
 {
     const Cells cells(locale);
     ReviewTable table;
-    for (const PeriodRow& row :
-         overTime(lists.todos, lists.tasks, query.from, query.to, Period::Month)) {
-        table.total.add(row.figures);
-    }
     switch (query.aspect) {
     case Aspect::Plan:
     case Aspect::Interruptions:

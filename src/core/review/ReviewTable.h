@@ -47,8 +47,6 @@ struct ReviewTable
     // The chart counts pomodoros or todos: its axis reads whole numbers.
     bool wholeCounts = false;
     QList<ChartLine> lines;
-    // The whole range, for the figures above the chart.
-    Figures total;
 };
 
 // At most this many labels under the chart.
@@ -65,6 +63,9 @@ struct ReviewQuery
     QDate to;
     Period period = Period::Day;
 };
+
+// What the whole range adds up to, for the figures above the chart.
+Figures rangeTotal(const ReviewLists& lists, QDate from, QDate to);
 
 // Texts in the table follow `locale` for numbers; dates are ISO (a day, or
 // the first day of a week) or "yyyy-MM" for a month, the same in any language.

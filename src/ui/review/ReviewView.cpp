@@ -223,6 +223,7 @@ void ReviewView::reload()
     m_revision = m_store.revision();
     m_loaded = true;
     m_lists = review::readReviewLists(m_store);
+    m_totalRange.reset();
     m_problem->setVisible(!m_lists.readError.isEmpty());
     m_problem->setText(tr("部分数据无法读取（%1），没有计入。").arg(m_lists.readError));
     refresh();
@@ -277,7 +278,11 @@ void ReviewView::refresh()
     const auto decimal = [&locale](std::optional<double> value) {
         return value ? locale.toString(*value, 'f', 2) : QStringLiteral("-");
     };
-    const review::Figures& total = m_shown.total;
+    if (m_totalRange != std::pair(query.from, query.to)) {
+        m_total = review::rangeTotal(m_lists, query.from, query.to);
+        m_totalRange = std::pair(query.from, query.to);
+    }
+    const review::Figures& total = m_total;
     const std::array<QString, 3> values{decimal(total.accuracy()),
                                         decimal(total.interruptionsPerPomodoro()),
                                         locale.toString(total.real, 'g', 6)};

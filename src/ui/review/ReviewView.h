@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -52,6 +54,9 @@ private:
     bool m_loaded = false;
     review::ReviewLists m_lists;
     review::ReviewTable m_shown;
+    // The range's figures, read again only when the range or the lists change.
+    review::Figures m_total;
+    std::optional<std::pair<QDate, QDate>> m_totalRange;
     QComboBox* m_range;
     QDateEdit* m_from;
     QDateEdit* m_to;
