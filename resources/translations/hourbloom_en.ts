@@ -1906,6 +1906,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
         <translation> - beyond the available time</translation>
     </message>
     <message>
+        <source>（🍒 沉浸：四段 15 分钟，计作两个番茄）</source>
+        <translation> (🍒 immersion: four 15-minute periods, counted as two pomodoros)</translation>
+    </message>
+    <message>
         <source>个番茄</source>
         <translation> (done)</translation>
     </message>

@@ -147,6 +147,23 @@ private Q_SLOTS:
         QHelpEvent hover(QEvent::ToolTip, box, t.mapToGlobal(box));
         QApplication::sendEvent(&t, &hover);
         QCOMPARE(QToolTip::text(), QStringLiteral("Write - 第2个番茄 (估计分配)"));
+
+        // An immersion block's pills lie over breaks too: their tip says what they are.
+        p.pick(QStringLiteral("Deep"), QStringLiteral("4"), PomoType::Cherry);
+        const Page::Drawn after = p.drawn();
+        int pills = 0;
+        for (const TodoSegment& entry : after.planned) {
+            if (entry.pomoType == PomoType::Cherry) {
+                ++pills;
+                const QPoint pill = after.geometry.plannedBox(entry).center().toPoint();
+                QHelpEvent over(QEvent::ToolTip, pill, t.mapToGlobal(pill));
+                QApplication::sendEvent(&t, &over);
+                QVERIFY2(QToolTip::text().startsWith(u"Deep - 第") &&
+                             QToolTip::text().endsWith(u"（🍒 沉浸：四段 15 分钟，计作两个番茄）"),
+                         qPrintable(QToolTip::text()));
+            }
+        }
+        QCOMPARE(pills, 4);
     }
 
     void plannedPomodorosAreDraggedOntoWorkSegments()

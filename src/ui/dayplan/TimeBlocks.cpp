@@ -631,6 +631,10 @@ QString TimeBlocks::tipAt(const QPoint& point) const
             if (entry.overflow) {
                 tip += tr(" - 超出可用时间");
             }
+            // The pill over a break as well as a work segment: say what it is.
+            if (entry.pomoType == PomoType::Cherry) {
+                tip += tr("（🍒 沉浸：四段 15 分钟，计作两个番茄）");
+            }
             return tip;
         }
     }
