@@ -335,6 +335,64 @@ private Q_SLOTS:
         QCOMPARE(desktop.actions, (QStringList{u"给「写周报」打勾"_s, QString()}));
     }
 
+    // An offer is for one period of one to-do: ticked by hand meanwhile, or
+    // followed by a period of another to-do, an old notification ticks nothing;
+    // a to-do with no box left is offered nothing.
+    void anOfferStandsOnlyForItsPeriod()
+    {
+        struct Recording final : DesktopNotifier
+        {
+            QList<std::function<void()>> acts;
+            int plain = 0;
+            void notify(const QString&, const QString&) override { ++plain; }
+            void notifyWithAction(const QString&, const QString&, const QString&,
+                                  std::function<void()> act) override
+            {
+                acts.append(std::move(act));
+            }
+        } desktop;
+        ContextFixture f;
+        const qint64 a = f.clock->nowMs() - 60'000;
+        QVERIFY(f.context->store().set(
+            StorageKeys::TODO,
+            QStringLiteral("[{\"id\":%1,\"activityTitle\":\"A\",\"estPomo\":[3],"
+                           "\"realPomo\":[0],\"status\":\"ongoing\",\"priority\":1},"
+                           "{\"id\":%2,\"activityTitle\":\"B\",\"estPomo\":[1],"
+                           "\"realPomo\":[1],\"status\":\"ongoing\",\"priority\":2}]")
+                .arg(a)
+                .arg(a + 1)));
+        HomePage page(*f.context);
+        TimerEngine& timer = f.context->timer();
+        PeriodTodo& period = f.context->periodTodo();
+        PeriodNotices notices(timer, f.context->settings(), desktop, &period);
+        const auto boxes = [&page](int row) {
+            return page.lists().todos().at(row).realPomo.valueOr({});
+        };
+
+        // A's period ends; A is ticked by hand before the offer is taken.
+        timer.startWorking();
+        runFor(f, 1500);
+        QCOMPARE(desktop.acts.size(), 1);
+        page.lists().act(&ActivityOperations::updateTodoPomo, a, QList<qint64>{1});
+        QVERIFY(period.offer().isEmpty());
+        desktop.acts[0]();
+        QCOMPARE(boxes(0), QList<qint64>{1});
+
+        // Another period of A, then one of B picked out: A's notification ticks nothing.
+        timer.startWorking();
+        runFor(f, 1500);
+        QCOMPARE(desktop.acts.size(), 2);
+        page.selection().selectRow(a + 1);
+        timer.startWorking();
+        runFor(f, 1500);
+        // B has no box left: no offer, a plain notification.
+        QCOMPARE(desktop.acts.size(), 2);
+        QCOMPARE(desktop.plain, 1);
+        desktop.acts[1]();
+        QCOMPARE(boxes(0), QList<qint64>{1});
+        QCOMPARE(boxes(1), QList<qint64>{1});
+    }
+
     void aCallerCanTakeOverTheEnd()
     {
         ContextFixture f;

@@ -72,7 +72,7 @@ QStringList thinnedLabels(const QStringList& labels, int most)
     // wider than its day spans the unwritten days beside it, never past the axis.
     const qsizetype step = (count + most - 1) / most;
     QStringList shown(count);
-    for (qsizetype i = count - 1 - step / 2; i >= 0; i -= step) {
+    for (qsizetype i = count - 1 - step / 2; i >= step / 2 && i > 0; i -= step) {
         shown[i] = labels[i];
     }
     return shown;

@@ -39,18 +39,22 @@ PeriodTodo::PeriodTodo(TimerEngine& timer, SettingsStore& settings, const Clock&
 {
     connect(&timer, &TimerEngine::changed, this, &PeriodTodo::onTimer);
     connect(&timer, &TimerEngine::periodEnded, this,
-            [this](TimerEngine::State period, qint64, bool) { onEnded(period); });
+            [this](TimerEngine::State period, qint64 endedAtMs, bool late) {
+                onEnded(period);
+                Q_EMIT ended(period, endedAtMs, late);
+            });
 }
 
 void PeriodTodo::attach(HomeLists& lists, const HomeSelection& selection)
 {
     m_lists = &lists;
     m_selection = &selection;
-    // A rename shows at once.
+    // A rename shows at once; a box ticked or the to-do closed by hand takes the offer.
     connect(&lists, &HomeLists::changed, this, [this] {
-        if (m_todo || m_offered) {
-            Q_EMIT changed();
+        if (m_offered && !offerStands()) {
+            m_offered.reset();
         }
+        Q_EMIT changed();
     });
 }
 
@@ -103,17 +107,33 @@ void PeriodTodo::onTimer()
 
 void PeriodTodo::onEnded(TimerEngine::State period)
 {
-    if (period != TimerEngine::State::Working || !m_todo || !m_settings.settings().tickOffer()) {
+    if (period != TimerEngine::State::Working) {
         return;
     }
-    m_offered = m_todo;
-    const QString text = offer();
-    if (text.isEmpty()) {
-        m_offered.reset();
+    // The period is over even when the next one starts at once (a sequence).
+    m_working = false;
+    const std::optional<qint64> todo = std::exchange(m_todo, std::nullopt);
+    const Todo* record = todo && m_lists ? findTodo(m_lists->todos(), *todo) : nullptr;
+    // Only a to-do with a box left to tick is offered.
+    if (!record || !m_settings.settings().tickOffer() || !todayrows::nextBoxTicked(*record)) {
+        Q_EMIT changed();
         return;
     }
+    m_offered = todo;
+    m_offeredBoxes = record->realPomo.valueOr({});
     Q_EMIT changed();
-    Q_EMIT offered(text);
+    Q_EMIT offered(offer());
+}
+
+bool PeriodTodo::offerStands() const
+{
+    const Todo* todo = m_offered && m_lists ? findTodo(m_lists->todos(), *m_offered) : nullptr;
+    if (!todo) {
+        return false;
+    }
+    const ActivityStatus status = todo->status.valueOr(ActivityStatus::Idle);
+    return status != ActivityStatus::Done && status != ActivityStatus::Cancelled &&
+           todo->realPomo.valueOr({}) == m_offeredBoxes && todayrows::nextBoxTicked(*todo);
 }
 
 QString PeriodTodo::titleOf(std::optional<qint64> todoId) const
@@ -143,7 +163,13 @@ QString PeriodTodo::offerText(const QString& title)
 
 bool PeriodTodo::takeOffer()
 {
-    if (!m_offered || !m_lists) {
+    return m_offered && takeOffer(*m_offered);
+}
+
+bool PeriodTodo::takeOffer(qint64 expected)
+{
+    // An older notification's action finds its offer gone, or another one made.
+    if (m_offered != expected || !m_lists || !offerStands()) {
         return false;
     }
     const qint64 id = *std::exchange(m_offered, std::nullopt);

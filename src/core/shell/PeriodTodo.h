@@ -34,20 +34,27 @@ public:
     // "给「title」打勾" after a work period ran to its end; empty for none.
     QString offer() const;
     static QString offerText(const QString& title);
+    // The to-do offered, to be named when the offer is taken from elsewhere.
+    std::optional<qint64> offeredTodo() const { return m_offered; }
     // Ticks the next box of the offered to-do, as a click on it would; false
-    // when it has none left or is gone.
+    // when there is no offer (or one for another to-do than `expected`).
     bool takeOffer();
+    bool takeOffer(qint64 expected);
 
 Q_SIGNALS:
     // The title or the offer changed.
     void changed();
     // A work period of a to-do ran to its end (once per period, with the text).
     void offered(const QString& text);
+    // The timer's `periodEnded`, told once the offer, if any, is made.
+    void ended(hourbloom::TimerEngine::State period, qint64 endedAtMs, bool late);
 
 private:
     void onTimer();
     void onEnded(hourbloom::TimerEngine::State period);
     std::optional<qint64> pick() const;
+    // The offered to-do still has the boxes it had, one left, and is open.
+    bool offerStands() const;
     QString titleOf(std::optional<qint64> todoId) const;
 
     TimerEngine& m_timer;
@@ -58,6 +65,9 @@ private:
     bool m_working = false;
     std::optional<qint64> m_todo;
     std::optional<qint64> m_offered;
+    // The offered to-do's boxes when the offer was made: a tick by hand since
+    // then has taken the offer.
+    QList<qint64> m_offeredBoxes;
 };
 
 } // namespace hourbloom

@@ -14,7 +14,12 @@ PeriodNotices::PeriodNotices(TimerEngine& timer, SettingsStore& settings, Deskto
                              PeriodTodo* periodTodo, QObject* parent)
     : QObject(parent), m_settings(settings), m_notifier(notifier), m_periodTodo(periodTodo)
 {
-    connect(&timer, &TimerEngine::periodEnded, this, &PeriodNotices::onEnded);
+    // With a to-do to offer, told after it made its offer.
+    if (periodTodo) {
+        connect(periodTodo, &PeriodTodo::ended, this, &PeriodNotices::onEnded);
+    } else {
+        connect(&timer, &TimerEngine::periodEnded, this, &PeriodNotices::onEnded);
+    }
 }
 
 void PeriodNotices::onEnded(TimerEngine::State period, qint64 endedAtMs, bool late)
@@ -31,19 +36,17 @@ void PeriodNotices::onEnded(TimerEngine::State period, qint64 endedAtMs, bool la
         body = work ? tr("这个番茄钟已于 %1 结束（电脑休眠期间）。").arg(at)
                     : tr("休息已于 %1 结束（电脑休眠期间）。").arg(at);
     }
-    // The period's to-do is still known while its end is told.
-    const QString todo = work && m_periodTodo && m_settings.settings().tickOffer()
-                             ? m_periodTodo->title()
-                             : QString();
-    if (todo.isEmpty()) {
+    const std::optional<qint64> offered =
+        work && m_periodTodo ? m_periodTodo->offeredTodo() : std::nullopt;
+    if (!offered) {
         m_notifier.notify(title, body);
         return;
     }
-    // Chosen later, it ticks only if the offer still stands (not taken in the window).
-    m_notifier.notifyWithAction(title, body, PeriodTodo::offerText(todo),
-                                [periodTodo = QPointer<PeriodTodo>(m_periodTodo)] {
+    // Chosen later, it ticks only if this very offer still stands.
+    m_notifier.notifyWithAction(title, body, m_periodTodo->offer(),
+                                [periodTodo = QPointer<PeriodTodo>(m_periodTodo), id = *offered] {
                                     if (periodTodo) {
-                                        periodTodo->takeOffer();
+                                        periodTodo->takeOffer(id);
                                     }
                                 });
 }

@@ -256,7 +256,9 @@ QSize HomeView::minimumSizeHint() const
         width += m_left->width() + m_leftHandle->width();
     }
     if (!m_right->isHidden()) {
-        width += m_rightHandle->width() + homewidths::minSheet;
+        // The narrowest the sheet gives way to by itself.
+        width += m_rightHandle->width() +
+                 std::max(homewidths::minSheet, std::min(m_sheetStored, homewidths::sheetContent));
     }
     return {width, layout()->minimumSize().height()};
 }

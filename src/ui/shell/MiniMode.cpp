@@ -121,8 +121,11 @@ void MiniMode::finishEntering()
     qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized ori: ") + sizeText(reported);
     qCInfo(lcMini).noquote() << QStringLiteral("[mini] Window resized factor: ") + sizeText(target);
     if (m_window.isDecorated()) {
+        // Kept in logical pixels: the screens' scales may differ where it comes back.
+        const double dpr = m_window.scaleFactor() > 0 ? m_window.scaleFactor() : 1.0;
         m_normalSize = m_window.size();
-        m_normalPosition = m_window.position();
+        m_normalPosition = QPoint(qRound(m_window.position().x() / dpr),
+                                  qRound(m_window.position().y() / dpr));
     }
     if (!m_window.setDecorations(false) || !m_window.setSize(target)) {
         qCWarning(lcMini) << "[mini] Failed to set window properties for mini mode:"
@@ -170,12 +173,12 @@ bool MiniMode::restoreNormalWindow()
         return false;
     }
     // The title bar's corner must still be on a screen (one may have gone since).
-    const double scale = m_window.scaleFactor() > 0 ? m_window.scaleFactor() : 1.0;
-    const QPoint corner(qRound(m_normalPosition.x() / scale) + 20,
-                        qRound(m_normalPosition.y() / scale) + 10);
+    const QPoint corner = m_normalPosition + QPoint(20, 10);
     for (const QRect& monitor : m_window.monitors()) {
         if (monitor.contains(corner)) {
-            return m_window.setPosition(m_normalPosition);
+            const double scale = m_window.scaleFactor() > 0 ? m_window.scaleFactor() : 1.0;
+            return m_window.setPosition(
+                QPoint(qRound(m_normalPosition.x() * scale), qRound(m_normalPosition.y() * scale)));
         }
     }
     return m_window.center();

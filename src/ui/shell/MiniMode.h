@@ -76,7 +76,7 @@ private:
     QSize m_reportedSize;
     // The decorated window's size (logical) and place (physical) before entering.
     QSize m_normalSize;
-    QPoint m_normalPosition;
+    QPoint m_normalPosition; // logical, on the virtual desktop
     bool m_active = false;
     bool m_showPomoSeq = false;
 };

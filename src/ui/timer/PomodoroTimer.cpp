@@ -4,6 +4,7 @@
 #include "core/shell/PeriodTodo.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/TimerEngine.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Shortcuts.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/ChoiceMenu.h"
@@ -38,6 +39,7 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     // What the period is for, or, once it ended, the offer to tick it.
     m_periodTodo = new QLabel(this);
     m_periodTodo->setObjectName(QStringLiteral("periodTodo"));
+    m_periodTodo->setTextFormat(Qt::PlainText); // a stored title, never markup
     m_periodTodo->setFont(preferredFont(QStringLiteral("Arial"), 9));
     m_periodTodo->setAlignment(Qt::AlignCenter);
     QPalette grey = m_periodTodo->palette();
@@ -125,7 +127,7 @@ PomodoroTimer::PomodoroTimer(AppContext& context, QWidget* parent)
     connect(&timer, &TimerEngine::changed, this, &PomodoroTimer::refresh);
     PeriodTodo& period = context.periodTodo();
     connect(&period, &PeriodTodo::changed, this, &PomodoroTimer::refreshPeriod);
-    connect(m_tickOffer, &QPushButton::clicked, &period, &PeriodTodo::takeOffer);
+    connect(m_tickOffer, &QPushButton::clicked, &period, [&period] { period.takeOffer(); });
     connect(&context.settings(), &SettingsStore::timerChanged, this, &PomodoroTimer::refresh);
     refresh();
     refreshPeriod();
@@ -137,6 +139,7 @@ void PomodoroTimer::setShowPomoSeq(bool show)
     setFixedHeight(show ? sequenceBoxHeight : boxHeight);
     fitRows();
     refresh();
+    refreshPeriod();
 }
 
 void PomodoroTimer::fitRows()
@@ -217,13 +220,14 @@ void PomodoroTimer::refreshPeriod()
     const QString title = period.title();
     const QString offer = period.offer();
     m_periodTodo->setText(m_periodTodo->fontMetrics().elidedText(title, Qt::ElideRight, width));
-    m_periodTodo->setToolTip(title);
+    m_periodTodo->setToolTip(plainTip(title));
     m_periodTodo->setAccessibleName(title);
-    m_periodTodo->setVisible(!title.isEmpty() && offer.isEmpty());
+    // The sequence's shorter box has no line to spare.
+    m_periodTodo->setVisible(!title.isEmpty() && offer.isEmpty() && !m_showPomoSeq);
     m_tickOffer->setText(m_tickOffer->fontMetrics().elidedText(offer, Qt::ElideMiddle, width));
-    m_tickOffer->setToolTip(offer);
+    m_tickOffer->setToolTip(plainTip(offer));
     m_tickOffer->setAccessibleName(offer);
-    m_tickOffer->setVisible(!offer.isEmpty());
+    m_tickOffer->setVisible(!offer.isEmpty() && !m_showPomoSeq);
 }
 
 void PomodoroTimer::resizeEvent(QResizeEvent* event)
