@@ -17,6 +17,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What the desktop was told: each notification as "title/body", the action it
+// offered ("" for none) and, for those with one, what choosing it runs.
+struct RecordingDesktop final : DesktopNotifier
+{
+    QStringList shown;
+    QStringList actions;
+    QList<std::function<void()>> acts;
+    void notify(const QString& title, const QString& body) override
+    {
+        shown.append(title + u'/' + body);
+        actions.append(QString());
+    }
+    void notifyWithAction(const QString& title, const QString& body, const QString& action,
+                          std::function<void()> act) override
+    {
+        shown.append(title + u'/' + body);
+        actions.append(action);
+        acts.append(std::move(act));
+    }
+};
+
 // Moves the clock second by second, ticking like the real one-second timer,
 // and notes at which elapsed second each sound event happened.
 QStringList runFor(ContextFixture& f, int seconds, int startSecond = 0)
@@ -264,14 +285,7 @@ private Q_SLOTS:
     // What the desktop is told at the ends, and that it can be turned off.
     void theDesktopIsToldOfEnds()
     {
-        struct Recording final : DesktopNotifier
-        {
-            QStringList shown;
-            void notify(const QString& title, const QString& body) override
-            {
-                shown.append(title + u'/' + body);
-            }
-        } desktop;
+        RecordingDesktop desktop;
         ContextFixture f;
         TimerEngine& timer = f.context->timer();
         PeriodNotices notices(timer, f.context->settings(), desktop);
@@ -301,18 +315,7 @@ private Q_SLOTS:
     // it; chosen, the action ticks the next box once, as the window's offer would.
     void theNotificationOffersToTickTheTodo()
     {
-        struct Recording final : DesktopNotifier
-        {
-            QStringList actions;
-            std::function<void()> act;
-            void notify(const QString&, const QString&) override { actions.append(QString()); }
-            void notifyWithAction(const QString&, const QString&, const QString& action,
-                                  std::function<void()> onAction) override
-            {
-                actions.append(action);
-                act = std::move(onAction);
-            }
-        } desktop;
+        RecordingDesktop desktop;
         ContextFixture f;
         QVERIFY(f.context->store().set(
             StorageKeys::TODO,
@@ -325,9 +328,9 @@ private Q_SLOTS:
         timer.startWorking();
         runFor(f, 1500);
         QCOMPARE(desktop.actions, QStringList{u"给「写周报」打勾"_s});
-        QVERIFY(desktop.act);
-        desktop.act();
-        desktop.act(); // the offer was taken: a second choice does nothing
+        QCOMPARE(desktop.acts.size(), 1);
+        desktop.acts[0]();
+        desktop.acts[0](); // the offer was taken: a second choice does nothing
         QCOMPARE(page.lists().todos().first().realPomo.valueOr({}), QList<qint64>{1});
         // A break offers nothing.
         timer.startBreak();
@@ -340,17 +343,7 @@ private Q_SLOTS:
     // a to-do with no box left is offered nothing.
     void anOfferStandsOnlyForItsPeriod()
     {
-        struct Recording final : DesktopNotifier
-        {
-            QList<std::function<void()>> acts;
-            int plain = 0;
-            void notify(const QString&, const QString&) override { ++plain; }
-            void notifyWithAction(const QString&, const QString&, const QString&,
-                                  std::function<void()> act) override
-            {
-                acts.append(std::move(act));
-            }
-        } desktop;
+        RecordingDesktop desktop;
         ContextFixture f;
         const qint64 a = f.clock->nowMs() - 60'000;
         QVERIFY(f.context->store().set(
@@ -387,7 +380,7 @@ private Q_SLOTS:
         runFor(f, 1500);
         // B has no box left: no offer, a plain notification.
         QCOMPARE(desktop.acts.size(), 2);
-        QCOMPARE(desktop.plain, 1);
+        QCOMPARE(desktop.actions.count(QString()), 1);
         desktop.acts[1]();
         QCOMPARE(boxes(0), QList<qint64>{1});
         QCOMPARE(boxes(1), QList<qint64>{1});

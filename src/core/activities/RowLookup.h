@@ -14,6 +14,16 @@ template <typename Record> Record* findById(QList<Record>& list, qint64 id)
     return nullptr;
 }
 
+template <typename Record> const Record* findById(const QList<Record>& list, qint64 id)
+{
+    for (const Record& record : list) {
+        if (record.id.optional() == id) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
 // The first row of a list that belongs to the activity.
 template <typename Row> Row* rowOf(QList<Row>& rows, qint64 activityId)
 {

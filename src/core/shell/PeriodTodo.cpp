@@ -1,37 +1,18 @@
 #include "core/shell/PeriodTodo.h"
 
+#include "core/activities/RowLookup.h"
 #include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
 #include "core/shell/HomeLists.h"
 #include "core/shell/HomeSelection.h"
 #include "core/store/SettingsStore.h"
 #include "core/today/TodayRows.h"
 
-#include <QDateTime>
-#include <limits>
 #include <utility>
 
 namespace hourbloom {
 
-namespace {
-
-const Todo* findTodo(const TodoList& todos, qint64 id)
-{
-    for (const Todo& todo : todos) {
-        if (todo.id.optional() == id) {
-            return &todo;
-        }
-    }
-    return nullptr;
-}
-
-// Ranked 1 first, 10 last, unranked after them.
-qint64 rankOf(const Todo& todo)
-{
-    const qint64 priority = todo.priority.valueOr(0);
-    return priority >= 1 ? priority : std::numeric_limits<qint64>::max();
-}
-
-} // namespace
+using rowlookup::findById;
 
 PeriodTodo::PeriodTodo(TimerEngine& timer, SettingsStore& settings, const Clock& clock,
                        QObject* parent)
@@ -51,6 +32,9 @@ void PeriodTodo::attach(HomeLists& lists, const HomeSelection& selection)
     m_selection = &selection;
     // A rename shows at once; a box ticked or the to-do closed by hand takes the offer.
     connect(&lists, &HomeLists::changed, this, [this] {
+        if (!m_todo && !m_offered) {
+            return; // nothing shown that the lists could change
+        }
         if (m_offered && !offerStands()) {
             m_offered.reset();
         }
@@ -65,25 +49,19 @@ std::optional<qint64> PeriodTodo::pick() const
     }
     const TodoList& todos = m_lists->todos();
     if (m_selection && m_selection->selectedRowId()) {
-        if (const Todo* todo = findTodo(todos, *m_selection->selectedRowId())) {
-            const ActivityStatus status = todo->status.valueOr(ActivityStatus::Idle);
-            if (status != ActivityStatus::Done && status != ActivityStatus::Cancelled) {
-                return todo->id.optional();
-            }
+        const Todo* picked = findById(todos, *m_selection->selectedRowId());
+        if (picked && !todayrows::isClosed(*picked)) {
+            return picked->id.optional();
         }
     }
-    const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock.nowMs()).date();
-    const Todo* best = nullptr;
-    for (const Todo& todo : todos) {
-        if (todo.status.valueOr(ActivityStatus::Idle) != ActivityStatus::Ongoing ||
-            QDateTime::fromMSecsSinceEpoch(todo.id.valueOr(0)).date() != today) {
-            continue;
-        }
-        if (!best || rankOf(todo) < rankOf(*best)) {
-            best = &todo;
+    // Today's to-dos in their ranking: the first one under way.
+    const TodoList today = todayrows::todosOfDay(todos, dates::getDayStart(m_clock));
+    for (const qsizetype i : todayrows::todoOrder(today)) {
+        if (today[i].status.optional() == ActivityStatus::Ongoing) {
+            return today[i].id.optional();
         }
     }
-    return best ? best->id.optional() : std::nullopt;
+    return std::nullopt;
 }
 
 void PeriodTodo::onTimer()
@@ -113,7 +91,7 @@ void PeriodTodo::onEnded(TimerEngine::State period)
     // The period is over even when the next one starts at once (a sequence).
     m_working = false;
     const std::optional<qint64> todo = std::exchange(m_todo, std::nullopt);
-    const Todo* record = todo && m_lists ? findTodo(m_lists->todos(), *todo) : nullptr;
+    const Todo* record = todo && m_lists ? findById(m_lists->todos(), *todo) : nullptr;
     // Only a to-do with a box left to tick is offered.
     if (!record || !m_settings.settings().tickOffer() || !todayrows::nextBoxTicked(*record)) {
         Q_EMIT changed();
@@ -122,18 +100,13 @@ void PeriodTodo::onEnded(TimerEngine::State period)
     m_offered = todo;
     m_offeredBoxes = record->realPomo.valueOr({});
     Q_EMIT changed();
-    Q_EMIT offered(offer());
 }
 
 bool PeriodTodo::offerStands() const
 {
-    const Todo* todo = m_offered && m_lists ? findTodo(m_lists->todos(), *m_offered) : nullptr;
-    if (!todo) {
-        return false;
-    }
-    const ActivityStatus status = todo->status.valueOr(ActivityStatus::Idle);
-    return status != ActivityStatus::Done && status != ActivityStatus::Cancelled &&
-           todo->realPomo.valueOr({}) == m_offeredBoxes && todayrows::nextBoxTicked(*todo);
+    const Todo* todo = m_offered && m_lists ? findById(m_lists->todos(), *m_offered) : nullptr;
+    return todo && !todayrows::isClosed(*todo) && todo->realPomo.valueOr({}) == m_offeredBoxes &&
+           todayrows::nextBoxTicked(*todo);
 }
 
 QString PeriodTodo::titleOf(std::optional<qint64> todoId) const
@@ -141,19 +114,19 @@ QString PeriodTodo::titleOf(std::optional<qint64> todoId) const
     if (!todoId || !m_lists) {
         return {};
     }
-    const Todo* todo = findTodo(m_lists->todos(), *todoId);
+    const Todo* todo = findById(m_lists->todos(), *todoId);
     return todo ? todo->activityTitle.valueOr(QString()) : QString();
 }
 
 QString PeriodTodo::title() const
 {
-    return m_working ? titleOf(m_todo) : QString();
+    return titleOf(m_todo); // kept only while its period runs
 }
 
 QString PeriodTodo::offer() const
 {
     const QString title = titleOf(m_offered);
-    return m_offered && !title.isEmpty() ? offerText(title) : QString();
+    return title.isEmpty() ? QString() : offerText(title);
 }
 
 QString PeriodTodo::offerText(const QString& title)
@@ -169,20 +142,14 @@ bool PeriodTodo::takeOffer()
 bool PeriodTodo::takeOffer(qint64 expected)
 {
     // An older notification's action finds its offer gone, or another one made.
-    if (m_offered != expected || !m_lists || !offerStands()) {
+    if (m_offered != expected || !offerStands()) {
         return false;
     }
-    const qint64 id = *std::exchange(m_offered, std::nullopt);
+    // Standing, the offer's to-do is there with a box left.
+    const QList<qint64> ticked = *todayrows::nextBoxTicked(*findById(m_lists->todos(), expected));
+    m_offered.reset();
     Q_EMIT changed();
-    const Todo* todo = findTodo(m_lists->todos(), id);
-    if (!todo) {
-        return false;
-    }
-    const std::optional<QList<qint64>> ticked = todayrows::nextBoxTicked(*todo);
-    if (!ticked) {
-        return false;
-    }
-    m_lists->act(&ActivityOperations::updateTodoPomo, id, *ticked);
+    m_lists->act(&ActivityOperations::updateTodoPomo, expected, ticked);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/timer/TimerEngine.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,8 +45,6 @@ public:
 Q_SIGNALS:
     // The title or the offer changed.
     void changed();
-    // A work period of a to-do ran to its end (once per period, with the text).
-    void offered(const QString& text);
     // The timer's `periodEnded`, told once the offer, if any, is made.
     void ended(hourbloom::TimerEngine::State period, qint64 endedAtMs, bool late);
 

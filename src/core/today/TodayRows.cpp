@@ -84,6 +84,11 @@ QList<qsizetype> scheduleOrder(const ScheduleList& schedules)
     });
 }
 
+bool isClosed(const Todo& todo)
+{
+    return isClosed(todo.status);
+}
+
 bool canTrack(const Todo& todo)
 {
     return !todo.taskId.has();

@@ -24,6 +24,8 @@ QList<qsizetype> todoOrder(const TodoList& todos);
 QList<qsizetype> scheduleOrder(const ScheduleList& schedules);
 
 // What a todo row offers.
+// Done or cancelled: nothing more is run on it.
+bool isClosed(const Todo& todo);
 bool canTrack(const Todo& todo);
 bool canRepeat(const Todo& todo);
 bool canCancel(const Todo& todo);
