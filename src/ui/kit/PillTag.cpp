@@ -1,11 +1,10 @@
 #include "ui/kit/PillTag.h"
 
+#include "ui/common/TextWidth.h"
 #include "ui/common/Theme.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace hourbloom::ui {
 
@@ -63,9 +62,7 @@ void PillTag::setText(const QString& text)
 
 QSize PillTag::sizeHint() const
 {
-    // Rounded up: a width rounded down would cut the last letter.
-    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))) + 1;
-    return {text + 2 * paddingX, pillHeight};
+    return {wholeTextWidth(font(), m_text) + 2 * paddingX, pillHeight};
 }
 
 QSize PillTag::minimumSizeHint() const

@@ -1,12 +1,11 @@
 #include "ui/kit/TagChips.h"
 
+#include "ui/common/TextWidth.h"
 #include "ui/common/Theme.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <cmath>
 
 namespace hourbloom::ui {
 
@@ -16,7 +15,7 @@ constexpr int padding = 8;
 constexpr int closeSize = 12;
 
 // Thousands of rows carry the same few tags: each name is measured once per font.
-int nameWidth(const QFontMetricsF& metrics, const QFont& font, const QString& name)
+int nameWidth(const QFont& font, const QString& name)
 {
     static QHash<QString, int> widths;
     constexpr qsizetype maxKept = 4096; // renamed tags leave old names behind
@@ -27,9 +26,7 @@ int nameWidth(const QFontMetricsF& metrics, const QFont& font, const QString& na
     if (widths.size() >= maxKept) {
         widths.clear();
     }
-    // Rounded up, with a pixel to spare: a width rounded down had a painter on
-    // another device cut "Work" to "W…".
-    const int width = int(std::ceil(metrics.horizontalAdvance(name))) + 1;
+    const int width = wholeTextWidth(font, name);
     widths.insert(key, width);
     return width;
 }
@@ -48,12 +45,11 @@ TagChips TagChips::lay(const QList<Tag>& tags, const QPoint& origin, int width, 
 {
     TagChips chips;
     chips.m_font = chipFont(base);
-    const QFontMetricsF metrics(chips.m_font);
     int x = origin.x();
     int y = origin.y();
     const int right = origin.x() + std::max(width, 1);
     for (const Tag& tag : tags) {
-        const int textWidth = std::min(nameWidth(metrics, chips.m_font, tag.name), 160);
+        const int textWidth = std::min(nameWidth(chips.m_font, tag.name), 160);
         const int chipWidth = padding * 2 + textWidth + (closable ? closeSize + 2 : 0);
         if (x > origin.x() && x + chipWidth > right) {
             x = origin.x();

@@ -4,6 +4,7 @@
 #include "core/shell/AppDateService.h"
 #include "core/today/PomoTally.h"
 #include "ui/common/Shortcuts.h"
+#include "ui/common/TextWidth.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitStyle.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,8 +82,8 @@ TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget*
     small.setPixelSize(12);
     m_field->setFont(small);
     // As wide as its hint reads whole, beside the search icon; 92 px at least.
-    m_field->setFixedWidth(std::max(92, QFontMetrics(small).horizontalAdvance(
-                                            m_field->placeholderText()) + 16 + 24));
+    m_field->setFixedWidth(
+        std::max(92, wholeTextWidth(small, m_field->placeholderText()) + 16 + 24));
     m_field->setStyleSheet(fieldStyleSheet());
     QAction* pick =
         m_field->addAction(fluentIcon(u"search_24_regular", themeColor(u"--color-text-secondary")),
