@@ -87,6 +87,13 @@ Figures rangeTotal(const ReviewLists& lists, QDate from, QDate to)
     return total;
 }
 
+std::array<QString, 3> headlineTexts(const Figures& total, const QLocale& locale)
+{
+    const Cells cells(locale);
+    return {cells.decimal(total.accuracy()), cells.decimal(total.interruptionsPerPomodoro()),
+            cells.count(total.real)};
+}
+
 ReviewTable buildReviewTable(const ReviewLists& lists, const QHash<qint64, QString>& tagNames,
                              const ReviewQuery& query, const QLocale& locale)
 {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+#include <array>
 
 namespace hourbloom::review {
 
@@ -66,6 +67,9 @@ struct ReviewQuery
 
 // What the whole range adds up to, for the figures above the chart.
 Figures rangeTotal(const ReviewLists& lists, QDate from, QDate to);
+// Those figures as the table writes them: accuracy, interruptions per
+// pomodoro and pomodoros done.
+std::array<QString, 3> headlineTexts(const Figures& total, const QLocale& locale = QLocale());
 
 // Texts in the table follow `locale` for numbers; dates are ISO (a day, or
 // the first day of a week) or "yyyy-MM" for a month, the same in any language.

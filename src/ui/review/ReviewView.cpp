@@ -274,18 +274,11 @@ void ReviewView::refresh()
             m_model->setItem(r, c, item);
         }
     }
-    const QLocale locale;
-    const auto decimal = [&locale](std::optional<double> value) {
-        return value ? locale.toString(*value, 'f', 2) : QStringLiteral("-");
-    };
     if (m_totalRange != std::pair(query.from, query.to)) {
         m_total = review::rangeTotal(m_lists, query.from, query.to);
         m_totalRange = std::pair(query.from, query.to);
     }
-    const review::Figures& total = m_total;
-    const std::array<QString, 3> values{decimal(total.accuracy()),
-                                        decimal(total.interruptionsPerPomodoro()),
-                                        locale.toString(total.real, 'g', 6)};
+    const std::array<QString, 3> values = review::headlineTexts(m_total);
     for (std::size_t i = 0; i < m_figures.size(); ++i) {
         m_figures[i]->setText(values[i]);
         m_figures[i]->setAccessibleName(m_figureNames[i] + u' ' + values[i]);
