@@ -12,6 +12,7 @@
 #include "core/store/SettingsStore.h"
 #include "core/today/TaskService.h"
 #include "ui/common/Theme.h"
+#include "ui/dayplan/TimeBlocks.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/MessageBubble.h"
 #include "ui/shell/HomeView.h"
@@ -158,8 +159,9 @@ private Q_SLOTS:
     void panelsFollowTheSettings()
     {
         Home h;
-        // 100 is below what the timeline needs.
-        QCOMPARE(h.part("schedulePanel").width(), HomeView::minTimelinePanelWidth);
+        // 100 is below what the timeline needs: the panel is as narrow as it holds it whole.
+        QCOMPARE(child<TimeBlocks>(h.part("schedulePanel"), QStringLiteral("timeBlocks")).width(),
+                 TimelineGeometry::fullWidth());
         QCOMPARE(h.part("activityPanel").width(), 300);
         QCOMPARE(h.part("todayPanel").height(), 300);
 
@@ -183,12 +185,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("sheet");
-        QTest::newRow("narrow") << 800 << 300 << homewidths::sheetContent;
+        QTest::addColumn<int>("sheet"); // 0: given way, to what the middle leaves
+        QTest::newRow("narrow") << 800 << 300 << 0;
         QTest::newRow("usual") << 1000 << 300 << 300;
         QTest::newRow("wide") << 1600 << 300 << homewidths::grownSheet;
         QTest::newRow("wide, a width chosen") << 1600 << 260 << 260;
-        QTest::newRow("narrow, a width chosen") << 800 << 500 << homewidths::sheetContent;
+        QTest::newRow("narrow, a width chosen") << 800 << 500 << 0;
     }
     void theSheetSharesTheWidth()
     {
@@ -199,7 +201,16 @@ private Q_SLOTS:
         h.settings().set(&Settings::setRightWidth, stored);
         h.view->resize(width, 570);
         QTRY_COMPARE(h.view->width(), width);
-        QTEST(h.part("activityPanel").width(), "sheet");
+        QFETCH(int, sheet);
+        const int shown = h.part("activityPanel").width();
+        if (sheet > 0) {
+            QCOMPARE(shown, sheet);
+        } else {
+            // Narrower than asked, never below its bar of buttons, the middle at its minimum.
+            QVERIFY(shown < stored);
+            QVERIFY(shown >= homewidths::sheetContent);
+            QTRY_VERIFY(h.part("middleColumn").width() >= homewidths::minMiddle);
+        }
         // Every column of the day's tables in sight: nothing to scroll sideways to.
         QTRY_COMPARE(h.todos().horizontalScrollBar()->maximum(), 0);
     }

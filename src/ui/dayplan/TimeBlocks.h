@@ -44,6 +44,8 @@ public:
     void tick();
     // Every box, for a screen reader: the segments, then the pomodoros.
     QList<PaintedPart> accessibleParts() const override;
+    // Room for every column and the marker; narrower, they give way from the right.
+    QSize minimumSizeHint() const override { return {TimelineGeometry::fullWidth(), 0}; }
 
 Q_SIGNALS:
     // Todos placed by dropping, with their new positions, to be stored.

@@ -46,6 +46,12 @@ TimelineGeometry::TimelineGeometry(QSize size, timeline::TimeRange range)
     m_hasMarker = size.width() - m_columnsRight - 2 >= markerSize;
 }
 
+int TimelineGeometry::fullWidth()
+{
+    const double columns = 3 * narrowColumn + spanWidth + 3 * columnGap;
+    return int(std::ceil(columnsLeft + columns + 2 + markerSize));
+}
+
 bool TimelineGeometry::isShown(Column which) const
 {
     return int(which) < m_shownColumns;

@@ -33,6 +33,9 @@ public:
     static constexpr double barTop = 24;
     static constexpr double badgeSize = 15;
 
+    // The narrowest width with all four columns and the marker beside them.
+    static int fullWidth();
+
     TimelineGeometry() = default;
     TimelineGeometry(QSize size, timeline::TimeRange range);
 

@@ -222,10 +222,11 @@ void HomeView::applySettings()
 
 void HomeView::setLeftWidth(int width)
 {
-    // Wider while the timetable's editor is open, so that its columns are whole.
+    // Never narrower than the timetable needs: the timeline's columns and
+    // marker side by side, or, while its editor is open, the editor's rows whole.
     const QMargins padding = m_left->contentsMargins() + m_left->layout()->contentsMargins();
-    const int editor = m_timetable->minimumSizeHint().width() + padding.left() + padding.right();
-    m_left->setFixedWidth(std::max({minTimelinePanelWidth, width, editor}));
+    const int content = m_timetable->minimumSizeHint().width() + padding.left() + padding.right();
+    m_left->setFixedWidth(std::max(width, content));
     fitSheet();
 }
 
@@ -256,9 +257,9 @@ QSize HomeView::minimumSizeHint() const
         width += m_left->width() + m_leftHandle->width();
     }
     if (!m_right->isHidden()) {
-        // The narrowest the sheet gives way to by itself.
-        width += m_rightHandle->width() +
-                 std::max(homewidths::minSheet, std::min(m_sheetStored, homewidths::sheetContent));
+        // The narrowest the sheet gives way to by itself: its width with nothing to share.
+        width +=
+            m_rightHandle->width() + homewidths::sheetWidth(m_sheetStored, 0, m_sheetAutomatic);
     }
     return {width, layout()->minimumSize().height()};
 }

@@ -34,8 +34,6 @@ class HomeView final : public QWidget
     Q_OBJECT
 
 public:
-    // The timeline's four columns and its swinging marker side by side, and the padding.
-    static constexpr int minTimelinePanelWidth = 140;
     static constexpr int maxLoneColumnWidth = 900;
 
     // The page's core objects come in from outside so that whoever builds the

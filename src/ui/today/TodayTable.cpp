@@ -130,9 +130,8 @@ void TodayTable::layOutColumns()
     const int rest = std::max(0, width - fixed);
     // The free width goes 4 : 3 to the title and the pomodoros (or place); short
     // of it, the pomodoros keep their boxes and the title takes what is left.
-    int pomodoros = std::max(minPomodorosWidth, rest - rest * 4 / 7);
-    const int title = std::max(minTitleWidth, rest - pomodoros);
-    pomodoros = std::max(minPomodorosWidth, rest - title);
+    const int title = std::max(minTitleWidth, std::min(rest * 4 / 7, rest - minPomodorosWidth));
+    const int pomodoros = std::max(minPomodorosWidth, rest - title);
     for (int column = 0; column < TodayTableModel::ColumnCount; ++column) {
         const int w = column == Column::TitleColumn              ? title
                       : column == Column::PomodorosOrPlaceColumn ? pomodoros
