@@ -1,21 +1,23 @@
-// Writes the bulk plan into the store of a data folder, for measuring the
-// start-up of a plan kept for years.
+// Writes the bulk plan (or, with --sample-day, an ordinary day) into the store
+// of a data folder, for measuring the start-up of a plan kept for years.
 //
-// Usage: bench_bulk_store XDG_DATA_HOME
+// Usage: bench_bulk_store XDG_DATA_HOME [--sample-day]
 
 #include "BulkPlan.h"
+#include "SampleDay.h"
 #include "core/common/AppIdentity.h"
 #include "core/common/Clock.h"
 #include "core/store/KeyValueStore.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s XDG_DATA_HOME\n", argv[0]);
+        std::fprintf(stderr, "usage: %s XDG_DATA_HOME [--sample-day]\n", argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]) + u'/' +
@@ -28,6 +30,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    bulkplan::fill(*store, clock.nowMs());
+    if (argc > 2 && std::strcmp(argv[2], "--sample-day") == 0) {
+        sampleday::fill(*store, clock.nowMs());
+    } else {
+        bulkplan::fill(*store, clock.nowMs());
+    }
     return 0;
 }

@@ -1,14 +1,17 @@
-// Start-up to first shown frame and peak resident memory of hourbloom, each as a
-// ratio to a minimal Qt window that draws the same Chinese faces and emoji,
-// measured in the same run (median of the runs): on an empty store, and on a
-// plan kept for years when the tool that writes one is given.
+// Start-up to first shown frame and peak resident memory of hourbloom, on an
+// empty store, an ordinary day and a plan kept for years, each against its
+// frame floor: a bare window replaying the drawing of the app's own first
+// frame on that data (same fonts, texts and glyphs; no store, no widgets).
+// Whatever the data, the start must stay near the empty store's. All programs
+// run in turns, so that all see the same machine load; medians of the runs.
 //
-// Usage: bench_startup HOURBLOOM MINIMAL_WINDOW [RUNS [BULK_STORE_TOOL]]
+// Usage: bench_startup HOURBLOOM MINIMAL_WINDOW FRAME_FLOOR [RUNS [BULK_STORE_TOOL]]
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,16 +20,23 @@
 
 namespace {
 
+// A program to start, and the data folder it starts on.
+struct Command
+{
+    std::vector<std::string> argv;
+    std::string home;
+};
+
 struct Sample
 {
     double milliseconds;
     double peakMiB;
 };
 
-bool runOnce(const std::vector<std::string>& command, Sample* sample)
+bool runOnce(const Command& command, Sample* sample)
 {
     std::vector<char*> argv;
-    for (const std::string& part : command) {
+    for (const std::string& part : command.argv) {
         argv.push_back(const_cast<char*>(part.c_str()));
     }
     argv.push_back(nullptr);
@@ -36,6 +46,12 @@ bool runOnce(const std::vector<std::string>& command, Sample* sample)
         return false;
     }
     if (pid == 0) {
+        // Never the user's own data; its messages would drown the figures.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (setenv("XDG_DATA_HOME", command.home.c_str(), 1) != 0 || quiet < 0 ||
+            dup2(quiet, STDOUT_FILENO) < 0 || dup2(quiet, STDERR_FILENO) < 0) {
+            _exit(127);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -68,8 +84,7 @@ struct Medians
 };
 
 // Runs the commands in turns, so that all see the same machine load.
-bool measure(const std::vector<std::vector<std::string>>& commands, int runs,
-             std::vector<Medians>* out)
+bool measure(const std::vector<Command>& commands, int runs, std::vector<Medians>* out)
 {
     std::vector<std::vector<double>> times(commands.size()), memories(commands.size());
     for (int i = 0; i <= runs; ++i) {
@@ -91,74 +106,110 @@ bool measure(const std::vector<std::vector<std::string>>& commands, int runs,
     return true;
 }
 
-const char* verdict(double ratio, double target)
+const char* verdict(bool met)
 {
-    return ratio <= target ? "met" : "MISSED";
+    return met ? "met" : "MISSED";
 }
 
-void report(const char* what, const Medians& app, const Medians& floor, double timeTarget,
-            double memoryTarget)
+// One data set: its name, its folder, and where its first frame is recorded.
+struct DataSet
+{
+    const char* name;
+    std::string home;
+    std::string picture;
+};
+
+void report(const DataSet& data, const Medians& app, const Medians& floor)
 {
     const double time = app.milliseconds / floor.milliseconds;
     const double memory = app.peakMiB / floor.peakMiB;
-    std::printf("%s: %.1f ms and %.1f MiB against %.1f ms and %.1f MiB, time ratio %.2f "
-                "(target %.2f: %s), memory ratio %.2f (target %.2f: %s)\n",
-                what, app.milliseconds, app.peakMiB, floor.milliseconds, floor.peakMiB, time,
-                timeTarget, verdict(time, timeTarget), memory, memoryTarget,
-                verdict(memory, memoryTarget));
+    std::printf("start-up, %s: %.1f ms and %.1f MiB, against the frame floor (%.1f ms, %.1f MiB): "
+                "%.2f in time, %.2f in memory\n",
+                data.name, app.milliseconds, app.peakMiB, floor.milliseconds, floor.peakMiB, time,
+                memory);
 }
 
-bool setHome(const char* home)
+bool makeFolder(std::string* path)
 {
-    return setenv("XDG_DATA_HOME", home, 1) == 0;
+    std::string pattern = "/tmp/hourbloom-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        return false;
+    }
+    *path = pattern;
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s HOURBLOOM MINIMAL_WINDOW [RUNS [BULK_STORE_TOOL]]\n",
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: %s HOURBLOOM MINIMAL_WINDOW FRAME_FLOOR [RUNS [BULK_STORE_TOOL]]\n",
                      argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
     if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    // Never measure against the user's own data.
-    char empty[] = "/tmp/hourbloom-bench-XXXXXX";
-    char bulk[] = "/tmp/hourbloom-bench-bulk-XXXXXX";
-    if (!mkdtemp(empty) || !mkdtemp(bulk)) {
-        return 1;
+    std::vector<DataSet> sets{{"empty store", {}, {}}};
+    if (argc > 5) {
+        sets.push_back({"the sample day", {}, {}});
+        sets.push_back({"5,000 activities", {}, {}});
     }
-    const std::vector<std::string> app{argv[1], "--exit-after-first-frame"};
-    const std::vector<std::string> floor{argv[2], "--chinese"};
-    const std::vector<std::string> latinFloor{argv[2]};
-
-    std::vector<Medians> found;
-    if (!setHome(empty) || !measure({app, floor, latinFloor}, runs, &found)) {
-        return 1;
-    }
-    report("start-up, empty store", found[0], found[1], 1.5, 1.3);
-    // For reading the line above: what the Chinese faces and emoji cost alone.
-    std::printf("  the floor against a window of one Latin line: %.2f in time, %.2f in memory\n",
-                found[1].milliseconds / found[2].milliseconds, found[1].peakMiB / found[2].peakMiB);
-
-    if (argc > 4) {
-        const std::vector<std::string> writeBulk{argv[4], bulk};
-        Sample ignored{};
-        if (!setHome(bulk) || !runOnce(writeBulk, &ignored) ||
-            !measure({app, floor}, runs, &found)) {
+    for (DataSet& data : sets) {
+        if (!makeFolder(&data.home)) {
             return 1;
         }
-        report("start-up, 5,000 activities", found[0], found[1], 2.0, 1.6);
+        data.picture = data.home + "/first-frame.pic";
+    }
+    Sample ignored{};
+    if (argc > 5 && (!runOnce({{argv[5], sets[1].home, "--sample-day"}, sets[1].home}, &ignored) ||
+                     !runOnce({{argv[5], sets[2].home}, sets[2].home}, &ignored))) {
+        return 1;
+    }
+    // Each data set's own first frame, drawn once by the app itself.
+    std::vector<Command> commands;
+    for (const DataSet& data : sets) {
+        if (!runOnce({{argv[1], "--first-frame-picture", data.picture}, data.home}, &ignored)) {
+            return 1;
+        }
+        commands.push_back({{argv[1], "--exit-after-first-frame"}, data.home});
+        commands.push_back({{argv[3], data.picture}, data.home});
+    }
+    commands.push_back({{argv[2], "--chinese"}, sets[0].home});
+    std::vector<Medians> found;
+    if (!measure(commands, runs, &found)) {
+        return 1;
     }
 
-    for (const char* home : {empty, bulk}) {
-        const std::string cleanup = std::string("rm -rf ") + home;
+    const Medians& empty = found[0];
+    const Medians& emptyFloor = found[1];
+    report(sets[0], empty, emptyFloor);
+    const double time = empty.milliseconds / emptyFloor.milliseconds;
+    const double memory = empty.peakMiB / emptyFloor.peakMiB;
+    std::printf("  target at most 1.30 in time: %s; at most 1.20 in memory: %s\n",
+                verdict(time <= 1.3), verdict(memory <= 1.2));
+    const Medians& labels = found.back();
+    std::printf("  for comparison, a window of two labels in the same faces: %.1f ms and %.1f MiB, "
+                "the frame floor %.2f of it in time, %.2f in memory\n",
+                labels.milliseconds, labels.peakMiB, emptyFloor.milliseconds / labels.milliseconds,
+                emptyFloor.peakMiB / labels.peakMiB);
+    for (std::size_t i = 1; i < sets.size(); ++i) {
+        const Medians& app = found[2 * i];
+        report(sets[i], app, found[2 * i + 1]);
+        const double slower = app.milliseconds / empty.milliseconds;
+        const double more = app.peakMiB - empty.peakMiB;
+        std::printf("  against the empty store: %.2f in time (target at most 1.10: %s), %+.1f MiB "
+                    "(target at most +8: %s)\n",
+                    slower, verdict(slower <= 1.1), more, verdict(more <= 8));
+    }
+
+    for (const DataSet& data : sets) {
+        const std::string cleanup = "rm -rf " + data.home;
         if (std::system(cleanup.c_str()) != 0) {
-            std::fprintf(stderr, "could not remove %s\n", home);
+            std::fprintf(stderr, "could not remove %s\n", data.home.c_str());
         }
     }
     return 0;

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPicture>
 #include <QScopeGuard>
 #include <QTimer>
 #include <cstdio>
@@ -130,7 +131,7 @@ int claimTheData(SingleInstance& instance, const StartupOptions& options, bool f
                                   "running; close it, then import again"));
         return 1;
     }
-    if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
+    if (options.leavesAfterFirstFrame()) {
         printError(QStringLiteral("hourbloom: Hourbloom is already running with this data"));
         return 1;
     }
@@ -140,6 +141,15 @@ int claimTheData(SingleInstance& instance, const StartupOptions& options, bool f
     }
     std::printf("Hourbloom is already running; its window is brought to the front.\n");
     return 0;
+}
+
+// The window's drawing as painter commands, with the size it was drawn at.
+bool recordPicture(QWidget& window, const QString& path)
+{
+    QPicture picture;
+    picture.setBoundingRect(window.rect());
+    window.render(&picture);
+    return picture.save(path);
 }
 
 // Saves in the log that SQLite could not replay were kept in a copy of it.
@@ -232,8 +242,7 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     }
     // In the tray where the desktop has one (not for a screenshot or a measurement).
     std::unique_ptr<ui::TrayIcon> tray;
-    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame &&
-        ui::QtTrayPort::available()) {
+    if (!options.leavesAfterFirstFrame() && ui::QtTrayPort::available()) {
         tray = std::make_unique<ui::TrayIcon>(
             context.timer(), context.settings(), context.statistics(), mainWindow,
             mainWindow.mainLayout(), std::make_unique<ui::QtTrayPort>());
@@ -254,7 +263,7 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
             dailyCopy.join();
         }
     });
-    if (options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame) {
+    if (!options.leavesAfterFirstFrame()) {
         QObject::connect(
             &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
             [&dailyCopy, &clock = context.clock()] {
@@ -279,12 +288,18 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     }
 
     int screenshotResult = 0;
-    if (!options.screenshotPath.isEmpty() || options.exitAfterFirstFrame) {
+    if (options.leavesAfterFirstFrame()) {
         QObject::connect(
             &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
             [&] {
                 // Let the first frame finish before grabbing or leaving.
                 QTimer::singleShot(0, &mainWindow, [&] {
+                    if (!options.firstFramePicture.isEmpty() &&
+                        !recordPicture(mainWindow, options.firstFramePicture)) {
+                        printError(QStringLiteral("hourbloom: cannot write the picture %1")
+                                       .arg(options.firstFramePicture));
+                        screenshotResult = 1;
+                    }
                     if (!options.screenshotPath.isEmpty() &&
                         !mainWindow.grab().save(options.screenshotPath, "PNG")) {
                         printError(QStringLiteral("hourbloom: cannot write the "
@@ -350,8 +365,7 @@ int Application::run(int argc, char** argv)
         }
     });
 
-    const bool fromDesktop =
-        window && options.screenshotPath.isEmpty() && !options.exitAfterFirstFrame;
+    const bool fromDesktop = window && !options.leavesAfterFirstFrame();
     if (options.salvage && options.exportPath.isEmpty()) {
         printError(QStringLiteral("hourbloom: --salvage goes with --export-data FILE"));
         return 2;

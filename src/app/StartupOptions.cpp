@@ -51,6 +51,12 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     const QCommandLineOption firstFrame(
         QStringLiteral("exit-after-first-frame"),
         QStringLiteral("Exit as soon as the window has painted once (start-up measurement)."));
+    // For the start-up benchmark only: what the first frame draws, replayed by its floor.
+    QCommandLineOption firstFramePicture(
+        QStringLiteral("first-frame-picture"),
+        QStringLiteral("Record the first frame's drawing to <file> and exit."),
+        QStringLiteral("file"));
+    firstFramePicture.setFlags(QCommandLineOption::HiddenFromHelp);
     const QCommandLineOption salvage(
         QStringLiteral("salvage"),
         QStringLiteral("With --export-data: write what still reads of a damaged store, key by "
@@ -63,8 +69,8 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
         QStringLiteral("window-size"),
         QStringLiteral("Open the window at <width>x<height> pixels, such as 800x500."),
         QStringLiteral("size"));
-    parser.addOptions(
-        {screenshot, route, exportData, importData, firstFrame, salvage, forceUnlock, windowSize});
+    parser.addOptions({screenshot, route, exportData, importData, firstFrame, firstFramePicture,
+                       salvage, forceUnlock, windowSize});
     parser.process(app.arguments());
 
     StartupOptions options;
@@ -73,6 +79,7 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     options.exportPath = parser.value(exportData);
     options.importPath = parser.value(importData);
     options.exitAfterFirstFrame = parser.isSet(firstFrame);
+    options.firstFramePicture = parser.value(firstFramePicture);
     options.salvage = parser.isSet(salvage);
     options.forceUnlock = parser.isSet(forceUnlock);
     if (parser.isSet(windowSize)) {

@@ -17,12 +17,18 @@ struct StartupOptions
     QString exportPath;               // write every stored key to a file, exit
     QString importPath;               // load keys from an export, exit
     bool exitAfterFirstFrame = false; // for start-up measurements
+    QString firstFramePicture;        // the first frame's drawing, for the start-up floor
     bool salvage = false;             // export what still reads of a damaged store
     bool forceUnlock = false;         // open data whose lock names another machine
     std::optional<QSize> windowSize;  // the window's size at start, for looking at a layout
     QString error;                    // an option given a value it cannot take
 
     bool needsWindow() const { return exportPath.isEmpty() && importPath.isEmpty(); }
+    // The window is shown once and the process leaves: nothing of a session starts.
+    bool leavesAfterFirstFrame() const
+    {
+        return !screenshotPath.isEmpty() || !firstFramePicture.isEmpty() || exitAfterFirstFrame;
+    }
 
     // Looks at the raw arguments before any application object exists, so the
     // data commands run without a display.

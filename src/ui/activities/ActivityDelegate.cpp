@@ -108,6 +108,8 @@ ActivityDelegate::ActivityDelegate(const SheetModel& model, const HomeSelection&
                                    const Clock& clock, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_selection(selection), m_clock(clock)
 {
+    connect(&model, &QAbstractItemModel::layoutChanged, this, &ActivityDelegate::forgetHeights);
+    connect(&model, &QAbstractItemModel::modelReset, this, &ActivityDelegate::forgetHeights);
 }
 
 QString ActivityDelegate::numberText(const Activity& a)
@@ -170,8 +172,23 @@ QSize ActivityDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 {
     const int row = index.row();
     const int width = std::max(option.rect.width(), 200);
-    return {width, SheetRowGeometry::heightFor(width, m_model.activityAt(row), m_model.depthAt(row),
-                                               m_model.chipTags(row), option.font)};
+    const Activity& activity = m_model.activityAt(row);
+    if (!m_model.showTags() || !activity.tagIds.has()) {
+        return {width, SheetRowGeometry::lineHeight};
+    }
+    if (option.font != m_heightsFont) {
+        m_heights.clear();
+        m_heightsFont = option.font;
+    }
+    const int depth = m_model.depthAt(row);
+    const HeightKey key{width, depth, *activity.tagIds};
+    auto found = m_heights.constFind(key);
+    if (found == m_heights.cend()) {
+        found =
+            m_heights.insert(key, SheetRowGeometry::heightFor(width, activity, depth,
+                                                              m_model.chipTags(row), option.font));
+    }
+    return {width, *found};
 }
 
 void ActivityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

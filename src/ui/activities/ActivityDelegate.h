@@ -2,6 +2,8 @@
 
 #include "ui/activities/SheetRowGeometry.h"
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <optional>
 
@@ -58,11 +60,28 @@ Q_SIGNALS:
     void updateActivity(const Activity& activity);
 
 private:
+    // A row's height depends only on its width, indent and tags: thousands of
+    // rows share a few of them, and a layout of the whole sheet asks for all.
+    struct HeightKey
+    {
+        int width;
+        int depth;
+        QList<qint64> tagIds;
+        friend bool operator==(const HeightKey&, const HeightKey&) = default;
+        friend size_t qHash(const HeightKey& key, size_t seed)
+        {
+            return qHashMulti(seed, key.width, key.depth, key.tagIds);
+        }
+    };
+    void forgetHeights() { m_heights.clear(); }
+
     const SheetModel& m_model;
     const HomeSelection& m_selection;
     const Clock& m_clock;
     std::optional<int> m_hoveredTarget;
     std::optional<qint64> m_editedActivity;
+    mutable QHash<HeightKey, int> m_heights;
+    mutable QFont m_heightsFont;
 };
 
 } // namespace hourbloom::ui

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 
 namespace hourbloom::ui {
 
@@ -28,9 +27,9 @@ ActivityList::ActivityList(SheetModel& model, ActivityDelegate& delegate, const 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
-    // Thousands of rows of different heights: measured in batches, not all at once.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
+    // Thousands of rows of different heights are measured in one pass: their
+    // heights come from a few shared shapes, and a batched layout would paint
+    // nothing until its last batch.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     connect(&model, &QAbstractItemModel::modelReset, this, &ActivityList::restoreFocus);
@@ -58,7 +57,6 @@ void ActivityList::focusActivity(qint64 activityId)
         return;
     }
     const QModelIndex index = m_model.index(row);
-    layOutThrough(index);
     setCurrentIndex(index);
     scrollTo(index);
     if (m_editor) {
@@ -66,31 +64,10 @@ void ActivityList::focusActivity(qint64 activityId)
     }
 }
 
-void ActivityList::layOutThrough(const QModelIndex& index)
-{
-    const QScopedValueRollback whole(m_wholeLayout, true);
-    // visualRect runs a layout that is due first, whole now.
-    if (!visualRect(index).isValid()) {
-        doItemsLayout(); // a batched one still on its way
-    }
-}
-
 bool ActivityList::inputsHaveFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();
     return m_editor && focus && (focus == m_editor || m_editor->isAncestorOf(focus));
-}
-
-void ActivityList::doItemsLayout()
-{
-    // A batched layout measures its first batch at once and the rest later;
-    // only inputs on a row past that batch need the whole list measured now,
-    // or they would lose the focus. Every keystroke lays the list out again,
-    // so measuring thousands of rows for a row near the top would slow typing.
-    const bool pastFirstBatch = m_editorIndex.isValid() && m_editorIndex.row() >= batchSize();
-    setLayoutMode(m_wholeLayout || (pastFirstBatch && inputsHaveFocus()) ? QListView::SinglePass
-                                                                         : QListView::Batched);
-    QListView::doItemsLayout();
 }
 
 void ActivityList::keyboardSearch(const QString& search)
@@ -169,9 +146,6 @@ void ActivityList::restoreFocus()
         return;
     }
     const QSignalBlocker quiet(this);
-    if (hadFocus) {
-        layOutThrough(m_model.index(row));
-    }
     setCurrentIndex(m_model.index(row));
     openEditor(m_model.index(row));
     if (hadFocus && m_editor) {

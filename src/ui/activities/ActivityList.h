@@ -20,10 +20,7 @@ class TagSelector;
 // The rows of one sheet column. The focused row carries the inputs; a press
 // on a row's handle drags it, on its tag icon manages its tags, on a chip's
 // close mark removes that tag. Up and Down move between rows, Delete (outside
-// a text field) deletes the focused activity. Rows are measured in batches so
-// that a long sheet shows at once, but never while the inputs have the focus
-// or take it: a batch that has not reached their row would hide them and send
-// the keys typed elsewhere. Typed letters never search the list while a row
+// a text field) deletes the focused activity. Typed letters never search the list while a row
 // has the inputs. A screen reader focuses a row as a click does, and finds the
 // row's inputs under it.
 class ActivityList final : public QListView, public AccessibleItems
@@ -59,7 +56,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
-    void doItemsLayout() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,7 +63,6 @@ protected:
 private:
     void openEditor(const QModelIndex& index);
     // Lays the rows out now, all of them, unless `index` has its place already.
-    void layOutThrough(const QModelIndex& index);
     bool inputsHaveFocus() const;
     void restoreFocus();
     void titleTyped(const QString& text);
@@ -86,7 +81,6 @@ private:
     QPersistentModelIndex m_editorIndex;
     std::optional<qint64> m_focusedId;
     std::optional<qint64> m_dragged;
-    bool m_wholeLayout = false;
 };
 
 } // namespace hourbloom::ui

@@ -90,11 +90,6 @@ ActivityView::ActivityView(HomeLists& lists, HomeSelection& selection, HomeNavig
             section->list().viewport()->update();
         }
     });
-    connect(&tags, &TagStore::changed, this, [this] {
-        for (ActivitySection* section : std::as_const(m_sections)) {
-            section->list().viewport()->update();
-        }
-    });
     refreshButtons();
 }
 

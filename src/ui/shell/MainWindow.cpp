@@ -9,6 +9,7 @@
 #include "ui/shell/UpdateManager.h"
 #include "ui/shell/WindowOperations.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -56,6 +57,27 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    // Widgets that fit themselves to the sizes they were just given ask for
+    // another layout, and item views lay out their rows a moment after they
+    // are shown: both are done before the window reaches the screen, so that
+    // its first frame is the settled one, not a sheet that fills a moment later.
+    const QList<QAbstractItemView*> views = findChildren<QAbstractItemView*>();
+    for (QAbstractItemView* view : views) {
+        if (view->isVisible()) {
+            view->doItemsLayout();
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

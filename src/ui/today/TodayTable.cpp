@@ -165,6 +165,9 @@ void TodayTable::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     layOutColumns();
+    // The columns now fit: the scroll bar's range follows at once, not on the
+    // view's next timer, so the table's height never shows a bar for a frame.
+    updateGeometries();
 }
 
 void TodayTable::selectRowOf(int row)
