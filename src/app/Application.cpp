@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPicture>
 #include <QScopeGuard>
 #include <QTimer>
@@ -47,8 +48,12 @@ namespace hourbloom {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcLook, "hourbloom.look")
+
 // The window closed to recover the damaged store it was reading.
 constexpr int exitToRecover = -27;
+// The window closed to open again in the look the desktop now asks for.
+constexpr int exitToRestyle = -28;
 
 void printError(const QString& message)
 {
@@ -172,7 +177,8 @@ void tellLogDamage(const KeyValueStore& store, bool fromDesktop)
 // it closes to recover a damaged store (exitToRecover).
 int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
               const StartupOptions& options, LanguageSetup& languages,
-              DesktopSchemeProbe& desktopScheme, bool fromDesktop, QString* damage)
+              DesktopSchemeProbe& desktopScheme, bool platformDark,
+              std::optional<bool>& desktopSeen, bool fromDesktop, QString* damage)
 {
     // Reads that fail for damage, from here on: the window closes, and the
     // same recovery as at start is offered.
@@ -196,16 +202,23 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     context.settings();
     context.tags();
 
-    // The look is chosen once, before the first widget.
+    // The look is chosen once, before the first widget. Following the
+    // desktop, the window paints with the look the desktop last asked for and
+    // never waits for its settings service, which is slowest just as a
+    // session starts; only a first start, which never heard it, asks and waits.
     const QString schemeChoice = context.settings().settings().theme();
     std::optional<bool> desktopDark;
     if (schemeChoice == theme::followSystem) {
-        desktopDark = desktopScheme.prefersDark();
+        desktopDark = desktopSeen ? desktopSeen : context.settings().settings().lastDesktopDark();
         if (!desktopDark) {
-            desktopDark = ui::platformPrefersDark();
+            desktopDark = desktopScheme.prefersDark();
+        }
+        if (!desktopDark) {
+            desktopDark = platformDark;
         }
     }
-    theme::setScheme(theme::resolveScheme(schemeChoice, desktopDark));
+    const theme::Scheme scheme = theme::resolveScheme(schemeChoice, desktopDark);
+    theme::setScheme(scheme);
     ui::applyKitStyle(app);
     ChartModule charts; // outlives the window and the charts it makes
     ui::MainWindow mainWindow(
@@ -247,6 +260,24 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
             context.timer(), context.settings(), context.statistics(), mainWindow,
             mainWindow.mainLayout(), std::make_unique<ui::QtTrayPort>());
         mainWindow.setCloseGuard([&tray] { return tray->keepRunningOnClose(); });
+    }
+    // The desktop's answer, once in: kept for the next start, and when it
+    // asks for another look than the one shown, the window is built again in it.
+    if (!options.leavesAfterFirstFrame()) {
+        desktopScheme.whenAnswered(&mainWindow, [&](std::optional<bool> answer) {
+            // Only the settings service is remembered: it is what a start
+            // would have to wait for.
+            if (answer != context.settings().settings().lastDesktopDark()) {
+                context.settings().set(&Settings::setLastDesktopDark, answer);
+            }
+            desktopSeen = answer ? answer : std::optional<bool>(platformDark);
+            if (schemeChoice == theme::followSystem &&
+                theme::resolveScheme(schemeChoice, desktopSeen) != scheme) {
+                qCInfo(lcLook, "The desktop now prefers a %s look; the window opens again in it",
+                       *desktopSeen ? "dark" : "light");
+                QCoreApplication::exit(exitToRestyle);
+            }
+        });
     }
     // The window icon needs the SVG icon plugin; it can wait for the first frame.
     QObject::connect(
@@ -314,7 +345,8 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     }
 
     const int result = app.exec();
-    if (result != 0 && result != exitToRecover && screenshotResult == 0) {
+    if (result != 0 && result != exitToRecover && result != exitToRestyle &&
+        screenshotResult == 0) {
         printError(
             QStringLiteral("hourbloom: running the application failed (exit code %1)").arg(result));
     }
@@ -344,9 +376,12 @@ int Application::run(int argc, char** argv)
     // reported before they can be.
     LanguageSetup languages;
     DesktopSchemeProbe desktopScheme;
+    // Read before the app's own colours replace the platform's.
+    bool platformDark = false;
     if (window) {
         languages.apply(QString(language::followSystem));
         desktopScheme.start();
+        platformDark = ui::platformPrefersDark();
     }
     // Listing the system's fonts is the longest single step of a start; it
     // runs beside the opening of the data and the building of the window,
@@ -414,8 +449,13 @@ int Application::run(int argc, char** argv)
             return datacommands::importData(*context, options);
         }
         QString damage;
-        const int result = runWindow(static_cast<QApplication&>(*app), *context, instance, options,
-                                     languages, desktopScheme, fromDesktop, &damage);
+        std::optional<bool> desktopSeen;
+        int result = exitToRestyle;
+        while (result == exitToRestyle) {
+            result =
+                runWindow(static_cast<QApplication&>(*app), *context, instance, options, languages,
+                          desktopScheme, platformDark, desktopSeen, fromDesktop, &damage);
+        }
         if (result != exitToRecover) {
             return result;
         }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <system_error>
+#include <utility>
 
 namespace hourbloom {
 
@@ -63,11 +64,36 @@ DesktopSchemeProbe::~DesktopSchemeProbe()
 void DesktopSchemeProbe::start()
 {
     try {
-        m_thread = std::thread(
-            [this] { m_answer = theme::prefersDarkFromPortal(readPortalColorScheme()); });
+        m_thread = std::thread([this] {
+            m_answer = theme::prefersDarkFromPortal(readPortalColorScheme());
+            m_answered = true;
+            QMetaObject::invokeMethod(
+                &m_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+        });
     } catch (const std::system_error&) {
         m_answer = theme::prefersDarkFromPortal(readPortalColorScheme());
+        m_answered = true;
     }
+}
+
+void DesktopSchemeProbe::whenAnswered(QObject* context,
+                                      std::function<void(std::optional<bool>)> done)
+{
+    m_context = context;
+    m_done = std::move(done);
+    if (m_answered) {
+        QMetaObject::invokeMethod(
+            &m_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+}
+
+void DesktopSchemeProbe::deliver()
+{
+    if (!m_context || !m_done) {
+        return;
+    }
+    const auto done = std::exchange(m_done, nullptr);
+    done(prefersDark());
 }
 
 std::optional<bool> DesktopSchemeProbe::prefersDark()

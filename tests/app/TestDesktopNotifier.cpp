@@ -1,11 +1,9 @@
+#include "PrivateBus.h"
 #include "TestMain.h"
 #include "app/DbusNotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
 using namespace hourbloom;
@@ -28,33 +26,6 @@ public Q_SLOTS:
     {
         offered.append(actions);
         return 7 + uint(offered.size() - 1);
-    }
-};
-
-// A session bus of the test's own, in a temporary folder.
-struct PrivateBus
-{
-    QTemporaryDir dir;
-    QProcess daemon;
-    QString address;
-
-    PrivateBus()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty()) {
-            return;
-        }
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1"),
-                               QStringLiteral("--address=unix:dir=") + dir.path()});
-        if (daemon.waitForReadyRead(10'000)) {
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus()
-    {
-        daemon.kill();
-        daemon.waitForFinished(5'000);
     }
 };
 

@@ -64,6 +64,9 @@ QList<SetterCase> setterCases()
          key("language"), QStringLiteral("en"), G::General},
         {"theme", [](SettingsStore& s) { s.set(&Settings::setTheme, QStringLiteral("dark")); },
          key("theme"), QStringLiteral("dark"), G::General},
+        {"lastDesktopScheme",
+         [](SettingsStore& s) { s.set(&Settings::setLastDesktopDark, std::optional<bool>(true)); },
+         key("lastDesktopScheme"), QStringLiteral("dark"), G::General},
         {"workDuration", [](SettingsStore& s) { s.set(&Settings::setWorkDuration, 40); },
          inner("durations", "workDuration"), 40, G::Timer},
         {"workDuration emptied",
@@ -389,7 +392,9 @@ private Q_SLOTS:
                    QJsonObject{{QStringLiteral("workDuration"), QStringLiteral("25")}});
         odd.insert(QStringLiteral("showToday"), QStringLiteral("yes"));
         odd.insert(QStringLiteral("miniModeRefactor"), 0);
+        odd.insert(QStringLiteral("lastDesktopScheme"), QStringLiteral("sepia"));
         const Settings s(odd);
+        QCOMPARE(s.lastDesktopDark(), std::nullopt);
         QCOMPARE(s.workDuration(), std::nullopt);
         QCOMPARE(s.breakDuration(), std::nullopt);
         QCOMPARE(s.showsPanel(Settings::Panel::Today), true);

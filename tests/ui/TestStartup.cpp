@@ -138,9 +138,10 @@ private Q_SLOTS:
                      .toObject()
                      .value(QStringLiteral("workDuration")),
                  QJsonValue(25));
-        // The 16 members, "desktopNotifications", "language", "theme", "welcomeClosed" and
-        // "tickOffer".
-        QCOMPARE(record.size(), 21);
+        // The 16 members, "desktopNotifications", "language", "theme", "welcomeClosed",
+        // "tickOffer" and "lastDesktopScheme" (none seen here).
+        QCOMPARE(record.size(), 22);
+        QCOMPARE(record.value(QStringLiteral("lastDesktopScheme")), QJsonValue(QString()));
         QCOMPARE(record.value(QStringLiteral("tickOffer")), QJsonValue(true));
         // The tag catalogue starts with its six defaults.
         QCOMPARE(QJsonDocument::fromJson(stored(QStringLiteral("tag"))->toUtf8()).array().size(),

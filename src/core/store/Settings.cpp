@@ -37,6 +37,7 @@ constexpr QLatin1StringView isWhiteNoiseEnabled{"isWhiteNoiseEnabled"};
 constexpr QLatin1StringView whiteNoiseSoundTrack{"whiteNoiseSoundTrack"};
 constexpr QLatin1StringView welcomeClosed{"welcomeClosed"};
 constexpr QLatin1StringView tickOffer{"tickOffer"};
+constexpr QLatin1StringView lastDesktopScheme{"lastDesktopScheme"};
 } // namespace key
 
 struct Field
@@ -68,6 +69,7 @@ constexpr Field fields[] = {
     {key::whiteNoiseSoundTrack, Settings::Group::Timer},
     {key::welcomeClosed, Settings::Group::General},
     {key::tickOffer, Settings::Group::General},
+    {key::lastDesktopScheme, Settings::Group::General},
 };
 
 QLatin1StringView panelKey(Settings::Panel panel)
@@ -132,6 +134,7 @@ QJsonObject Settings::defaults()
         {key::whiteNoiseSoundTrack, QStringLiteral("work_tick")},
         {key::welcomeClosed, false},
         {key::tickOffer, true},
+        {key::lastDesktopScheme, QString()},
     };
 }
 
@@ -240,6 +243,25 @@ void Settings::setLanguage(const QString& choice)
 QString Settings::theme() const
 {
     return theme::normalizedChoice(m_record.value(key::theme).toString());
+}
+
+std::optional<bool> Settings::lastDesktopDark() const
+{
+    const QString seen = m_record.value(key::lastDesktopScheme).toString();
+    if (seen == theme::darkChoice) {
+        return true;
+    }
+    if (seen == theme::lightChoice) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+void Settings::setLastDesktopDark(std::optional<bool> dark)
+{
+    m_record.insert(key::lastDesktopScheme, !dark   ? QString()
+                                            : *dark ? QString(theme::darkChoice)
+                                                    : QString(theme::lightChoice));
 }
 
 void Settings::setTheme(const QString& choice)

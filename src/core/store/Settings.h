@@ -73,6 +73,10 @@ public:
     QString language() const;
     // "system", "light" or "dark" (an addition to the record); anything else reads "system".
     QString theme() const;
+    // Whether the desktop last said it prefers a dark look, so a start paints
+    // at once with it (an addition to the record, "dark" or "light"); nothing
+    // when it never said.
+    std::optional<bool> lastDesktopDark() const;
     // Minutes; no value when the field is empty (null), not a number or out of range.
     std::optional<double> workDuration() const;
     std::optional<double> breakDuration() const;
@@ -99,6 +103,7 @@ public:
     // A choice this build does not know is stored as "system".
     void setLanguage(const QString& choice);
     void setTheme(const QString& choice);
+    void setLastDesktopDark(std::optional<bool> dark);
     // No minutes empties the field (null).
     void setWorkDuration(std::optional<int> minutes);
     void setBreakDuration(int minutes);
