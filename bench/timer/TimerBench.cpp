@@ -1,23 +1,36 @@
-// What a running timer costs: CPU time and wake-ups of the whole program (all
-// threads) while idle, during a work period without white noise and with it,
-// each measured over the same stretch of time in one run.
+// What the window costs while it sits on screen all day: CPU time and wake-ups
+// of the whole program (all threads) on a real display, with an ordinary day's
+// data (an idle period's drifting sky on the home page) and the clock at
+// midday, so every animation the page has is in the measured frames. Each
+// state is measured over the same stretch of time in one run:
+//   - the home page shown and active, nothing running;
+//   - shown but another window active;
+//   - minimised, and hidden;
+//   - a work period with white noise, the window active.
+// Wake-ups are voluntary context switches of all the process's threads, so
+// being pushed aside by other programs does not count.
 //
-// Usage: bench_timer [SECONDS_PER_PHASE]   (needs a sound server for the noise)
+// Usage: bench_timer [SECONDS_PER_STATE]   (on X11 and a sound server for the noise)
 
 #include "EmbeddedResources.h"
+#include "SampleDay.h"
+#include "app/Application.h"
 #include "app/QtWindowOperations.h"
 #include "app/audio/MixerAudioOutput.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/SequenceRunner.h"
-#include "core/timer/SoundCues.h"
 #include "core/timer/TimerEngine.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -27,10 +40,45 @@ using namespace hourbloom;
 
 namespace {
 
+// The system's clocks, with the wall clock moved to a midday of today.
+class MiddayClock final : public Clock
+{
+public:
+    MiddayClock() : m_offset(sampleday::at(m_system.nowMs(), 12, 30) - m_system.nowMs()) {}
+    qint64 nowMs() const override { return m_system.nowMs() + m_offset; }
+    qint64 steadyMs() const override { return m_system.steadyMs(); }
+
+private:
+    SystemClock m_system;
+    qint64 m_offset;
+};
+
+// Voluntary context switches of each thread the process has now, by id.
+QHash<QString, long> voluntarySwitches()
+{
+    QHash<QString, long> switches;
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(thread));
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue; // ended meanwhile
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:")) {
+                switches.insert(
+                    thread,
+                    line.mid(int(sizeof "voluntary_ctxt_switches:") - 1).trimmed().toLong());
+            }
+        }
+    }
+    return switches;
+}
+
 struct Usage
 {
     double cpuSeconds = 0;
-    long wakeUps = 0;
+    QHash<QString, long> switches;
 };
 
 Usage now()
@@ -38,7 +86,18 @@ Usage now()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), voluntarySwitches()};
+}
+
+// Wake-ups between two readings: of the threads alive at the second, a thread
+// started meanwhile counted from nothing.
+long wakeUpsBetween(const Usage& before, const Usage& after)
+{
+    long total = 0;
+    for (auto it = after.switches.cbegin(); it != after.switches.cend(); ++it) {
+        total += it.value() - before.switches.value(it.key(), 0);
+    }
+    return total;
 }
 
 // Runs the event loop, as the program would, without polling of its own.
@@ -56,9 +115,9 @@ struct Target
     double wakeUps;
 };
 
-void measure(const char* what, int seconds, Target target)
+void measure(const char* what, int seconds, Target target, int settleMs = 2000)
 {
-    runFor(7000); // past the start and end cues, which wake the audio thread while they sound
+    runFor(settleMs);
     const Usage before = now();
     QElapsedTimer wall;
     wall.start();
@@ -67,45 +126,56 @@ void measure(const char* what, int seconds, Target target)
     const double elapsed = wall.elapsed() / 1000.0;
     const double cpu = after.cpuSeconds - before.cpuSeconds;
     const double percent = cpu / elapsed * 100.0;
-    const double wakeUps = double(after.wakeUps - before.wakeUps) / elapsed;
-    std::printf("%-26s CPU %6.3f s per minute = %5.2f %% of one core, %6.1f wake-ups per second, "
-                "target < %.1f %% and < %.0f per second: %s\n",
-                what, cpu / elapsed * 60.0, percent, wakeUps, target.percent, target.wakeUps,
-                percent < target.percent && wakeUps < target.wakeUps ? "met" : "MISSED");
+    const double wakeUps = double(wakeUpsBetween(before, after)) / elapsed;
+    std::printf("%-40s %6.3f %% of one core, %6.1f wake-ups per second; target at most %.2f %% "
+                "and %.0f per second: %s\n",
+                what, percent, wakeUps, target.percent, target.wakeUps,
+                percent <= target.percent && wakeUps <= target.wakeUps ? "met" : "MISSED");
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Application::sendFramesPlainly(); // as the app does
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
     initEmbeddedResources();
     QTemporaryDir dir;
     QString error;
     auto context = AppContext::open(dir.filePath(QStringLiteral("bench.sqlite3")),
-                                    std::make_unique<SystemClock>(), &error);
+                                    std::make_unique<MiddayClock>(), &error);
     if (!context) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    sampleday::fill(context->store(), context->clock().nowMs());
     context->setAudioOutput(std::make_unique<audio::MixerAudioOutput>());
     ui::MainWindow window(
         *context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
+    window.resize(1000, 600);
     window.show();
+    window.activateWindow();
+    // Another window to hand the focus to.
+    QWidget other;
+    other.resize(200, 100);
 
-    measure("idle", seconds, {1.0, 20});
-    context->settings().set(&Settings::setWhiteNoiseEnabled, false);
-    context->timer().startWorking();
-    measure("work period, noise off", seconds, {1.0, 20});
+    measure("home page shown and active", seconds, {0.3, 10}, 4000);
+    other.show();
+    other.activateWindow();
+    measure("shown, another window active", seconds, {0.1, 4});
+    other.hide();
+    window.showMinimized();
+    measure("minimised", seconds, {0.02, 1});
+    window.hide();
+    measure("hidden", seconds, {0.02, 1});
+    window.showNormal();
+    window.activateWindow();
     context->settings().set(&Settings::setWhiteNoiseEnabled, true);
     context->timer().startWorking();
-    measure("work period, noise on", seconds, {0.5, 20});
+    // Past the start cue, which wakes the sound thread while it sounds.
+    measure("work period with white noise, active", seconds, {0.5, 15}, 7000);
     context->timer().resetTimer();
-    // A sequence keeps the noise going from step to step.
-    context->sequenceRunner().start({{true, 25}, {false, 5}, {true, 25}});
-    measure("sequence, noise on", seconds, {0.5, 20});
-    context->sequenceRunner().stop();
-    measure("idle again", seconds, {1.0, 20});
     return 0;
 }

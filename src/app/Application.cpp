@@ -355,6 +355,13 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
 
 } // namespace
 
+void Application::sendFramesPlainly()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+    }
+}
+
 int Application::run(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(identity::productName));

@@ -3,5 +3,6 @@
 
 int main(int argc, char** argv)
 {
+    hourbloom::Application::sendFramesPlainly();
     hourbloom::endProcess(hourbloom::Application::run(argc, argv));
 }

@@ -62,6 +62,9 @@ struct Home
         view->resize(1000, 570);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Animations play only in the active window.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
     }
     HomePage& home() const { return *page; }
     TodayView& today() const { return child<TodayView>(*view); }
@@ -506,6 +509,7 @@ private Q_SLOTS:
         h.view->hide();
         QTRY_VERIFY(!sky.isRunning());
         h.view->show();
+        QApplication::setActiveWindow(h.view.get());
         QTRY_VERIFY(sky.isRunning());
     }
 

@@ -44,6 +44,9 @@ struct Page
         view->resize(1200, 800);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // The marker swings only in the active window.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
     }
     HomePage& home() const { return *page; }
     TimeTableView& panel() const { return child<TimeTableView>(*view); }
@@ -114,7 +117,7 @@ private Q_SLOTS:
         const auto line = [&] { return t.property("nowLine"); };
         QVERIFY(line().isValid());
         QVERIFY(qAbs(line().toDouble() - g.yOf(at("2026-12-15T10:07:00+01:00"))) < 0.5);
-        QVERIFY(t.property("swinging").toBool());
+        QTRY_VERIFY(t.property("swinging").toBool());
         // Work segments from 09:00, numbered from 1.
         const QList<PaintedPart> parts = t.accessibleParts();
         QVERIFY(!parts.isEmpty());

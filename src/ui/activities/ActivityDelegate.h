@@ -43,6 +43,8 @@ public:
 
     // The row drawn as a drop target while a drag runs.
     void setHoveredTarget(std::optional<int> row) { m_hoveredTarget = row; }
+    // Row heights are measured again (the tags' names changed).
+    void forgetHeights() { m_heights.clear(); }
     // The activity whose inputs lie over its row: only their frames are painted.
     void setEditedActivity(std::optional<qint64> id) { m_editedActivity = id; }
 
@@ -73,7 +75,6 @@ private:
             return qHashMulti(seed, key.width, key.depth, key.tagIds);
         }
     };
-    void forgetHeights() { m_heights.clear(); }
 
     const SheetModel& m_model;
     const HomeSelection& m_selection;

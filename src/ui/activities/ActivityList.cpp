@@ -64,6 +64,13 @@ void ActivityList::focusActivity(qint64 activityId)
     }
 }
 
+void ActivityList::forgetRowHeights()
+{
+    m_delegate.forgetHeights();
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
 bool ActivityList::inputsHaveFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();

@@ -34,6 +34,8 @@ public:
 
     // Focuses the row of the activity (when shown) and puts the cursor in its title.
     void focusActivity(qint64 activityId);
+    // The tags' names changed: rows are measured and painted again.
+    void forgetRowHeights();
 
     QList<ItemAction> itemActions(const QModelIndex& index) const override;
     bool runItemAction(const QModelIndex& index, const QString& name) override;

@@ -90,6 +90,12 @@ ActivityView::ActivityView(HomeLists& lists, HomeSelection& selection, HomeNavig
             section->list().viewport()->update();
         }
     });
+    // A renamed or removed tag changes how its chips wrap, so rows' heights.
+    connect(&tags, &TagStore::changed, this, [this] {
+        for (ActivitySection* section : std::as_const(m_sections)) {
+            section->list().forgetRowHeights();
+        }
+    });
     refreshButtons();
 }
 

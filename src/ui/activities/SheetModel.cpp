@@ -15,13 +15,6 @@ SheetModel::SheetModel(const HomeLists& lists, const TagStore& tags, const Clock
     Listed now = listed();
     m_rows.reset(std::move(now.ids), std::move(now.rows));
     connect(&lists, &HomeLists::changed, this, &SheetModel::apply);
-    // A renamed or removed tag changes how its chips wrap, so rows' heights.
-    connect(&tags, &TagStore::changed, this, [this] {
-        if (m_showTags) {
-            Q_EMIT layoutAboutToBeChanged();
-            Q_EMIT layoutChanged();
-        }
-    });
 }
 
 void SheetModel::setColumn(const KanbanColumn& column)

@@ -20,7 +20,7 @@ namespace hourbloom::ui {
 namespace {
 
 constexpr int swingMs = 4000;
-constexpr int swingStepMs = 125;
+constexpr int swingStepMs = 100; // with the idle sky's frames
 
 QColor blockColor(const QString& category)
 {
@@ -93,30 +93,24 @@ QString segmentText(const PomodoroSegment& segment)
 
 } // namespace
 
-TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
+TimeBlocks::TimeBlocks(const Clock& clock, QWidget* parent)
+    : QWidget(parent), m_clock(clock), m_swing(swingStepMs, this)
 {
     setObjectName(QStringLiteral("timeBlocks"));
     setAccessibleName(tr("时间线"));
     enableAccessibleParts();
     setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     m_minute.setObjectName(QStringLiteral("minuteClock"));
     m_minute.setInterval(60'000);
     connect(&m_minute, &QTimer::timeout, this, &TimeBlocks::tick);
-    // The marker swings 0, -15, 15, -15, 15 degrees over four seconds. Eight
+    // The marker swings 0, -15, 15, -15, 15 degrees over four seconds. Ten
     // steps a second are enough for a small emoji; a page open all day must
     // not wake the machine sixty times a second for it. Only its own square
-    // is repainted.
+    // is repainted, and only while the window is there to be looked at.
     m_swing.setObjectName(QStringLiteral("markerSwing"));
-    m_swing.setInterval(swingStepMs);
-    connect(&m_swing, &QTimer::timeout, this, [this] {
-        // A minimised window is not told its children are hidden: ask.
-        if (!isVisible() || window()->isMinimized()) {
-            m_swing.stop();
-            return;
-        }
-        update(markerRect());
-    });
+    connect(&m_swing, &AnimationClock::frame, this, [this] { update(markerRect()); });
     tick();
 }
 
@@ -125,9 +119,21 @@ void TimeBlocks::setDay(qint64 appDate, const TimetableBlocks& blocks, const Tod
 {
     m_appDate = appDate;
     m_blocks = blocks;
+    m_bandTimes.clear();
+    for (const TimetableBlock& block : blocks) {
+        const std::optional<qint64> start = dates::timeStringToTimestamp(block.start, appDate);
+        const std::optional<qint64> end = dates::timeStringToTimestamp(block.end, appDate);
+        m_bandTimes.append(start && end ? std::optional(std::pair(*start, *end)) : std::nullopt);
+    }
     m_todos = todos;
     m_schedules = schedules;
     m_geometry = TimelineGeometry(size(), timeline::timeRange(appDate, blocks));
+    m_ticks.clear();
+    for (const qint64 tick : timeline::hourTicks(m_geometry.range())) {
+        QStaticText label(dates::formatHourMinute(tick));
+        label.setTextFormat(Qt::PlainText);
+        m_ticks.append({tick, label});
+    }
     m_segments = segments::buildPomodoroSegments(appDate, blocks, schedules);
     plan();
     m_actual = segments::buildActualSegments(todos);
@@ -161,10 +167,9 @@ void TimeBlocks::tick()
     m_now = m_clock.nowMs();
     const std::optional<double> after = nowLine();
     const bool swing = isVisible() && after.has_value() && !m_geometry.marker(*after).isEmpty();
-    if (swing && !isSwinging()) {
-        m_swingClock.start();
-        m_swing.start();
-    } else if (!swing) {
+    if (swing) {
+        m_swing.start(*this);
+    } else {
         m_swing.stop();
     }
     for (const std::optional<double>& y : {before, after}) {
@@ -187,12 +192,10 @@ QVariant TimeBlocks::nowLineProperty() const
 
 double TimeBlocks::swingAngle() const
 {
-    if (!m_swingClock.isValid()) {
-        return 0;
-    }
+
     // Through 0, -15, 15, -15 and 15 degrees at each quarter of the cycle.
     static constexpr double keys[] = {0, -15, 15, -15, 15};
-    const double t = double(m_swingClock.elapsed() % swingMs) / swingMs * 4;
+    const double t = double(m_swing.elapsedMs() % swingMs) / swingMs * 4;
     const int at = std::min(int(t), 3);
     return keys[at] + (keys[at + 1] - keys[at]) * (t - at);
 }
@@ -232,13 +235,6 @@ void TimeBlocks::resizeEvent(QResizeEvent* event)
 void TimeBlocks::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (QWidget* top = window(); top != this && top != m_watched) {
-        if (m_watched) {
-            m_watched->removeEventFilter(this);
-        }
-        m_watched = top;
-        top->installEventFilter(this);
-    }
     m_minute.start();
     tick();
 }
@@ -254,6 +250,9 @@ void TimeBlocks::hideEvent(QHideEvent* event)
 void TimeBlocks::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // The panel's colour, painted here: the panel below need not be painted
+    // again for each step of the marker.
+    painter.fillRect(event->rect(), themeColor(u"--color-background"));
     painter.setRenderHint(QPainter::Antialiasing);
     // Only what meets the exposed area: the minute tick repaints a thin strip.
     const QRectF exposed = event->rect();
@@ -261,22 +260,20 @@ void TimeBlocks::paintEvent(QPaintEvent* event)
     paintColumns(painter, exposed);
 
     // Hour ticks on top of everything; the last one has no label.
-    const QList<qint64> ticks = timeline::hourTicks(m_geometry.range());
     QFont small = font();
     small.setPixelSize(10);
     painter.setFont(small);
     const QColor secondary = themeColor(u"--color-text-secondary");
-    for (qsizetype i = 0; i < ticks.size(); ++i) {
-        const double y = m_geometry.yOf(ticks[i]);
+    for (qsizetype i = 0; i < m_ticks.size(); ++i) {
+        const double y = m_geometry.yOf(m_ticks[i].first);
         if (y + 16 < exposed.top() || y - 1 > exposed.bottom()) {
             continue;
         }
         painter.setPen(QPen(secondary, 0.5));
         painter.drawLine(QPointF(0, y), QPointF(width(), y));
-        if (i + 1 < ticks.size()) {
+        if (i + 1 < m_ticks.size()) {
             painter.setPen(secondary);
-            painter.drawText(m_geometry.tickLabel(y), Qt::AlignLeft | Qt::AlignTop,
-                             dates::formatHourMinute(ticks[i]));
+            painter.drawStaticText(m_geometry.tickLabel(y).topLeft(), m_ticks[i].second);
         }
     }
 
@@ -302,19 +299,19 @@ void TimeBlocks::paintBands(QPainter& painter, const QRectF& exposed) const
     label.setPixelSize(10);
     label.setBold(true);
     painter.setFont(label);
-    for (const TimetableBlock& block : m_blocks) {
-        const std::optional<qint64> start = dates::timeStringToTimestamp(block.start, m_appDate);
-        const std::optional<qint64> end = dates::timeStringToTimestamp(block.end, m_appDate);
-        if (!start || !end) {
-            continue;
+    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+        const TimetableBlock& block = m_blocks[i];
+        if (!m_bandTimes[i]) {
+            continue; // a time that does not read
         }
-        const QRectF band = m_geometry.band(*start, *end);
+        const auto [start, end] = *m_bandTimes[i];
+        const QRectF band = m_geometry.band(start, end);
         if (!band.intersects(exposed)) {
             continue;
         }
         painter.fillRect(band, blockColor(block.category));
         // Beside the columns, whole or not at all.
-        const QRectF place = m_geometry.bandLabel(*start, *end);
+        const QRectF place = m_geometry.bandLabel(start, end);
         const QString text = blockLabel(block.category);
         if (place.isEmpty() || painter.fontMetrics().horizontalAdvance(text) > place.width()) {
             continue;
@@ -649,16 +646,6 @@ QString TimeBlocks::tipAt(const QPoint& point) const
         }
     }
     return {};
-}
-
-bool TimeBlocks::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window brought back from the taskbar: the marker swings again.
-    if (watched == m_watched && event->type() == QEvent::WindowStateChange && isVisible() &&
-        !window()->isMinimized()) {
-        tick();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool TimeBlocks::event(QEvent* event)

@@ -6,12 +6,12 @@
 #include "core/dayplan/TimetableBlock.h"
 #include "core/records/Schedule.h"
 #include "core/records/Todo.h"
+#include "ui/common/AnimationClock.h"
 #include "ui/dayplan/TimelineGeometry.h"
 #include "ui/kit/PaintedParts.h"
 
-#include <QElapsedTimer>
 #include <QPixmap>
-#include <QPointer>
+#include <QStaticText>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -62,13 +62,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The current-time line: shown only while the moment is within the day.
     std::optional<double> nowLine() const;
     QVariant nowLineProperty() const;
-    bool isSwinging() const { return m_swing.isActive(); }
+    bool isSwinging() const { return m_swing.isRunning(); }
     bool isDragging() const { return m_drag.isRunning(); }
     // The planned entry picked out with the keyboard (-1 for none).
     int keyEntryProperty() const { return static_cast<int>(m_keyEntry); }
@@ -103,10 +102,13 @@ private:
     qsizetype m_keyPlace = 0;
     qint64 m_now = 0;
     QTimer m_minute;
-    QTimer m_swing;
-    QElapsedTimer m_swingClock;
+    AnimationClock m_swing;
+    bool m_swingWanted = false;
+    // The bands' times on the day shown, read once rather than at each frame.
+    QList<std::optional<std::pair<qint64, qint64>>> m_bandTimes;
+    // The hour ticks of the day shown, with their labels.
+    QList<std::pair<qint64, QStaticText>> m_ticks;
     mutable QPixmap m_marker;
-    QPointer<QWidget> m_watched; // the window, for its coming back from minimised
 };
 
 } // namespace hourbloom::ui

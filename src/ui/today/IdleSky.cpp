@@ -58,45 +58,67 @@ std::pair<double, double> along(std::span<const KeyFrame> path, double share)
     return {path.back().x, path.back().dy};
 }
 
-void paintPuff(QPainter& painter, const QRectF& box, double opacity)
-{
-    // A flat base with three lobes on top.
-    QPainterPath puff;
-    const double w = box.width();
-    const double h = box.height();
-    puff.addRoundedRect(QRectF(box.left(), box.top() + h * 0.45, w, h * 0.55), h * 0.27, h * 0.27);
-    puff.addEllipse(QRectF(box.left() + w * 0.08, box.top() + h * 0.25, w * 0.42, h * 0.6));
-    puff.addEllipse(QRectF(box.left() + w * 0.3, box.top(), w * 0.45, h * 0.75));
-    puff.addEllipse(QRectF(box.left() + w * 0.55, box.top() + h * 0.3, w * 0.35, h * 0.55));
-    puff.setFillRule(Qt::WindingFill);
-    QColor white = themeColor(u"--color-background");
-    white.setAlphaF(float(opacity));
-    painter.fillPath(puff.simplified(), white);
-}
-
 } // namespace
 
-IdleSky::IdleSky(QObject* parent) : QObject(parent)
+IdleSky::IdleSky(QObject* parent) : QObject(parent), m_clock(frameMs, this)
 {
-    m_timer.setInterval(frameMs);
-    connect(&m_timer, &QTimer::timeout, this, &IdleSky::frame);
-    m_age.start();
+    m_clock.setObjectName(QStringLiteral("idleSky"));
+    connect(&m_clock, &AnimationClock::frame, this, &IdleSky::frame);
 }
 
-void IdleSky::paint(QPainter& painter, const QRect& cell, int windowWidth)
+const QPixmap& IdleSky::sky(const QSize& size, qreal ratio)
 {
+    if (m_sky.size() != size * ratio) {
+        m_sky = QPixmap(size * ratio);
+        m_sky.setDevicePixelRatio(ratio);
+        QPainter painter(&m_sky);
+        const QRect cell(QPoint(), size);
+        // The sky replaces whatever the row's background would be.
+        painter.fillRect(cell, themeColor(u"--color-background"));
+        QLinearGradient gradient(cell.topLeft(), cell.bottomRight()); // 135°
+        gradient.setColorAt(0, toQColor(theme::kit().idleSkyFrom));
+        gradient.setColorAt(0.5, toQColor(theme::kit().idleSkyMiddle));
+        gradient.setColorAt(1, toQColor(theme::kit().idleSkyTo));
+        painter.fillRect(cell, gradient);
+    }
+    return m_sky;
+}
+
+const QPixmap& IdleSky::puff(const QSize& size, qreal ratio)
+{
+    const quint64 key = (quint64(size.width()) << 32) | quint64(size.height());
+    auto found = m_puffs.find(key);
+    if (found == m_puffs.end() || found->devicePixelRatio() != ratio) {
+        QPixmap pixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // A flat base with three lobes on top.
+        QPainterPath shape;
+        const double w = size.width();
+        const double h = size.height();
+        shape.addRoundedRect(QRectF(0, h * 0.45, w, h * 0.55), h * 0.27, h * 0.27);
+        shape.addEllipse(QRectF(w * 0.08, h * 0.25, w * 0.42, h * 0.6));
+        shape.addEllipse(QRectF(w * 0.3, 0, w * 0.45, h * 0.75));
+        shape.addEllipse(QRectF(w * 0.55, h * 0.3, w * 0.35, h * 0.55));
+        shape.setFillRule(Qt::WindingFill);
+        painter.fillPath(shape.simplified(), themeColor(u"--color-background"));
+        painter.end();
+        found = m_puffs.insert(key, pixmap);
+    }
+    return *found;
+}
+
+void IdleSky::paint(QPainter& painter, const QRect& cell, const QWidget& widget)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const int windowWidth = widget.window()->width();
     painter.save();
     painter.setClipRect(cell);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The sky replaces whatever the row's background would be.
-    painter.fillRect(cell, themeColor(u"--color-background"));
-    QLinearGradient sky(cell.topLeft(), cell.bottomRight()); // 135°
-    sky.setColorAt(0, toQColor(theme::kit().idleSkyFrom));
-    sky.setColorAt(0.5, toQColor(theme::kit().idleSkyMiddle));
-    sky.setColorAt(1, toQColor(theme::kit().idleSkyTo));
-    painter.fillRect(cell, sky);
+    painter.drawPixmap(cell.topLeft(), sky(cell.size(), ratio));
 
-    const double seconds = double(m_age.elapsed()) / 1000.0;
+    const double seconds = double(m_clock.elapsedMs()) / 1000.0;
     for (const Cloud& cloud : clouds) {
         const double fade = std::clamp((seconds - cloud.fadeDelayS) / cloud.fadeInS, 0.0, 1.0);
         if (fade <= 0) {
@@ -106,17 +128,18 @@ void IdleSky::paint(QPainter& painter, const QRect& cell, int windowWidth)
         const auto [x, dy] = along(cloud.path, cycle);
         // Between 0.6 and 0.9 along the way.
         const double shimmer = 0.75 + 0.15 * std::sin(cycle * 2 * M_PI);
-        const QRectF box(cell.left() + cloud.left * cell.width() + x * windowWidth,
-                         cell.top() + cloud.top * cell.height() - cloud.height / 2 + dy,
-                         cloud.width, cloud.height);
+        // Whole pixels: the picture is placed, never resampled.
+        const QRect box(
+            int(std::lround(cell.left() + cloud.left * cell.width() + x * windowWidth)),
+            int(std::lround(cell.top() + cloud.top * cell.height() - cloud.height / 2 + dy)),
+            int(cloud.width), int(cloud.height));
         if (box.intersects(cell)) {
-            paintPuff(painter, box, shimmer * fade);
+            painter.setOpacity(shimmer * fade);
+            painter.drawPixmap(box.topLeft(), puff(box.size(), ratio));
         }
     }
     painter.restore();
-    if (!m_timer.isActive()) {
-        m_timer.start();
-    }
+    m_clock.start(widget);
 }
 
 } // namespace hourbloom::ui

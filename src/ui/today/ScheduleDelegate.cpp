@@ -52,13 +52,15 @@ void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QStyleOptio
         return;
     }
     const QRect cell = option.rect;
-    // The clouds' paths are measured in window widths.
-    m_sky.paint(painter, cell, option.widget ? option.widget->window()->width() : cell.width());
+    if (option.widget) {
+        m_sky.paint(painter, cell, *option.widget);
+    }
     // The title lies above the clouds on a light backing.
     const QString title = m_schedules.titleAt(row);
     const QRect text = cell.adjusted(titlePadding(), 3, -titlePadding(), 0);
-    const int width =
-        std::min(text.width() + 8, painter.fontMetrics().horizontalAdvance(title) + 8);
+    const int width = std::min(
+        text.width() + 8,
+        int(std::ceil(texts().text(title, painter.font(), text.width()).size().width())) + 8);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -2,6 +2,7 @@
 
 #include "ui/common/Theme.h"
 #include "ui/kit/Icons.h"
+#include "ui/today/RowTextCache.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -98,7 +99,7 @@ QColor textColor(ActivityStatus status)
 }
 
 void paintRowText(QPainter& painter, const QRect& rect, const QString& text, ActivityStatus status,
-                  bool isTitle, Qt::Alignment alignment)
+                  bool isTitle, Qt::Alignment alignment, RowTextCache& cache)
 {
     painter.save();
     QFont font = painter.font();
@@ -107,21 +108,23 @@ void paintRowText(QPainter& painter, const QRect& rect, const QString& text, Act
     }
     painter.setFont(font);
     painter.setPen(textColor(status));
-    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, int(alignment | Qt::AlignVCenter), shown);
+    const QStaticText& laid = cache.text(text, font, rect.width());
+    const QSizeF size = laid.size();
+    qreal left = rect.left();
+    if (alignment & Qt::AlignHCenter) {
+        left = rect.left() + (rect.width() - size.width()) / 2;
+    } else if (alignment & Qt::AlignRight) {
+        left = rect.right() + 1 - size.width();
+    }
+    const QPointF at(std::round(left),
+                     std::round(rect.top() + (rect.height() - size.height()) / 2));
+    painter.drawStaticText(at, laid);
     if (isTitle && status == ActivityStatus::Done) {
         // A thin line through the title, as wide as the text.
-        const int width = painter.fontMetrics().horizontalAdvance(shown);
-        int left = rect.left();
-        if (alignment & Qt::AlignHCenter) {
-            left = rect.center().x() - width / 2;
-        } else if (alignment & Qt::AlignRight) {
-            left = rect.right() - width;
-        }
         const qreal y = rect.center().y() + 0.5;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(themeColor(u"--color-text-secondary"), 0.5));
-        painter.drawLine(QPointF(left, y), QPointF(left + width, y));
+        painter.drawLine(QPointF(at.x(), y), QPointF(at.x() + size.width(), y));
     }
     painter.restore();
 }

@@ -12,6 +12,8 @@ class QPainter;
 
 namespace hourbloom::ui {
 
+class RowTextCache;
+
 // Drawing shared by the cells of the day's two tables.
 namespace todaycells {
 
@@ -47,9 +49,9 @@ void paintCheckBox(QPainter& painter, const QRect& box, bool checked);
 // The red mark in place of a cancelled row's done box.
 void paintCancelledMark(QPainter& painter, const QRect& cell);
 // Text of a row in its status's look: grey when done or cancelled, the title
-// struck through when done and slanted when cancelled.
+// struck through when done and slanted when cancelled; laid out once in `cache`.
 void paintRowText(QPainter& painter, const QRect& rect, const QString& text, ActivityStatus status,
-                  bool isTitle, Qt::Alignment alignment);
+                  bool isTitle, Qt::Alignment alignment, RowTextCache& cache);
 QColor textColor(ActivityStatus status);
 // The 18 px circle with a todo's rank ("—" for none), in the rank's colour.
 void paintPriorityBadge(QPainter& painter, const QRect& cell, qint64 priority);

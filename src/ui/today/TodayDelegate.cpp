@@ -93,7 +93,7 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         small.setPixelSize(12);
         painter->setFont(small);
         todaycells::paintRowText(*painter, body, m_model.data(index).toString(), status, false,
-                                 Qt::AlignHCenter);
+                                 Qt::AlignHCenter, m_texts);
         break;
     }
     case Column::PriorityOrMinutesColumn:
@@ -101,7 +101,7 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         break;
     case Column::TitleColumn:
         todaycells::paintRowText(*painter, body.adjusted(titlePadding(), 0, -titlePadding(), 0),
-                                 m_model.titleAt(row), status, true, Qt::AlignLeft);
+                                 m_model.titleAt(row), status, true, Qt::AlignLeft, m_texts);
         break;
     case Column::PomodorosOrPlaceColumn:
         paintPomodorosOrPlace(*painter, cell, row, pointer);
@@ -127,7 +127,7 @@ void TodayDelegate::paintPriorityOrMinutes(QPainter& painter, const QRect& cell,
     todaycells::paintRowText(
         painter, cell.adjusted(0, 3, 0, 0),
         m_model.data(m_model.index(row, Column::PriorityOrMinutesColumn)).toString(),
-        m_model.statusAt(row), false, Qt::AlignHCenter);
+        m_model.statusAt(row), false, Qt::AlignHCenter, m_texts);
 }
 
 void TodayDelegate::paintPomodorosOrPlace(QPainter& painter, const QRect& cell, int row,
@@ -136,7 +136,7 @@ void TodayDelegate::paintPomodorosOrPlace(QPainter& painter, const QRect& cell, 
     todaycells::paintRowText(
         painter, cell.adjusted(4, 3, -4, 0),
         m_model.data(m_model.index(row, Column::PomodorosOrPlaceColumn)).toString(),
-        m_model.statusAt(row), false, Qt::AlignLeft);
+        m_model.statusAt(row), false, Qt::AlignLeft, m_texts);
 }
 
 void TodayDelegate::paintTitleBackground(QPainter&, const QStyleOptionViewItem&, int) const {}

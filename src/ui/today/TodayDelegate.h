@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/AccessibleItems.h"
+#include "ui/today/RowTextCache.h"
 #include "ui/today/TodayCells.h"
 
 #include <QStyledItemDelegate>
@@ -54,9 +55,11 @@ protected:
 
     TodayTableModel& model() const { return m_model; }
     static QPoint pointerIn(const QStyleOptionViewItem& option);
+    RowTextCache& texts() const { return m_texts; }
 
 private:
     TodayTableModel& m_model;
+    mutable RowTextCache m_texts;
 };
 
 } // namespace hourbloom::ui
