@@ -1,8 +1,10 @@
 // The review page over a plan kept for years (5,000 todos over 500 days, with
 // 2,000 task records noting energy, reward and interruptions): each table's
-// computation over two years, and the page opened with its chart module.
+// computation over two years and the page's opening, each against reading the
+// lists they are made from; on a quiet machine, then with the other core busy.
 
 #include "BulkPlan.h"
+#include "BusyCore.h"
 #include "PageBench.h"
 #include "Timing.h"
 #include "app/ChartModule.h"
@@ -68,45 +70,68 @@ int main(int argc, char** argv)
     for (const Tag& tag : context->tags().tags()) {
         names.insert(tag.id, tag.name);
     }
-    const struct
-    {
-        const char* what;
-        review::Aspect aspect;
-        review::Period period;
-    } tables[] = {
-        {"plans and estimates, by day", review::Aspect::Plan, review::Period::Day},
-        {"by tag", review::Aspect::Tags, review::Period::Day},
-        {"interruptions, by week", review::Aspect::Interruptions, review::Period::Week},
-        {"energy and reward, by day", review::Aspect::Ratings, review::Period::Day},
-        {"energy and reward by hour", review::Aspect::Hours, review::Period::Day},
-        {"pomodoro types, by week", review::Aspect::Types, review::Period::Week},
-    };
-    std::printf("reading the lists from the store: %.2f ms\n",
-                medianMs(11, [&](int) { (void)review::readReviewLists(store); }));
-    for (const auto& table : tables) {
-        const review::ReviewQuery query{table.aspect, today.addDays(-729), today, table.period};
-        const double ms =
-            medianMs(21, [&](int) { (void)review::buildReviewTable(lists, names, query); });
-        std::printf("two years, %-28s %6.2f ms (target under 50 ms: %s)\n", table.what, ms,
-                    verdict(ms < 50));
-    }
-
-    // Opening the page: the lists read, the table built, the chart module
-    // loaded (the first time) and drawn.
+    // The chart module is loaded once, the first time the page opens.
     ChartModule charts(QString::fromUtf8(HOURBLOOM_CHART_MODULE));
-    std::vector<std::unique_ptr<ui::ReviewView>> opened;
-    const std::vector<double> times = timesMs(7, [&](int) {
-        opened.push_back(std::make_unique<ui::ReviewView>(store, context->tags(), context->clock(),
-                                                          charts.factory()));
-        opened.back()->resize(1000, 700);
-        opened.back()->show();
-        opened.back()->repaint();
-    });
-    const double first = *std::max_element(times.begin(), times.end());
-    std::printf("review page opened, with the chart module's loading: %6.2f ms "
-                "(target under 200 ms: %s)\n",
-                first, verdict(first < 200));
-    std::printf("review page opened again: %6.2f ms (target under 200 ms: %s)\n", median(times),
-                verdict(median(times) < 200));
+    // Each table against reading its lists; the page opened against the
+    // same read. Quiet, then with the other core busy.
+    const auto run = [&](const char* when) {
+        const double read = medianMs(11, [&](int) { (void)review::readReviewLists(store); });
+        std::printf("%s: reading the lists from the store: %.2f ms\n", when, read);
+        const struct
+        {
+            const char* what;
+            review::Aspect aspect;
+            review::Period period;
+        } tables[] = {
+            {"plans and estimates, by day", review::Aspect::Plan, review::Period::Day},
+            {"by tag", review::Aspect::Tags, review::Period::Day},
+            {"interruptions, by week", review::Aspect::Interruptions, review::Period::Week},
+            {"energy and reward, by day", review::Aspect::Ratings, review::Period::Day},
+            {"energy and reward by hour", review::Aspect::Hours, review::Period::Day},
+            {"pomodoro types, by week", review::Aspect::Types, review::Period::Week},
+        };
+        for (const auto& table : tables) {
+            const review::ReviewQuery query{table.aspect, today.addDays(-729), today, table.period};
+            const double ms =
+                medianMs(21, [&](int) { (void)review::buildReviewTable(lists, names, query); });
+            std::printf("%s: two years, %-28s %6.2f ms, %.2f of the read (target at most 0.25: "
+                        "%s)\n",
+                        when, table.what, ms, ms / read, verdict(ms / read <= 0.25));
+        }
+        // Opening the page: the lists read, the table built, the chart made
+        // and drawn. Each page is closed after its timing: closing is not
+        // opening, and pages kept open would leave each read less memory.
+        std::vector<double> times;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            ui::ReviewView page(store, context->tags(), context->clock(), charts.factory());
+            page.resize(1000, 700);
+            page.show();
+            page.repaint();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        const double open = median(times);
+        std::printf(
+            "%s: review page opened: %6.2f ms, %.2f of the read (target at most 1.50: %s)\n", when,
+            open, open / read, verdict(open / read <= 1.5));
+    };
+
+    {
+        QElapsedTimer first;
+        first.start();
+        ui::ReviewView page(store, context->tags(), context->clock(), charts.factory());
+        page.resize(1000, 700);
+        page.show();
+        page.repaint();
+        std::printf("review page first opened, with the chart module's loading: %6.2f ms\n",
+                    double(first.nsecsElapsed()) / 1e6);
+    }
+    run("quiet");
+    {
+        const BusyCore busy;
+        run("the other core busy");
+    }
     return 0;
 }

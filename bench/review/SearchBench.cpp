@@ -1,10 +1,14 @@
 // The search page over a plan kept for years (5,000 todos, 2,000 schedules)
-// and 2,000 task records of a few hundred words: opening the page, the first
-// search (which reads the store), and a keystroke to updated, painted results.
+// and 2,000 task records of a few hundred words: opening the page against its
+// opening on an empty store, the first search, and a keystroke to updated,
+// painted results; on a quiet machine, then with the other core busy.
 
 #include "BulkPlan.h"
+#include "BusyCore.h"
 #include "PageBench.h"
 #include "Timing.h"
+#include "core/common/Clock.h"
+#include "core/shell/AppContext.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/StorageKeys.h"
 #include "ui/review/SearchCard.h"
@@ -55,28 +59,38 @@ void addTaskRecords(KeyValueStore& store)
     (void)store.setUtf8(StorageKeys::TASK, QJsonDocument(records).toJson(QJsonDocument::Compact));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+struct Figures
 {
-    const PageBench bench(argc, argv);
-    QTemporaryDir dir;
-    auto context = bulkplan::openFilled(dir.path());
-    if (!context) {
-        return 1;
-    }
-    KeyValueStore& store = context->store();
-    addTaskRecords(store);
+    double emptyOpen;
+    double open;
+    double firstSearch;
+    double keystroke;
+    double fill;
+};
 
-    // Pages are closed after the timing: closing is not opening.
+Figures measure(KeyValueStore& empty, KeyValueStore& store)
+{
+    Figures f{};
+    // Pages are closed after the timing: closing is not opening. The empty
+    // and the full store in turns, so both see the same machine.
     std::vector<std::unique_ptr<SearchView>> opened;
-    const double open = medianMs(11, [&](int) {
-        opened.push_back(std::make_unique<SearchView>(store));
-        opened.back()->resize(1000, 700);
-        opened.back()->show();
-        opened.back()->repaint();
-    });
+    std::vector<double> emptyTimes, times;
+    for (int i = 0; i < 11; ++i) {
+        for (KeyValueStore* on : {&empty, &store}) {
+            QElapsedTimer timer;
+            timer.start();
+            opened.push_back(std::make_unique<SearchView>(*on));
+            opened.back()->resize(1000, 700);
+            opened.back()->show();
+            opened.back()->repaint();
+            (on == &empty ? emptyTimes : times).push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
     opened.clear();
+    std::sort(emptyTimes.begin(), emptyTimes.end());
+    std::sort(times.begin(), times.end());
+    f.emptyOpen = median(emptyTimes);
+    f.open = median(times);
 
     SearchView page(store);
     page.resize(1000, 700);
@@ -84,11 +98,12 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     // The first word comes a moment after the page opened.
     QThread::msleep(300);
+    QCoreApplication::processEvents();
     QElapsedTimer first;
     first.start();
     page.field().setText(QStringLiteral("attention number 4"));
     page.repaint();
-    const double firstSearch = double(first.nsecsElapsed()) / 1e6;
+    f.firstSearch = double(first.nsecsElapsed()) / 1e6;
 
     // Typing: one character more or less each time, the results painted.
     const QStringList typed{QStringLiteral("attention number 42"),
@@ -99,25 +114,58 @@ int main(int argc, char** argv)
                             QStringLiteral("活动 499"),
                             QStringLiteral("review item 1"),
                             QStringLiteral("review item 12")};
-    const double keystroke = medianMs(41, [&](int i) {
+    f.keystroke = medianMs(41, [&](int i) {
         page.field().setText(typed[i % typed.size()]);
         page.repaint();
     });
     // The rest of a page of cards, made while the user reads.
-    const double fill = medianMs(9, [&](int i) {
+    f.fill = medianMs(9, [&](int i) {
         page.field().setText(typed[(i + 1) % typed.size()]);
         while (page.property("filling").toBool()) {
             QCoreApplication::processEvents();
         }
         page.repaint();
     });
+    return f;
+}
 
-    std::printf("search page opened:                 %6.2f ms (target under 50 ms: %s)\n", open,
-                verdict(open < 50));
-    std::printf("the first keystroke, 0.3 s after:   %6.2f ms, painted (target under 30 ms: %s)\n",
-                firstSearch, verdict(firstSearch < 30));
-    std::printf("a keystroke to updated results:     %6.2f ms, painted (target under 30 ms: %s)\n",
-                keystroke, verdict(keystroke < 30));
-    std::printf("a whole page of %d cards:           %6.2f ms\n", SearchView::pageSize, fill);
+void report(const char* when, const Figures& f)
+{
+    const double ratio = f.open / f.emptyOpen;
+    std::printf("%s: search page opened with two years: %6.2f ms, on an empty store %6.2f ms, "
+                "%.2f of it (target at most 1.20: %s)\n",
+                when, f.open, f.emptyOpen, ratio, verdict(ratio <= 1.2));
+    std::printf("%s: the first keystroke, 0.3 s after:   %6.2f ms, painted (target at most 16 ms: "
+                "%s)\n",
+                when, f.firstSearch, verdict(f.firstSearch <= 16));
+    std::printf("%s: a keystroke to updated results:     %6.2f ms, painted (target at most 16 ms: "
+                "%s)\n",
+                when, f.keystroke, verdict(f.keystroke <= 16));
+    std::printf("%s: a whole page of %d cards:           %6.2f ms\n", when, SearchView::pageSize,
+                f.fill);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const PageBench bench(argc, argv);
+    QTemporaryDir dir;
+    QTemporaryDir emptyDir;
+    auto context = bulkplan::openFilled(dir.path());
+    QString error;
+    auto emptyContext = AppContext::open(emptyDir.filePath(QStringLiteral("empty.sqlite3")),
+                                         std::make_unique<SystemClock>(), &error);
+    if (!context || !emptyContext) {
+        return 1;
+    }
+    KeyValueStore& store = context->store();
+    addTaskRecords(store);
+
+    report("quiet", measure(emptyContext->store(), store));
+    {
+        const BusyCore busy;
+        report("the other core busy", measure(emptyContext->store(), store));
+    }
     return 0;
 }

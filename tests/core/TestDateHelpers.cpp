@@ -3,6 +3,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
 #include "core/common/DayClock.h"
+#include "core/common/LocalTimes.h"
 
 using namespace hourbloom;
 
@@ -182,6 +183,44 @@ private Q_SLOTS:
         const ManualClock clock(at("2026-12-15T23:30:00+08:00"));
         QCOMPARE(dates::formatDateOrToday(clock), QStringLiteral("2026-12-15"));
         QCOMPARE(dates::formatDateOrToday(clock, QDate(2026, 2, 3)), QStringLiteral("2026-02-03"));
+    }
+
+    // Many moments with one look at the zone agree with the C library's local
+    // time, across daylight-saving changes (whole and half hours) and in zones
+    // east and west.
+    void localTimesAgreeWithTheLocalClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("moment");
+        const QList<std::pair<QByteArray, QList<const char*>>> cases{
+            {"Europe/Berlin",
+             {"2026-03-29T00:59:59Z", "2026-03-29T01:00:00Z", "2026-10-25T00:30:00Z",
+              "2026-10-25T01:30:00Z", "2026-12-31T23:30:00Z"}},
+            {"America/New_York",
+             {"2026-03-08T06:59:00Z", "2026-03-08T07:00:00Z", "2026-11-01T05:30:00Z",
+              "2026-11-01T06:30:00Z"}},
+            {"Asia/Shanghai", {"2026-12-15T15:59:59Z", "2026-12-15T16:00:00Z"}},
+            {"Australia/Lord_Howe",
+             {"2026-04-04T14:59:00Z", "2026-04-04T15:00:00Z", "2026-04-04T15:29:00Z",
+              "2026-04-04T15:31:00Z"}},
+        };
+        for (const auto& [zone, moments] : cases) {
+            for (const char* moment : moments) {
+                QTest::addRow("%s %s", zone.constData(), moment)
+                    << zone << QString::fromLatin1(moment);
+            }
+        }
+    }
+    void localTimesAgreeWithTheLocalClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, moment);
+        const ScopedTimeZone inZone(zone);
+        const qint64 ms = QDateTime::fromString(moment, Qt::ISODate).toMSecsSinceEpoch();
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+        const LocalTimes times;
+        QCOMPARE(times.date(ms), local.date());
+        QCOMPARE(times.hour(ms), local.time().hour());
     }
 };
 

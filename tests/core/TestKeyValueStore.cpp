@@ -111,6 +111,32 @@ private Q_SLOTS:
         QCOMPARE(storedText(*store, QStringLiteral("k")), QStringLiteral("v"));
     }
 
+    // Another thread reads through a connection of its own: the texts as the
+    // store holds them, as one snapshot; never for a store in memory or a
+    // file that is not there (the caller then reads through the store).
+    void readingAside()
+    {
+        StoreFixture f;
+        f.put(QStringLiteral("todayTodo"), QStringLiteral("[1]"));
+        f.put(QStringLiteral("taskTrack"), QStringLiteral("[]"));
+        const auto aside = KeyValueStore::readAside(
+            f.path(),
+            {QStringLiteral("todayTodo"), QStringLiteral("missing"), QStringLiteral("taskTrack")});
+        QVERIFY(aside);
+        QCOMPARE(aside->size(), 3);
+        QCOMPARE((*aside)[0].utf8, std::optional<QByteArray>("[1]"));
+        QVERIFY(!(*aside)[1].utf8 && !(*aside)[1].failed());
+        QCOMPARE((*aside)[2].utf8, std::optional<QByteArray>("[]"));
+        // Nothing is written through it: the store goes on as before.
+        f.put(QStringLiteral("todayTodo"), QStringLiteral("[2]"));
+        QCOMPARE(storedText(*f.store, QStringLiteral("todayTodo")), QStringLiteral("[2]"));
+
+        QVERIFY(!KeyValueStore::readAside(QStringLiteral(":memory:"), {QStringLiteral("k")}));
+        QVERIFY(!KeyValueStore::readAside(f.dir.filePath(QStringLiteral("none.sqlite3")),
+                                          {QStringLiteral("k")}));
+        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("none.sqlite3"))));
+    }
+
     void anUnopenableFileIsAnError()
     {
         QTemporaryDir dir;

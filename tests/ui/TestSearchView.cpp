@@ -15,10 +15,12 @@
 #include "ui/today/MarkdownBrowser.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -304,6 +306,37 @@ private Q_SLOTS:
         auto* page = qobject_cast<SearchView*>(shownPage(window.mainLayout()));
         QVERIFY(page);
         QTRY_VERIFY(page->field().hasFocus());
+    }
+
+    // A store in a file is read on the index's own thread through a connection
+    // of its own; when that read fails (here the file went away beneath the
+    // open store), the lists are read through the store all the same.
+    void aStoreInAFileIsReadAside_data()
+    {
+        QTest::addColumn<bool>("moveAway");
+        QTest::newRow("read aside") << false;
+        QTest::newRow("the aside read fails") << true;
+    }
+    void aStoreInAFileIsReadAside()
+    {
+        QFETCH(bool, moveAway);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hourbloom.sqlite3"));
+        ManualClock clock;
+        QString error;
+        auto store = KeyValueStore::open(path, clock, &error);
+        QVERIFY2(store, qPrintable(error));
+        QVERIFY(store->set(StorageKeys::TODO, todoList.arg(deadline)));
+        QVERIFY(store->set(StorageKeys::TASK, taskList));
+        if (moveAway) {
+            QVERIFY(QFile::rename(path, dir.filePath(QStringLiteral("moved.sqlite3"))));
+        }
+        SearchView page(*store);
+        page.resize(900, 700);
+        page.show();
+        page.field().setText(QStringLiteral("周报"));
+        QTRY_COMPARE(page.findChildren<SearchCard*>().size(), 1);
+        QCOMPARE(page.property("storeReads").toInt(), 1);
     }
 
     // A route with words opens the page searching for them (scripts, screenshots).

@@ -1,5 +1,6 @@
 #include "core/review/ReviewStats.h"
 
+#include "core/common/LocalTimes.h"
 #include "core/records/PomoSums.h"
 
 #include <QDateTime>
@@ -10,11 +11,6 @@
 namespace hourbloom::review {
 
 namespace {
-
-QDate localDate(qint64 ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms).date();
-}
 
 std::optional<double> ratio(double top, double bottom)
 {
@@ -93,15 +89,17 @@ QDate nextStart(QDate start, Period period)
     return start.addDays(1);
 }
 
+// Each rating and interruption noted from `from` to `to`, with its moment and day.
 template <typename Add>
-void forEachRecord(const QList<TrackedTask>& tasks, QDate from, QDate to, Add add)
+void forEachRecord(const QList<TrackedTask>& tasks, QDate from, QDate to, const LocalTimes& local,
+                   Add add)
 {
     const auto ratings = [&](const RecordField<QList<RatingRecord>>& records, double Figures::*sum,
                              int Figures::*count) {
         for (const RatingRecord& r : records.valueOr({})) {
             if (r.id.has() && r.value.has()) {
-                if (const QDate day = localDate(*r.id); day >= from && day <= to) {
-                    add(*r.id, [&](Figures& f) {
+                if (const QDate day = local.date(*r.id); day >= from && day <= to) {
+                    add(*r.id, day, [&](Figures& f) {
                         f.*sum += double(*r.value);
                         ++(f.*count);
                     });
@@ -114,9 +112,9 @@ void forEachRecord(const QList<TrackedTask>& tasks, QDate from, QDate to, Add ad
         ratings(task.rewardRecords, &Figures::rewardSum, &Figures::rewardCount);
         for (const InterruptionRecord& r : task.interruptionRecords.valueOr({})) {
             if (r.id.has() && r.interruptionClass.has()) {
-                if (const QDate day = localDate(*r.id); day >= from && day <= to) {
+                if (const QDate day = local.date(*r.id); day >= from && day <= to) {
                     const bool internal = *r.interruptionClass == InterruptionClass::I;
-                    add(*r.id, [&](Figures& f) {
+                    add(*r.id, day, [&](Figures& f) {
                         (internal ? f.internalInterruptions : f.externalInterruptions) += 1;
                     });
                 }
@@ -211,19 +209,21 @@ QList<PeriodRow> overTime(const TodoList& todos, const QList<TrackedTask>& tasks
         rowOf.insert(start, rows.size());
         rows.append(PeriodRow{start, {}});
     }
-    const auto rowFor = [&](qint64 ms) -> Figures& {
-        return rows[rowOf.value(periodStart(localDate(ms), period))].figures;
+    const auto rowFor = [&](QDate day) -> Figures& {
+        return rows[rowOf.value(periodStart(day, period))].figures;
     };
+    const LocalTimes local;
     for (const Todo& todo : todos) {
         if (!counted(todo)) {
             continue;
         }
-        const QDate day = localDate(*todo.id);
+        const QDate day = local.date(*todo.id);
         if (day >= from && day <= to) {
-            addTodo(rowFor(*todo.id), todo);
+            addTodo(rowFor(day), todo);
         }
     }
-    forEachRecord(tasks, from, to, [&](qint64 at, const auto& change) { change(rowFor(at)); });
+    forEachRecord(tasks, from, to, local,
+                  [&](qint64, QDate day, const auto& change) { change(rowFor(day)); });
     return rows;
 }
 
@@ -240,11 +240,12 @@ QList<TagRow> byTag(const TodoList& todos, const ActivitySheet& sheet, QDate fro
         }
     }
     QMap<qint64, Figures> byId;
+    const LocalTimes local;
     for (const Todo& todo : todos) {
         if (!counted(todo)) {
             continue;
         }
-        const QDate day = localDate(*todo.id);
+        const QDate day = local.date(*todo.id);
         if (day < from || day > to) {
             continue;
         }
@@ -275,8 +276,9 @@ QList<HourRow> byHour(const QList<TrackedTask>& tasks, QDate from, QDate to)
         return rows;
     }
     std::tie(from, to) = bounded(from, to);
-    forEachRecord(tasks, from, to, [&](qint64 at, const auto& change) {
-        change(rows[QDateTime::fromMSecsSinceEpoch(at).time().hour()].figures);
+    const LocalTimes local;
+    forEachRecord(tasks, from, to, local, [&](qint64 at, QDate, const auto& change) {
+        change(rows[local.hour(at)].figures);
     });
     return rows;
 }

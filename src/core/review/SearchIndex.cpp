@@ -77,10 +77,25 @@ void SearchIndex::prefetch()
     if (m_pending.valid()) {
         m_pending.wait();
     }
-    // The store is read here, on its own thread; only the reading of the texts moves.
-    auto texts = std::make_shared<const Texts>(readTexts());
+    const QString path = m_store.path();
+    // A store in memory has no file for another connection: it is read here,
+    // and only the building moves.
+    std::shared_ptr<const Texts> texts;
+    if (path == u":memory:") {
+        texts = std::make_shared<const Texts>(readTexts());
+    }
     try {
-        m_pending = std::async(std::launch::async, [texts] { return build(*texts); });
+        m_pending = std::async(std::launch::async, [texts, path]() -> std::optional<Lists> {
+            if (texts) {
+                return build(*texts);
+            }
+            std::optional<QList<StoreRead>> aside = KeyValueStore::readAside(
+                path, {StorageKeys::TODO, StorageKeys::SCHEDULE, StorageKeys::TASK});
+            if (!aside || aside->size() != 3) {
+                return std::nullopt;
+            }
+            return build(Texts{(*aside)[0], (*aside)[1], (*aside)[2]});
+        });
         m_pendingRevision = now;
     } catch (const std::system_error&) {
         m_pendingRevision.reset(); // no thread: the next search reads in turn
@@ -93,15 +108,15 @@ void SearchIndex::refresh()
     if (m_revision == now) {
         return;
     }
+    std::optional<Lists> prefetched;
     if (m_pending.valid() && m_pendingRevision == now) {
-        m_lists = m_pending.get();
-    } else {
-        if (m_pending.valid()) {
-            m_pending.wait();
-            m_pending = {};
-        }
-        m_lists = build(readTexts());
+        prefetched = m_pending.get();
+    } else if (m_pending.valid()) {
+        m_pending.wait();
+        m_pending = {};
     }
+    // Read aside or not at all: read here, where a failure is reported.
+    m_lists = prefetched ? std::move(*prefetched) : build(readTexts());
     m_pendingRevision.reset();
     m_revision = now;
     ++m_reads;

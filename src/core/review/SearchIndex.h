@@ -25,7 +25,8 @@ public:
 
     // Starts reading the lists on another thread, when the store changed since
     // the last read: a page that opens calls it, so the first word typed finds
-    // them read.
+    // them read. A store in a file is read there too, through a connection of
+    // its own, so opening the page costs the same on years of records.
     void prefetch();
     // Has the lists as the store holds them now, waiting for a prefetch.
     void refresh();
@@ -68,7 +69,8 @@ private:
     const KeyValueStore& m_store;
     std::optional<quint64> m_revision;
     std::optional<quint64> m_pendingRevision;
-    std::future<Lists> m_pending;
+    // Nothing when the texts could not be read aside: they are read here then.
+    std::future<std::optional<Lists>> m_pending;
     int m_reads = 0;
     Lists m_lists;
 };

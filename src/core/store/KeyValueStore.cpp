@@ -232,6 +232,39 @@ StoreRead KeyValueStore::read(const QString& key) const
     return result;
 }
 
+std::optional<QList<StoreRead>> KeyValueStore::readAside(const QString& path,
+                                                         const QStringList& keys)
+{
+    if (path == u":memory:") {
+        return std::nullopt;
+    }
+    QString reason;
+    std::optional<SqliteDatabase> db = SqliteDatabase::openReadOnly(path, &reason);
+    if (!db) {
+        return std::nullopt;
+    }
+    std::optional<SqliteStatement> get = db->prepare("SELECT value FROM kv WHERE key = ?1");
+    if (!get || !db->exec("BEGIN")) {
+        return std::nullopt;
+    }
+    QList<StoreRead> texts;
+    for (const QString& key : keys) {
+        get->reset();
+        get->bind(1, key.toUtf8());
+        bool failed = false;
+        StoreRead read;
+        if (get->step(&failed)) {
+            read.utf8 = get->columnBytes(0);
+        } else if (failed) {
+            return std::nullopt;
+        }
+        texts.append(std::move(read));
+    }
+    get->reset();
+    (void)db->exec("COMMIT");
+    return texts;
+}
+
 StoreResult KeyValueStore::refuseUnread(const QString& key) const
 {
     const auto it = m_unread.constFind(key);

@@ -92,6 +92,12 @@ public:
     std::optional<QStringList> keys(QString* error = nullptr) const;
     // Every key with its text, read as one consistent snapshot.
     std::optional<QList<QPair<QString, QByteArray>>> readAll(QString* error = nullptr) const;
+    // For a thread that must not touch an open store: the texts of `keys` in
+    // the store file at `path`, read as one snapshot through a connection of
+    // their own (no text for a key not stored). Nothing for a store in memory
+    // or when the read fails; the caller then reads through the store, which
+    // reports a failure as it reports any.
+    static std::optional<QList<StoreRead>> readAside(const QString& path, const QStringList& keys);
     // Everything written between `begin` and `commit` lands together or not at
     // all: a failed write inside makes the commit roll everything back. They
     // nest; the outermost commits. StoreTransaction pairs them.

@@ -6,6 +6,7 @@
 #include "ui/review/SearchCard.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,21 @@ void SearchView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The lists are read while the user starts typing, not after.
     m_index.prefetch();
+    if (!m_warmed) {
+        // Once the page is on screen, a card is drawn out of sight, so the
+        // first results are not the ones to load the faces and glyphs cards
+        // use (bold, code, Chinese, emoji).
+        m_warmed = true;
+        QTimer::singleShot(0, this, [] {
+            SearchCard sample(
+                QStringLiteral("<p><b>示例 Example 🍅</b></p>") +
+                    search::notesHtml(QStringLiteral("**粗体** `code` 文本 text ==标记== 🍅")),
+                QStringLiteral("text"));
+            QImage canvas(sample.sizeHint().boundedTo(QSize(600, 400)),
+                          QImage::Format_ARGB32_Premultiplied);
+            sample.render(&canvas);
+        });
+    }
 }
 
 void SearchView::focusField()

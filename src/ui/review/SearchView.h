@@ -68,6 +68,7 @@ private:
     RoundButton* m_more;
     QString m_shownQuery;
     bool m_searched = false;
+    bool m_warmed = false;
     SearchIndex::Hits m_hits;
     qsizetype m_made = 0;   // cards made of the hits
     qsizetype m_target = 0; // cards to make
