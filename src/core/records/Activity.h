@@ -45,3 +45,8 @@ struct Activity
 using ActivitySheet = QList<Activity>;
 
 } // namespace hourbloom
+
+// Its members (Qt's shared containers, optionals of them, one owning pointer)
+// may be moved in memory as bytes: lists of thousands grow without moving
+// each record one by one.
+Q_DECLARE_TYPEINFO(hourbloom::Activity, Q_RELOCATABLE_TYPE);

@@ -18,16 +18,12 @@ template <typename T> class RecordField
 public:
     RecordField() = default;
     RecordField(T value) : m_value(std::move(value)) {} // NOLINT: a value is the common case
-    RecordField(const RecordField& other)
-        : m_value(other.m_value), m_null(other.m_null), m_raw(copyOf(other.m_raw))
-    {
-    }
+    RecordField(const RecordField& other) : m_value(other.m_value), m_raw(copyOf(other.m_raw)) {}
     RecordField(RecordField&&) noexcept = default;
     RecordField& operator=(const RecordField& other)
     {
         if (this != &other) {
             m_value = other.m_value;
-            m_null = other.m_null;
             m_raw = copyOf(other.m_raw);
         }
         return *this;
@@ -36,7 +32,7 @@ public:
     ~RecordField() = default;
 
     bool has() const { return m_value.has_value(); }
-    bool isNull() const { return m_null; }
+    bool isNull() const { return m_raw.get() == nullMark(); }
     const T& operator*() const { return *m_value; }
     const T* operator->() const { return &*m_value; }
     T valueOr(T fallback) const { return m_value.value_or(std::move(fallback)); }
@@ -45,13 +41,12 @@ public:
     const QJsonValue& raw() const
     {
         static const QJsonValue undefined(QJsonValue::Undefined);
-        return m_raw ? *m_raw : undefined;
+        return m_raw && !isNull() ? *m_raw : undefined;
     }
 
     void set(T value)
     {
         m_value = std::move(value);
-        m_null = false;
         m_raw.reset();
     }
     // As `set`, and as `clear`; each tells whether the field changed.
@@ -70,7 +65,7 @@ public:
     }
     bool assignAbsent()
     {
-        if (!m_value && !m_null && !m_raw) {
+        if (!m_value && !m_raw) {
             return false;
         }
         clear();
@@ -80,13 +75,11 @@ public:
     void setNull()
     {
         m_value.reset();
-        m_null = true;
-        m_raw.reset();
+        m_raw = Raw(nullMark());
     }
     void clear()
     {
         m_value.reset();
-        m_null = false;
         m_raw.reset();
     }
 
@@ -108,7 +101,7 @@ public:
     {
         clear();
         if (value.isNull()) {
-            m_null = true;
+            setNull();
             return;
         }
         std::optional<T> parsed = parse(value);
@@ -117,7 +110,7 @@ public:
                 << QStringLiteral(
                        "A %1 has a value of the wrong kind in \"%2\"; it is kept as stored")
                        .arg(QLatin1String(recordName), key);
-            m_raw = std::make_unique<const QJsonValue>(value);
+            m_raw = Raw(new QJsonValue(value));
             return;
         }
         m_value = std::move(parsed);
@@ -127,7 +120,7 @@ public:
     {
         if (m_value) {
             record.insert(key, toJson(*m_value));
-        } else if (m_null) {
+        } else if (isNull()) {
             record.insert(key, QJsonValue::Null);
         } else if (m_raw) {
             record.insert(key, *m_raw);
@@ -138,21 +131,40 @@ public:
 
     friend bool operator==(const RecordField& a, const RecordField& b)
     {
-        const bool sameRaw = a.m_raw && b.m_raw ? *a.m_raw == *b.m_raw : !a.m_raw && !b.m_raw;
-        return a.m_value == b.m_value && a.m_null == b.m_null && sameRaw;
+        const QJsonValue* ar = a.m_raw.get();
+        const QJsonValue* br = b.m_raw.get();
+        const bool bothKept = ar && br && ar != nullMark() && br != nullMark();
+        return a.m_value == b.m_value && (bothKept ? *ar == *br : ar == br);
     }
 
 private:
-    static std::unique_ptr<const QJsonValue> copyOf(const std::unique_ptr<const QJsonValue>& raw)
+    // A stored null is a mark in place of a kept value: one pointer tells
+    // absent, null and kept, and lists of thousands of records stay smaller.
+    static const QJsonValue* nullMark()
     {
-        return raw ? std::make_unique<const QJsonValue>(*raw) : nullptr;
+        static const QJsonValue mark(QJsonValue::Null);
+        return &mark;
+    }
+    struct RawDeleter
+    {
+        void operator()(const QJsonValue* raw) const
+        {
+            if (raw != nullMark()) {
+                delete raw;
+            }
+        }
+    };
+    using Raw = std::unique_ptr<const QJsonValue, RawDeleter>;
+    static Raw copyOf(const Raw& raw)
+    {
+        return Raw(!raw || raw.get() == nullMark() ? raw.get() : new QJsonValue(*raw));
     }
 
     std::optional<T> m_value;
-    bool m_null = false;
     // Rare, so kept out of line: lists hold thousands of records, and a
     // QJsonValue in every field would make each record half as big again.
-    std::unique_ptr<const QJsonValue> m_raw;
+    // Also the null mark.
+    Raw m_raw;
 };
 
 } // namespace hourbloom

@@ -38,3 +38,8 @@ struct Schedule
 using ScheduleList = QList<Schedule>;
 
 } // namespace hourbloom
+
+// Its members (Qt's shared containers, optionals of them, one owning pointer)
+// may be moved in memory as bytes: lists of thousands grow without moving
+// each record one by one.
+Q_DECLARE_TYPEINFO(hourbloom::Schedule, Q_RELOCATABLE_TYPE);

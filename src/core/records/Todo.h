@@ -44,3 +44,8 @@ struct Todo
 using TodoList = QList<Todo>;
 
 } // namespace hourbloom
+
+// Its members (Qt's shared containers, optionals of them, one owning pointer)
+// may be moved in memory as bytes: lists of thousands grow without moving
+// each record one by one.
+Q_DECLARE_TYPEINFO(hourbloom::Todo, Q_RELOCATABLE_TYPE);
