@@ -249,8 +249,10 @@ std::optional<QList<StoreRead>> KeyValueStore::readAside(const QString& path,
     }
     QList<StoreRead> texts;
     for (const QString& key : keys) {
+        // Bound in place: the bytes must outlive the step.
+        const QByteArray keyUtf8 = key.toUtf8();
         get->reset();
-        get->bind(1, key.toUtf8());
+        get->bind(1, keyUtf8);
         bool failed = false;
         StoreRead read;
         if (get->step(&failed)) {
