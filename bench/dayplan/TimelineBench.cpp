@@ -59,16 +59,20 @@ int main(int argc, char** argv)
         timeline.repaint(strip);
     });
     // Wake-ups while the page sits idle for three seconds: every timer event
-    // but the marker's swing (eight steps a second) and the minute clock's.
+    // but the marker's swing (ten steps a second) and the minute clock's. An
+    // animation clock's frames are counted under the clock's name.
     struct Counter final : QObject
     {
         QHash<QByteArray, int> byReceiver;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (event->type() == QEvent::Timer) {
-                const QByteArray name = watched->objectName().toUtf8();
-                ++byReceiver[name.isEmpty() ? QByteArray(watched->metaObject()->className())
-                                            : name];
+                const QObject* owner =
+                    watched->objectName() == u"animationFrames" && watched->parent()
+                        ? watched->parent()
+                        : watched;
+                const QByteArray name = owner->objectName().toUtf8();
+                ++byReceiver[name.isEmpty() ? QByteArray(owner->metaObject()->className()) : name];
             }
             return false;
         }
