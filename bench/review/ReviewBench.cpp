@@ -72,6 +72,16 @@ int main(int argc, char** argv)
     }
     // The chart module is loaded once, the first time the page opens.
     ChartModule charts(QString::fromUtf8(HOURBLOOM_CHART_MODULE));
+    // Milliseconds to open the page and draw it once; it closes after the timing.
+    const auto openPage = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        ui::ReviewView page(store, context->tags(), context->clock(), charts.factory());
+        page.resize(1000, 700);
+        page.show();
+        page.repaint();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
     // Each table against reading its lists; the page opened against the
     // same read. Quiet, then with the other core busy.
     const auto run = [&](const char* when) {
@@ -103,13 +113,7 @@ int main(int argc, char** argv)
         // opening, and pages kept open would leave each read less memory.
         std::vector<double> times;
         for (int i = 0; i < 7; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            ui::ReviewView page(store, context->tags(), context->clock(), charts.factory());
-            page.resize(1000, 700);
-            page.show();
-            page.repaint();
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            times.push_back(openPage());
         }
         std::sort(times.begin(), times.end());
         const double open = median(times);
@@ -118,16 +122,8 @@ int main(int argc, char** argv)
             open, open / read, verdict(open / read <= 1.5));
     };
 
-    {
-        QElapsedTimer first;
-        first.start();
-        ui::ReviewView page(store, context->tags(), context->clock(), charts.factory());
-        page.resize(1000, 700);
-        page.show();
-        page.repaint();
-        std::printf("review page first opened, with the chart module's loading: %6.2f ms\n",
-                    double(first.nsecsElapsed()) / 1e6);
-    }
+    std::printf("review page first opened, with the chart module's loading: %6.2f ms\n",
+                openPage());
     run("quiet");
     {
         const BusyCore busy;

@@ -81,7 +81,7 @@ void SearchIndex::prefetch()
     // A store in memory has no file for another connection: it is read here,
     // and only the building moves.
     std::shared_ptr<const Texts> texts;
-    if (path == u":memory:") {
+    if (KeyValueStore::isInMemory(path)) {
         texts = std::make_shared<const Texts>(readTexts());
     }
     try {

@@ -51,7 +51,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const QString& path, const Cl
         }
         return nullptr;
     };
-    const bool inMemory = path == u":memory:";
+    const bool inMemory = isInMemory(path);
     const QFileInfo file(path);
     if (access == Access::ReadOnly) {
         if (inMemory || !file.exists()) {
@@ -235,7 +235,7 @@ StoreRead KeyValueStore::read(const QString& key) const
 std::optional<QList<StoreRead>> KeyValueStore::readAside(const QString& path,
                                                          const QStringList& keys)
 {
-    if (path == u":memory:") {
+    if (isInMemory(path)) {
         return std::nullopt;
     }
     QString reason;

@@ -63,6 +63,8 @@ public:
 
     // The per-user data folder of the application (follows XDG_DATA_HOME on Linux).
     static QString defaultDirectory();
+    // ":memory:": a private store with no file.
+    static bool isInMemory(QStringView path) { return path == u":memory:"; }
     static QString defaultPath();
 
     enum class Access

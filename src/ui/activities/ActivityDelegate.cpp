@@ -108,8 +108,6 @@ ActivityDelegate::ActivityDelegate(const SheetModel& model, const HomeSelection&
                                    const Clock& clock, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_selection(selection), m_clock(clock)
 {
-    connect(&model, &QAbstractItemModel::layoutChanged, this, &ActivityDelegate::forgetHeights);
-    connect(&model, &QAbstractItemModel::modelReset, this, &ActivityDelegate::forgetHeights);
 }
 
 QString ActivityDelegate::numberText(const Activity& a)

@@ -64,6 +64,7 @@ Q_SIGNALS:
 private:
     // A row's height depends only on its width, indent and tags: thousands of
     // rows share a few of them, and a layout of the whole sheet asks for all.
+    // Rows coming and going never make an entry wrong; a tag's new name does.
     struct HeightKey
     {
         int width;

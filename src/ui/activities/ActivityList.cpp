@@ -71,12 +71,6 @@ void ActivityList::forgetRowHeights()
     viewport()->update();
 }
 
-bool ActivityList::inputsHaveFocus() const
-{
-    const QWidget* focus = QApplication::focusWidget();
-    return m_editor && focus && (focus == m_editor || m_editor->isAncestorOf(focus));
-}
-
 void ActivityList::keyboardSearch(const QString& search)
 {
     // Letters are meant for the row's inputs, never a jump to another row.

@@ -20,9 +20,9 @@ class TagSelector;
 // The rows of one sheet column. The focused row carries the inputs; a press
 // on a row's handle drags it, on its tag icon manages its tags, on a chip's
 // close mark removes that tag. Up and Down move between rows, Delete (outside
-// a text field) deletes the focused activity. Typed letters never search the list while a row
-// has the inputs. A screen reader focuses a row as a click does, and finds the
-// row's inputs under it.
+// a text field) deletes the focused activity. Typed letters never search the
+// list while a row has the inputs. A screen reader focuses a row as a click
+// does, and finds the row's inputs under it.
 class ActivityList final : public QListView, public AccessibleItems
 {
     Q_OBJECT
@@ -64,8 +64,6 @@ protected:
 
 private:
     void openEditor(const QModelIndex& index);
-    // Lays the rows out now, all of them, unless `index` has its place already.
-    bool inputsHaveFocus() const;
     void restoreFocus();
     void titleTyped(const QString& text);
     void titleKey(QKeyEvent* event, bool* handled);

@@ -118,12 +118,13 @@ void TimeBlocks::setDay(qint64 appDate, const TimetableBlocks& blocks, const Tod
                         const ScheduleList& schedules)
 {
     m_appDate = appDate;
-    m_blocks = blocks;
-    m_bandTimes.clear();
+    m_bands.clear();
     for (const TimetableBlock& block : blocks) {
         const std::optional<qint64> start = dates::timeStringToTimestamp(block.start, appDate);
         const std::optional<qint64> end = dates::timeStringToTimestamp(block.end, appDate);
-        m_bandTimes.append(start && end ? std::optional(std::pair(*start, *end)) : std::nullopt);
+        if (start && end) {
+            m_bands.append({*start, *end, block.category});
+        }
     }
     m_todos = todos;
     m_schedules = schedules;
@@ -192,7 +193,6 @@ QVariant TimeBlocks::nowLineProperty() const
 
 double TimeBlocks::swingAngle() const
 {
-
     // Through 0, -15, 15, -15 and 15 degrees at each quarter of the cycle.
     static constexpr double keys[] = {0, -15, 15, -15, 15};
     const double t = double(m_swing.elapsedMs() % swingMs) / swingMs * 4;
@@ -299,19 +299,14 @@ void TimeBlocks::paintBands(QPainter& painter, const QRectF& exposed) const
     label.setPixelSize(10);
     label.setBold(true);
     painter.setFont(label);
-    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
-        const TimetableBlock& block = m_blocks[i];
-        if (!m_bandTimes[i]) {
-            continue; // a time that does not read
-        }
-        const auto [start, end] = *m_bandTimes[i];
-        const QRectF band = m_geometry.band(start, end);
+    for (const Band& block : m_bands) {
+        const QRectF band = m_geometry.band(block.start, block.end);
         if (!band.intersects(exposed)) {
             continue;
         }
         painter.fillRect(band, blockColor(block.category));
         // Beside the columns, whole or not at all.
-        const QRectF place = m_geometry.bandLabel(start, end);
+        const QRectF place = m_geometry.bandLabel(block.start, block.end);
         const QString text = blockLabel(block.category);
         if (place.isEmpty() || painter.fontMetrics().horizontalAdvance(text) > place.width()) {
             continue;

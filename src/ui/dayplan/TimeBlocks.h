@@ -88,7 +88,6 @@ private:
 
     const Clock& m_clock;
     qint64 m_appDate = 0;
-    TimetableBlocks m_blocks;
     TodoList m_todos;
     ScheduleList m_schedules;
     TimelineGeometry m_geometry;
@@ -103,9 +102,15 @@ private:
     qint64 m_now = 0;
     QTimer m_minute;
     AnimationClock m_swing;
-    bool m_swingWanted = false;
-    // The bands' times on the day shown, read once rather than at each frame.
-    QList<std::optional<std::pair<qint64, qint64>>> m_bandTimes;
+    // The day's bands whose times read, with those times: read once per day,
+    // not at each frame.
+    struct Band
+    {
+        qint64 start;
+        qint64 end;
+        QString category;
+    };
+    QList<Band> m_bands;
     // The hour ticks of the day shown, with their labels.
     QList<std::pair<qint64, QStaticText>> m_ticks;
     mutable QPixmap m_marker;

@@ -75,9 +75,7 @@ void MainWindow::showEvent(QShowEvent* event)
             view->doItemsLayout();
         }
     }
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)
