@@ -192,8 +192,6 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
                      });
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::identifier));
     languages.apply(context.settings().settings().language());
-    context.setAudioOutput(std::make_unique<LazyAudioOutput>());
-    context.setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
     DbusNotifier desktop;
     const PeriodNotices notices(context.timer(), context.settings(), desktop,
                                 &context.periodTodo());
@@ -455,6 +453,10 @@ int Application::run(int argc, char** argv)
         if (!options.needsWindow()) {
             return datacommands::importData(*context, options);
         }
+        // Once per opened store: a window built again for another look keeps
+        // the sounds and the update service the first one was given.
+        context->setAudioOutput(std::make_unique<LazyAudioOutput>());
+        context->setUpdateHost(std::make_unique<NetworkUpdateHost>(UpdateConfig::fromBuild()));
         QString damage;
         std::optional<bool> desktopSeen;
         int result = exitToRestyle;
