@@ -453,6 +453,7 @@ int Application::run(int argc, char** argv)
         if (!options.needsWindow()) {
             return datacommands::importData(*context, options);
         }
+        context->prefetchPlan();
         // Once per opened store: a window built again for another look keeps
         // the sounds and the update service the first one was given.
         context->setAudioOutput(std::make_unique<LazyAudioOutput>());

@@ -12,6 +12,7 @@
 #include "core/today/TaskService.h"
 
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 using namespace hourbloom;
 
@@ -561,11 +562,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("meetingAt");
         QTest::addColumn<QString>("status");
-        QTest::newRow("morning") << "2026-12-15T10:07:00+01:00" << "2026-12-15T12:00:00+01:00"
+        QTest::newRow("morning") << "2026-12-15T10:07:00+01:00"
+                                 << "2026-12-15T12:00:00+01:00"
                                  << "ongoing";
         // Too late for a meeting today: it is tomorrow's.
-        QTest::newRow("late evening")
-            << "2026-12-15T23:30:00+01:00" << "2026-12-16T01:00:00+01:00" << "idle";
+        QTest::newRow("late evening") << "2026-12-15T23:30:00+01:00"
+                                      << "2026-12-16T01:00:00+01:00"
+                                      << "idle";
     }
     void theExampleDayIsOneAction()
     {
@@ -599,6 +602,57 @@ private Q_SLOTS:
             QJsonDocument::fromJson(storedText(store, StorageKeys::TODO)->toUtf8()).array().size(),
             2);
         QVERIFY(!exampleday::welcomeDue(h.lists(), h.fixture.context->settings().settings()));
+    }
+
+    // The lists read beside the building of the window are what the store
+    // holds when the page opens: a write in between wins, and a text that
+    // cannot be read goes the general way and is kept aside.
+    void listsReadBesideTheWindowAreTheStoredOnes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("writtenMeanwhile");
+        QTest::addColumn<QList<qint64>>("todoIds");
+        const QString two = QStringLiteral("[{\"id\":11,\"activityId\":1},"
+                                           "{\"id\":12,\"activityId\":2}]");
+        QTest::newRow("as stored") << two << QString() << QList<qint64>{11, 12};
+        QTest::newRow("written after the reading began")
+            << two << QStringLiteral("[{\"id\":13,\"activityId\":3}]") << QList<qint64>{13};
+        QTest::newRow("unreadable")
+            << QStringLiteral("[{\"id\":11,") << QString() << QList<qint64>{};
+    }
+    void listsReadBesideTheWindowAreTheStoredOnes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, writtenMeanwhile);
+        QFETCH(QList<qint64>, todoIds);
+        QTemporaryDir dir;
+        QString error;
+        auto context = AppContext::open(dir.filePath(QStringLiteral("hourbloom.sqlite3")),
+                                        std::make_unique<ManualClock>(1'765'800'000'000), &error);
+        QVERIFY2(context, qPrintable(error));
+        KeyValueStore& store = context->store();
+        QVERIFY(
+            store.set(StorageKeys::ACTIVITY, QStringLiteral("[{\"id\":1,\"title\":\"读书\"}]")));
+        QVERIFY(store.set(StorageKeys::TODO, stored));
+        context->prefetchPlan();
+        if (!writtenMeanwhile.isNull()) {
+            QVERIFY(store.set(StorageKeys::TODO, writtenMeanwhile));
+        }
+        const bool unreadable = todoIds.isEmpty();
+        if (unreadable) {
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression(QStringLiteral("加载数据时出错")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("kept in table kept_aside")));
+        }
+        HomePage home(*context);
+        QCOMPARE(home.lists().activities().size(), 1);
+        QList<qint64> ids;
+        for (const Todo& todo : home.lists().todos()) {
+            ids.append(*todo.id);
+        }
+        QCOMPARE(ids, todoIds);
+        QCOMPARE(store.keptAside().size(), unreadable ? 1 : 0);
     }
 
     void theWelcomeIsDueOnlyBeforeAnythingIsPlanned()

@@ -6,6 +6,7 @@
 #include "core/dayplan/SegmentStore.h"
 #include "core/review/StatisticsStore.h"
 #include "core/shell/PeriodTodo.h"
+#include "core/shell/PlanPrefetch.h"
 #include "core/shell/UiStore.h"
 #include "core/shell/UpdateHost.h"
 #include "core/store/KeyValueStore.h"
@@ -87,6 +88,16 @@ UpdateHost& AppContext::updates()
 void AppContext::setUpdateHost(std::unique_ptr<UpdateHost> host)
 {
     m_updates = std::move(host);
+}
+
+void AppContext::prefetchPlan()
+{
+    m_planPrefetch = PlanPrefetch::start(*m_store);
+}
+
+std::unique_ptr<PlanPrefetch> AppContext::takePlanPrefetch()
+{
+    return std::move(m_planPrefetch);
 }
 
 SoundCues& AppContext::sounds()

@@ -10,6 +10,7 @@ class Clock;
 class IdSource;
 class KeyValueStore;
 class PeriodTodo;
+class PlanPrefetch;
 class PomoTally;
 class SegmentStore;
 class SequenceRunner;
@@ -62,6 +63,11 @@ public:
     UpdateHost& updates();
     void setUpdateHost(std::unique_ptr<UpdateHost> host);
 
+    // Starts reading the plan's lists beside whatever runs next (the window
+    // being built); the first home page takes them.
+    void prefetchPlan();
+    std::unique_ptr<PlanPrefetch> takePlanPrefetch();
+
 private:
     AppContext(std::unique_ptr<Clock> clock, std::unique_ptr<KeyValueStore> store);
 
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<PomoTally> m_pomo;
     std::unique_ptr<SegmentStore> m_segments;
     std::unique_ptr<PeriodTodo> m_periodTodo;
+    std::unique_ptr<PlanPrefetch> m_planPrefetch;
 };
 
 } // namespace hourbloom

@@ -4,6 +4,7 @@
 #include "core/common/IdSource.h"
 #include "core/shell/AppContext.h"
 #include "core/shell/AppDateService.h"
+#include "core/shell/PlanPrefetch.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/RecordListReader.h"
 #include "core/store/StorageKeys.h"
@@ -131,21 +132,29 @@ HomeLists::~HomeLists()
 bool HomeLists::load()
 {
     KeyValueStore& store = m_context.store();
-    const StoreRead activityText = store.read(StorageKeys::ACTIVITY);
-    const StoreRead todoText = store.read(StorageKeys::TODO);
-    const StoreRead scheduleText = store.read(StorageKeys::SCHEDULE);
-    auto activitiesAside = readAside<Activity>(activityText);
-    std::optional<QList<Todo>> todosRead = readHere<Todo>(todoText);
-    std::optional<QList<Schedule>> schedulesRead = readHere<Schedule>(scheduleText);
-    auto activities = loadRecords<Activity>(store, StorageKeys::ACTIVITY, activityText,
-                                            readHere<Activity>(activityText, &activitiesAside),
-                                            loadActivities, &m_loadError);
-    auto todos = activities ? loadRecords<Todo>(store, StorageKeys::TODO, todoText,
-                                                std::move(todosRead), loadTodos, &m_loadError)
+    std::optional<PlanPrefetch::Lists> read;
+    if (std::unique_ptr<PlanPrefetch> prefetch = m_context.takePlanPrefetch()) {
+        read = prefetch->take(store);
+    }
+    if (!read) {
+        read.emplace();
+        read->activityText = store.read(StorageKeys::ACTIVITY);
+        read->todoText = store.read(StorageKeys::TODO);
+        read->scheduleText = store.read(StorageKeys::SCHEDULE);
+        auto activitiesAside = readAside<Activity>(read->activityText);
+        read->todos = readHere<Todo>(read->todoText);
+        read->schedules = readHere<Schedule>(read->scheduleText);
+        read->activities = readHere<Activity>(read->activityText, &activitiesAside);
+    }
+    auto activities =
+        loadRecords<Activity>(store, StorageKeys::ACTIVITY, read->activityText,
+                              std::move(read->activities), loadActivities, &m_loadError);
+    auto todos = activities ? loadRecords<Todo>(store, StorageKeys::TODO, read->todoText,
+                                                std::move(read->todos), loadTodos, &m_loadError)
                             : std::nullopt;
     auto schedules =
-        todos ? loadRecords<Schedule>(store, StorageKeys::SCHEDULE, scheduleText,
-                                      std::move(schedulesRead), loadSchedules, &m_loadError)
+        todos ? loadRecords<Schedule>(store, StorageKeys::SCHEDULE, read->scheduleText,
+                                      std::move(read->schedules), loadSchedules, &m_loadError)
               : std::nullopt;
     m_rulesDue = true;
     if (!schedules) {

@@ -284,7 +284,7 @@ StoreResult KeyValueStore::set(const QString& key, const QString& text)
 
 StoreResult KeyValueStore::written(const QString& key, StoreResult result)
 {
-    ++m_revision;
+    m_keyRevisions.insert(key, ++m_revision);
     if (m_depth > 0) {
         if (!result && m_transactionError.isNull()) {
             m_transactionError = result.error;

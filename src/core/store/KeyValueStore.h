@@ -140,6 +140,9 @@ public:
     // Grows with every write in this process (and every rollback), so a reader
     // can tell that nothing changed since it last read.
     quint64 revision() const { return m_revision; }
+    // The revision of the last write of `key` in this process; 0 when none.
+    quint64 revisionOf(const QString& key) const { return m_keyRevisions.value(key); }
+    bool inTransaction() const { return m_depth > 0; }
 
     const QString& path() const { return m_path; }
     SqliteDatabase& database() { return *m_db; }
@@ -162,6 +165,7 @@ private:
     mutable QHash<QString, QString> m_unread; // key → why it could not be read
     int m_depth = 0;
     quint64 m_revision = 0;
+    QHash<QString, quint64> m_keyRevisions;
     QString m_transactionError; // the first failure inside the open transaction
     ReadFailureHandler m_onReadFailure;
     WriteOutcomeHandler m_onWriteOutcome;
