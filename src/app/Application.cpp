@@ -7,20 +7,24 @@
 #include "app/DamagedStoreDialog.h"
 #include "app/DataCommands.h"
 #include "app/DbusNotifier.h"
+#include "app/DesktopBus.h"
 #include "app/DesktopSchemeProbe.h"
 #include "app/LanguageSetup.h"
 #include "app/LazyAudioOutput.h"
 #include "app/LinkOpener.h"
 #include "app/NetworkUpdateHost.h"
 #include "app/QtWindowOperations.h"
+#include "app/RemoteCommands.h"
 #include "app/SingleInstance.h"
 #include "app/StartupOptions.h"
 #include "app/StoreDialogs.h"
+#include "app/Terminal.h"
 #include "core/activities/TagStore.h"
 #include "core/common/AppIdentity.h"
 #include "core/common/Clock.h"
 #include "core/common/SchemeChoice.h"
 #include "core/shell/AppContext.h"
+#include "core/shell/TimerRemote.h"
 #include "core/store/AutoBackup.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/SettingsStore.h"
@@ -55,10 +59,7 @@ constexpr int exitToRecover = -27;
 // The window closed to open again in the look the desktop now asks for.
 constexpr int exitToRestyle = -28;
 
-void printError(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
+using terminal::printError;
 
 // Hours, days or minutes, in the largest whole unit, for a line on the terminal.
 QString ageText(qint64 ms)
@@ -239,14 +240,31 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
                                             .arg(url.toDisplayString()));
                          }
                      });
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, [&mainWindow] {
+    const auto raise = [&mainWindow] {
         if (mainWindow.isMinimized()) {
             mainWindow.showNormal();
         }
         mainWindow.show();
         mainWindow.raise();
         mainWindow.activateWindow();
-    });
+    };
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, raise);
+    // Driven from the desktop: panels, scripts, the command line, a launcher.
+    TimerRemote remote(context);
+    std::unique_ptr<DesktopBus> bus;
+    if (!options.leavesAfterFirstFrame()) {
+        bus = std::make_unique<DesktopBus>(remote, raise);
+        QString busError;
+        switch (bus->publish(&busError)) {
+        case DesktopBus::Published::Yes:
+        case DesktopBus::Published::NoBus:
+            break;
+        case DesktopBus::Published::NameTaken:
+        case DesktopBus::Published::Failed:
+            printError(QStringLiteral("hourbloom: not on the session bus: %1").arg(busError));
+            break;
+        }
+    }
     if (QString listenError; !instance.listen(&listenError)) {
         // Only a second start's request to come forward is lost.
         printError(QStringLiteral("hourbloom: %1").arg(listenError));
@@ -375,6 +393,10 @@ int Application::run(int argc, char** argv)
     if (!options.error.isEmpty()) {
         printError(options.error);
         return 2;
+    }
+    // A command for the running window needs neither the data nor a display.
+    if (!options.command.isEmpty()) {
+        return remotecommands::run(options);
     }
     initEmbeddedResources();
     // The system's language until the settings are read: a damaged store is

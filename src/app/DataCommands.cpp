@@ -1,6 +1,7 @@
 #include "app/DataCommands.h"
 
 #include "app/StartupOptions.h"
+#include "app/Terminal.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
 #include "core/store/AutoBackup.h"
@@ -16,10 +17,7 @@ namespace hourbloom::datacommands {
 
 namespace {
 
-void printError(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
+using terminal::printError;
 
 } // namespace
 

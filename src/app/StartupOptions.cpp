@@ -8,8 +8,22 @@
 
 namespace hourbloom {
 
+bool StartupOptions::isCommand(QStringView word)
+{
+    for (const char* command : {"start", "break", "stop", "squash", "status", "show"}) {
+        if (word == QLatin1StringView(command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool StartupOptions::rawArgumentsNeedWindow(int argc, char** argv)
 {
+    // A command for the running window talks to it, or starts it, and leaves.
+    if (argc > 1 && isCommand(QString::fromLocal8Bit(argv[1]))) {
+        return false;
+    }
     for (int i = 1; i < argc; ++i) {
         for (const char* option :
              {"--export-data", "--import-data", "--version", "-v", "--help", "-h"}) {
@@ -69,8 +83,18 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
         QStringLiteral("window-size"),
         QStringLiteral("Open the window at <width>x<height> pixels, such as 800x500."),
         QStringLiteral("size"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("With status: print one JSON line."));
+    const QCommandLineOption follow(
+        QStringLiteral("follow"),
+        QStringLiteral("With status: go on printing a line at every change (for panels)."));
     parser.addOptions({screenshot, route, exportData, importData, firstFrame, firstFramePicture,
-                       salvage, forceUnlock, windowSize});
+                       salvage, forceUnlock, windowSize, json, follow});
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("For the running Hourbloom (started first when needed): start, "
+                       "break [MINUTES], stop, squash, status [--json] [--follow], show."),
+        QStringLiteral("[command]"));
     parser.process(app.arguments());
 
     StartupOptions options;
@@ -82,6 +106,27 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     options.firstFramePicture = parser.value(firstFramePicture);
     options.salvage = parser.isSet(salvage);
     options.forceUnlock = parser.isSet(forceUnlock);
+    options.json = parser.isSet(json);
+    options.follow = parser.isSet(follow);
+    const QStringList words = parser.positionalArguments();
+    if (!words.isEmpty()) {
+        options.command = words.first();
+        options.commandArgument = words.value(1);
+        const bool takesArgument = options.command == u"break";
+        if (!isCommand(options.command)) {
+            options.error = QStringLiteral("hourbloom: there is no command \"%1\"; the commands "
+                                           "are start, break, stop, squash, status and show")
+                                .arg(options.command);
+        } else if (words.size() > (takesArgument ? 2 : 1)) {
+            options.error =
+                QStringLiteral("hourbloom: %1 takes %2")
+                    .arg(options.command, takesArgument ? QStringLiteral("at most the minutes")
+                                                        : QStringLiteral("no argument"));
+        }
+    }
+    if ((options.json || options.follow) && options.command != u"status") {
+        options.error = QStringLiteral("hourbloom: --json and --follow go with status");
+    }
     if (parser.isSet(windowSize)) {
         options.windowSize = parseSize(parser.value(windowSize));
         if (!options.windowSize) {

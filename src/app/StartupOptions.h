@@ -22,8 +22,17 @@ struct StartupOptions
     bool forceUnlock = false;         // open data whose lock names another machine
     std::optional<QSize> windowSize;  // the window's size at start, for looking at a layout
     QString error;                    // an option given a value it cannot take
+    // A command for the running window (start, break, stop, squash, status,
+    // show) and its argument (a break's minutes).
+    QString command;
+    QString commandArgument;
+    bool json = false;   // status: one JSON line
+    bool follow = false; // status: a line at every change
 
-    bool needsWindow() const { return exportPath.isEmpty() && importPath.isEmpty(); }
+    bool needsWindow() const
+    {
+        return exportPath.isEmpty() && importPath.isEmpty() && command.isEmpty();
+    }
     // The window is shown once and the process leaves: nothing of a session starts.
     bool leavesAfterFirstFrame() const
     {
@@ -37,6 +46,7 @@ struct StartupOptions
     static StartupOptions parse(const QCoreApplication& app);
     // "800x500": each side from 200 to 10000 pixels.
     static std::optional<QSize> parseSize(QStringView text);
+    static bool isCommand(QStringView word);
 };
 
 } // namespace hourbloom
