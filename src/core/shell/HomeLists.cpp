@@ -6,15 +6,12 @@
 #include "core/shell/AppDateService.h"
 #include "core/shell/PlanPrefetch.h"
 #include "core/store/JsonStorage.h"
-#include "core/store/RecordListReader.h"
 #include "core/store/StorageKeys.h"
 #include "core/store/StoreTransaction.h"
 #include "core/today/PomoTally.h"
 #include "core/today/TodayRows.h"
 
 #include <QLoggingCategory>
-#include <future>
-#include <system_error>
 
 namespace hourbloom {
 
@@ -74,35 +71,6 @@ std::optional<QList<Record>> loadRecords(KeyValueStore& store, const QString& ke
     return records;
 }
 
-// Below this size a second thread costs more than it saves.
-constexpr qsizetype parallelReadBytes = 256 * 1024;
-
-// Reads a long list on another thread while the caller reads the next one: a
-// plan kept for years holds thousands of records in each list.
-template <typename Record>
-std::future<std::optional<QList<Record>>> readAside(const StoreRead& read)
-{
-    if (!read.hasText() || read.utf8->size() < parallelReadBytes) {
-        return {};
-    }
-    try {
-        return std::async(std::launch::async,
-                          [text = *read.utf8] { return readRecordList<Record>(text); });
-    } catch (const std::system_error&) {
-        return {}; // no thread to be had: read in turn
-    }
-}
-
-template <typename Record>
-std::optional<QList<Record>> readHere(const StoreRead& read,
-                                      std::future<std::optional<QList<Record>>>* aside = nullptr)
-{
-    if (aside && aside->valid()) {
-        return aside->get();
-    }
-    return read.hasText() ? readRecordList<Record>(*read.utf8) : std::nullopt;
-}
-
 void logFailure(const StoreResult& result, const char* what)
 {
     if (!result) {
@@ -137,14 +105,8 @@ bool HomeLists::load()
         read = prefetch->take(store);
     }
     if (!read) {
-        read.emplace();
-        read->activityText = store.read(StorageKeys::ACTIVITY);
-        read->todoText = store.read(StorageKeys::TODO);
-        read->scheduleText = store.read(StorageKeys::SCHEDULE);
-        auto activitiesAside = readAside<Activity>(read->activityText);
-        read->todos = readHere<Todo>(read->todoText);
-        read->schedules = readHere<Schedule>(read->scheduleText);
-        read->activities = readHere<Activity>(read->activityText, &activitiesAside);
+        read = PlanPrefetch::parse(store.read(StorageKeys::ACTIVITY), store.read(StorageKeys::TODO),
+                                   store.read(StorageKeys::SCHEDULE));
     }
     auto activities =
         loadRecords<Activity>(store, StorageKeys::ACTIVITY, read->activityText,

@@ -9,12 +9,47 @@ namespace hourbloom {
 
 namespace {
 
-template <typename Record> std::optional<QList<Record>> parse(const StoreRead& read)
+// Below this size a second thread costs more than it saves.
+constexpr qsizetype parallelReadBytes = 256 * 1024;
+
+// Reads a long list on another thread while the caller reads the next one: a
+// plan kept for years holds thousands of records in each list.
+template <typename Record>
+std::future<std::optional<QList<Record>>> parseAside(const StoreRead& read)
 {
+    if (!read.hasText() || read.utf8->size() < parallelReadBytes) {
+        return {};
+    }
+    try {
+        return std::async(std::launch::async,
+                          [text = *read.utf8] { return readRecordList<Record>(text); });
+    } catch (const std::system_error&) {
+        return {}; // no thread to be had: read in turn
+    }
+}
+
+template <typename Record>
+std::optional<QList<Record>> parseHere(const StoreRead& read,
+                                       std::future<std::optional<QList<Record>>>* aside = nullptr)
+{
+    if (aside && aside->valid()) {
+        return aside->get();
+    }
     return read.hasText() ? readRecordList<Record>(*read.utf8) : std::nullopt;
 }
 
 } // namespace
+
+PlanPrefetch::Lists PlanPrefetch::parse(StoreRead activityText, StoreRead todoText,
+                                        StoreRead scheduleText)
+{
+    Lists lists{std::move(activityText), std::move(todoText), std::move(scheduleText), {}, {}, {}};
+    auto activitiesAside = parseAside<Activity>(lists.activityText);
+    lists.todos = parseHere<Todo>(lists.todoText);
+    lists.schedules = parseHere<Schedule>(lists.scheduleText);
+    lists.activities = parseHere<Activity>(lists.activityText, &activitiesAside);
+    return lists;
+}
 
 std::unique_ptr<PlanPrefetch> PlanPrefetch::start(const KeyValueStore& store)
 {
@@ -30,11 +65,7 @@ std::unique_ptr<PlanPrefetch> PlanPrefetch::start(const KeyValueStore& store)
                 if (!texts || texts->size() != 3) {
                     return std::nullopt;
                 }
-                Lists lists{(*texts)[0], (*texts)[1], (*texts)[2], {}, {}, {}};
-                lists.activities = parse<Activity>(lists.activityText);
-                lists.todos = parse<Todo>(lists.todoText);
-                lists.schedules = parse<Schedule>(lists.scheduleText);
-                return lists;
+                return parse((*texts)[0], (*texts)[1], (*texts)[2]);
             });
         return std::unique_ptr<PlanPrefetch>(
             new PlanPrefetch(store.revision(), std::move(pending)));

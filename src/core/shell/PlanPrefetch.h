@@ -29,6 +29,9 @@ public:
         std::optional<QList<Schedule>> schedules;
     };
 
+    // The records of the three texts; a long list is parsed on a second thread.
+    static Lists parse(StoreRead activityText, StoreRead todoText, StoreRead scheduleText);
+
     // Nothing for a store in memory, inside a transaction, or when no thread
     // can be had: the lists are then read in turn.
     static std::unique_ptr<PlanPrefetch> start(const KeyValueStore& store);
