@@ -250,20 +250,28 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     };
     QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow, raise);
     // Driven from the desktop: panels, scripts, the command line, a launcher.
-    TimerRemote remote(context);
+    // Taking the name is a round trip to the bus, so it waits for the first frame.
+    std::unique_ptr<TimerRemote> remote;
     std::unique_ptr<DesktopBus> bus;
     if (!options.leavesAfterFirstFrame()) {
-        bus = std::make_unique<DesktopBus>(remote, raise);
-        QString busError;
-        switch (bus->publish(&busError)) {
-        case DesktopBus::Published::Yes:
-        case DesktopBus::Published::NoBus:
-            break;
-        case DesktopBus::Published::NameTaken:
-        case DesktopBus::Published::Failed:
-            printError(QStringLiteral("hourbloom: not on the session bus: %1").arg(busError));
-            break;
-        }
+        QObject::connect(
+            &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
+            [&remote, &bus, &context, raise] {
+                remote = std::make_unique<TimerRemote>(context);
+                bus = std::make_unique<DesktopBus>(*remote, raise);
+                QString busError;
+                switch (bus->publish(&busError)) {
+                case DesktopBus::Published::Yes:
+                case DesktopBus::Published::NoBus:
+                    break;
+                case DesktopBus::Published::NameTaken:
+                case DesktopBus::Published::Failed:
+                    printError(
+                        QStringLiteral("hourbloom: not on the session bus: %1").arg(busError));
+                    break;
+                }
+            },
+            Qt::SingleShotConnection);
     }
     if (QString listenError; !instance.listen(&listenError)) {
         // Only a second start's request to come forward is lost.

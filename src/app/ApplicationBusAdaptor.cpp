@@ -28,16 +28,15 @@ void ApplicationBusAdaptor::ActivateAction(const QString& name, const QVariantLi
                                            const QVariantMap& /*platformData*/,
                                            const QDBusMessage& call)
 {
-    const auto refuse = [&](const QString& error, const QString& why) {
+    const auto invalid = [&](const QString& why) {
         call.setDelayedReply(true);
-        m_bus.send(call.createErrorReply(error, why));
+        m_bus.send(call.createErrorReply(QDBusError::InvalidArgs, why));
     };
-    const QString invalid = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
-    TimerRemote::Refusal refusal = TimerRemote::Refusal::None;
     if (!parameter.isEmpty()) {
-        refuse(invalid, QStringLiteral("the action \"%1\" takes no parameter").arg(name));
+        invalid(QStringLiteral("the action \"%1\" takes no parameter").arg(name));
         return;
     }
+    TimerRemote::Refusal refusal = TimerRemote::Refusal::None;
     if (name == u"start") {
         refusal = m_remote.start();
     } else if (name == u"break") {
@@ -47,13 +46,10 @@ void ApplicationBusAdaptor::ActivateAction(const QString& name, const QVariantLi
     } else if (name == u"show") {
         m_raise();
     } else {
-        refuse(invalid, QStringLiteral("there is no action \"%1\"").arg(name));
+        invalid(QStringLiteral("there is no action \"%1\"").arg(name));
         return;
     }
-    if (refusal != TimerRemote::Refusal::None) {
-        refuse(QString::fromLatin1(TimerBusAdaptor::refusedError),
-               TimerRemote::refusalText(refusal));
-    }
+    TimerBusAdaptor::answer(m_bus, call, refusal);
 }
 
 } // namespace hourbloom

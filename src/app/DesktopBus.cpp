@@ -41,7 +41,6 @@ DesktopBus::Published DesktopBus::publish(QString* error)
         return Published::Failed;
     }
     m_registered = true;
-    m_told = m_remote.status().properties();
     QDBusConnectionInterface* daemon = m_bus.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         daemon->registerService(QString::fromLatin1(serviceName),
@@ -65,21 +64,12 @@ void DesktopBus::tellChanges()
     if (!m_registered) {
         return;
     }
-    const QVariantMap now = m_remote.status().properties();
-    QVariantMap changed;
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (m_told.value(it.key()) != it.value()) {
-            changed.insert(it.key(), it.value());
-        }
-    }
-    m_told = now;
-    if (changed.isEmpty()) {
-        return;
-    }
+    // The remote tells only of a change a panel shows; all seven go with it.
     QDBusMessage signal = QDBusMessage::createSignal(
         QString::fromLatin1(objectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"));
-    signal << QString::fromLatin1(TimerBusAdaptor::interfaceName) << changed << QStringList();
+    signal << QString::fromLatin1(TimerBusAdaptor::interfaceName) << m_remote.status().properties()
+           << QStringList();
     m_bus.send(signal);
 }
 

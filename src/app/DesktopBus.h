@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 #include <QObject>
-#include <QVariantMap>
 #include <functional>
 
 namespace hourbloom {
@@ -43,7 +42,6 @@ private:
     QDBusConnection m_bus;
     bool m_registered = false;
     bool m_named = false;
-    QVariantMap m_told;
 };
 
 } // namespace hourbloom

@@ -75,10 +75,23 @@ QDBusMessage call(QDBusConnection& bus, const QString& interface, const QString&
     return bus.call(message, QDBus::Block, callWaitMs);
 }
 
+// No Hourbloom holds the name: the call went nowhere.
+bool nobodyAnswers(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           (reply.errorName() == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
+            reply.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner");
+}
+
+// Nothing, with `error` empty, when no Hourbloom runs.
 std::optional<TimerStatus> readStatus(QDBusConnection& bus, QString* error)
 {
     const QDBusMessage reply =
         call(bus, propertiesInterface, QStringLiteral("GetAll"), {timerInterface});
+    if (nobodyAnswers(reply)) {
+        error->clear();
+        return std::nullopt;
+    }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         *error = reply.errorMessage();
         return std::nullopt;
@@ -108,12 +121,10 @@ void printNotRunning(bool json)
 int follow(QDBusConnection& bus, bool json)
 {
     QObject receiver;
-    TimerStatus last;
     const auto refresh = [&] {
         QString error;
         if (const std::optional<TimerStatus> status = readStatus(bus, &error)) {
-            last = *status;
-            printStatus(last, json);
+            printStatus(*status, json);
         } else {
             printNotRunning(json);
         }
@@ -122,14 +133,10 @@ int follow(QDBusConnection& bus, bool json)
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &receiver, refresh);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &receiver,
                      [json] { printNotRunning(json); });
-    StatusFollower follower([&](const QVariantMap& changed) {
-        QVariantMap merged = last.properties();
-        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
-            merged.insert(it.key(), it.value());
-        }
-        if (const std::optional<TimerStatus> status = TimerStatus::fromProperties(merged)) {
-            last = *status;
-            printStatus(last, json);
+    // Each change carries the whole status.
+    StatusFollower follower([json](const QVariantMap& properties) {
+        if (const std::optional<TimerStatus> status = TimerStatus::fromProperties(properties)) {
+            printStatus(*status, json);
         }
     });
     if (!follower.listen(bus)) {
@@ -137,11 +144,7 @@ int follow(QDBusConnection& bus, bool json)
                        .arg(bus.lastError().message()));
         return 1;
     }
-    if (isRunning(bus)) {
-        refresh();
-    } else {
-        printNotRunning(json);
-    }
+    refresh();
     return QCoreApplication::exec();
 }
 
@@ -159,12 +162,12 @@ int run(const StartupOptions& options)
         if (options.follow) {
             return follow(bus, options.json);
         }
-        if (!isRunning(bus)) {
+        QString error;
+        const std::optional<TimerStatus> status = readStatus(bus, &error);
+        if (!status && error.isEmpty()) {
             printNotRunning(options.json);
             return notRunning;
         }
-        QString error;
-        const std::optional<TimerStatus> status = readStatus(bus, &error);
         if (!status) {
             printError(QStringLiteral("hourbloom: status: %1").arg(error));
             return 1;
@@ -200,10 +203,13 @@ int run(const StartupOptions& options)
         arguments = {command, QVariant::fromValue(QVariantList()),
                      QVariant::fromValue(QVariantMap())};
     }
-    if (!isRunning(bus) && !launch(bus)) {
-        return 1;
+    QDBusMessage reply = call(bus, interface, method, arguments);
+    if (nobodyAnswers(reply)) {
+        if (!launch(bus)) {
+            return 1;
+        }
+        reply = call(bus, interface, method, arguments);
     }
-    const QDBusMessage reply = call(bus, interface, method, arguments);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         printError(QStringLiteral("hourbloom: %1 refused: %2").arg(command, reply.errorMessage()));
         return 1;

@@ -14,7 +14,7 @@ class StatusFollower final : public QObject
     Q_OBJECT
 
 public:
-    using Changed = std::function<void(const QVariantMap& changed)>;
+    using Changed = std::function<void(const QVariantMap& properties)>;
     explicit StatusFollower(Changed changed, QObject* parent = nullptr);
 
     bool listen(QDBusConnection& bus);

@@ -4,10 +4,8 @@
 
 namespace hourbloom {
 
-namespace {
-
-// Answers a refused call with its reason instead of the empty reply.
-void answer(QDBusConnection& bus, const QDBusMessage& call, TimerRemote::Refusal why)
+void TimerBusAdaptor::answer(QDBusConnection& bus, const QDBusMessage& call,
+                             TimerRemote::Refusal why)
 {
     if (why == TimerRemote::Refusal::None) {
         return;
@@ -18,8 +16,6 @@ void answer(QDBusConnection& bus, const QDBusMessage& call, TimerRemote::Refusal
                  : call.createErrorReply(QString::fromLatin1(TimerBusAdaptor::refusedError),
                                          TimerRemote::refusalText(why)));
 }
-
-} // namespace
 
 TimerBusAdaptor::TimerBusAdaptor(TimerRemote& remote, const QDBusConnection& bus, QObject* parent)
     : QDBusAbstractAdaptor(parent), m_remote(remote), m_bus(bus)

@@ -28,6 +28,10 @@ public:
 
     TimerBusAdaptor(TimerRemote& remote, const QDBusConnection& bus, QObject* parent);
 
+    // Answers a call the rules refused with its reason instead of the empty
+    // reply; nothing for one they took.
+    static void answer(QDBusConnection& bus, const QDBusMessage& call, TimerRemote::Refusal why);
+
     QString state() const;
     int remaining() const;
     int elapsed() const;
