@@ -7,11 +7,30 @@
 
 namespace hourbloom {
 
+namespace {
+
+// The timer's own part of the status: what changes with its seconds.
+TimerStatus timerPart(const TimerEngine& timer)
+{
+    TimerStatus status;
+    status.state = timer.isWorking()    ? QStringLiteral("working")
+                   : timer.isBreaking() ? QStringLiteral("break")
+                                        : QStringLiteral("idle");
+    if (timer.isActive()) {
+        status.remaining = timer.timeRemaining();
+        status.elapsed = timer.totalTime() - timer.timeRemaining();
+    }
+    status.phase = timer.currentPhase();
+    return status;
+}
+
+} // namespace
+
 TimerRemote::TimerRemote(AppContext& context, QObject* parent)
     : QObject(parent), m_context(context),
       m_buttons(context.timer(), context.settings(), context.statistics()), m_told(status())
 {
-    connect(&context.timer(), &TimerEngine::changed, this, &TimerRemote::onChange);
+    connect(&context.timer(), &TimerEngine::changed, this, &TimerRemote::onTimer);
     connect(&context.periodTodo(), &PeriodTodo::changed, this, &TimerRemote::onChange);
     connect(&context.pomo(), &PomoTally::changed, this, &TimerRemote::onChange);
 }
@@ -66,16 +85,7 @@ TimerRemote::Refusal TimerRemote::squash()
 
 TimerRemote::Status TimerRemote::status() const
 {
-    const TimerEngine& timer = m_context.timer();
-    Status status;
-    status.state = timer.isWorking()    ? QStringLiteral("working")
-                   : timer.isBreaking() ? QStringLiteral("break")
-                                        : QStringLiteral("idle");
-    if (timer.isActive()) {
-        status.remaining = timer.timeRemaining();
-        status.elapsed = timer.totalTime() - timer.timeRemaining();
-    }
-    status.phase = timer.currentPhase();
+    Status status = timerPart(m_context.timer());
     status.todo = m_context.periodTodo().title();
     const QString today = dates::formatAnyDate(dates::getDayStart(m_context.clock()));
     status.day = m_context.pomo().getPomoCountByDate(today);
@@ -100,6 +110,18 @@ QString TimerRemote::refusalText(Refusal refusal)
         return QStringLiteral("a break lasts from 1 to %1 minutes").arg(longestBreakMinutes);
     }
     return {};
+}
+
+void TimerRemote::onTimer()
+{
+    // Most ticks only count a second down, which no panel is told of: they
+    // look nothing up in the lists.
+    const Status now = timerPart(m_context.timer());
+    if (now.state == m_told.state && now.phase == m_told.phase &&
+        now.elapsed / 60 == m_told.elapsed / 60) {
+        return;
+    }
+    onChange();
 }
 
 void TimerRemote::onChange()

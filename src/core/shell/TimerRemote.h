@@ -52,6 +52,7 @@ Q_SIGNALS:
     void statusChanged();
 
 private:
+    void onTimer();
     void onChange();
 
     AppContext& m_context;
