@@ -19,6 +19,7 @@
 #include "app/StartupOptions.h"
 #include "app/StoreDialogs.h"
 #include "app/Terminal.h"
+#include "app/TimerShortcuts.h"
 #include "core/activities/TagStore.h"
 #include "core/common/AppIdentity.h"
 #include "core/common/Clock.h"
@@ -253,15 +254,21 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     // Taking the name is a round trip to the bus, so it waits for the first frame.
     std::unique_ptr<TimerRemote> remote;
     std::unique_ptr<DesktopBus> bus;
+    std::unique_ptr<TimerShortcuts> globalKeys;
     if (!options.leavesAfterFirstFrame()) {
         QObject::connect(
             &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-            [&remote, &bus, &context, raise] {
+            [&remote, &bus, &globalKeys, &context, raise] {
                 remote = std::make_unique<TimerRemote>(context);
                 bus = std::make_unique<DesktopBus>(*remote, raise);
                 QString busError;
                 switch (bus->publish(&busError)) {
                 case DesktopBus::Published::Yes:
+                    // The timer's keys from anywhere on the desktop, for the
+                    // one window that owns the name.
+                    globalKeys =
+                        std::make_unique<TimerShortcuts>(*remote, QDBusConnection::sessionBus());
+                    break;
                 case DesktopBus::Published::NoBus:
                     break;
                 case DesktopBus::Published::NameTaken:

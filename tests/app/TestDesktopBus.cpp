@@ -1,6 +1,7 @@
 // The running window driven from outside: the command line and other programs
 // over a session bus of the test's own.
 
+#include "FakeShortcutsPortal.h"
 #include "PrivateBus.h"
 #include "TestMain.h"
 
@@ -37,6 +38,7 @@ private:
     PrivateBus m_bus;
     QTemporaryDir m_home;
     QTemporaryDir m_runtime;
+    std::unique_ptr<FakeShortcutsPortal> m_portal;
 
     QProcessEnvironment environment(const QString& home) const
     {
@@ -110,6 +112,10 @@ private Q_SLOTS:
         QVERIFY2(!m_bus.address.isEmpty(), "dbus-daemon could not be started");
         QVERIFY(m_home.isValid() && m_runtime.isValid());
         QVERIFY(connection().isConnected());
+        // The desktop's shortcuts portal, there before any window starts.
+        m_portal = std::make_unique<FakeShortcutsPortal>(
+            QDBusConnection::connectToBus(m_bus.address, QStringLiteral("portal")));
+        QVERIFY(m_portal->serve());
     }
 
     void cleanupTestCase() { endTheWindow(); }
@@ -183,6 +189,42 @@ private Q_SLOTS:
         ran = run({QStringLiteral("show")});
         QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
         QCOMPARE(run({QStringLiteral("stop")}).exitCode, 0);
+    }
+
+    // The window asks the desktop for the timer's three keys with its own
+    // keys as the preferred ones, and a key pressed anywhere acts as in the window.
+    void desktopKeysDriveTheWindow()
+    {
+        if (!connection().interface()->isServiceRegistered(service).value()) {
+            QCOMPARE(run({QStringLiteral("show")}).exitCode, 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_portal->bound.size(), 3, 30'000);
+        QStringList triggers;
+        for (const hourbloom::PortalShortcut& shortcut : std::as_const(m_portal->bound)) {
+            QVERIFY(!shortcut.details.value(QStringLiteral("description")).toString().isEmpty());
+            triggers.append(shortcut.id + u'=' +
+                            shortcut.details.value(QStringLiteral("preferred_trigger")).toString());
+        }
+        QCOMPARE(triggers,
+                 (QStringList{QStringLiteral("start-or-squash=CTRL+space"),
+                              QStringLiteral("break=CTRL+b"), QStringLiteral("stop=CTRL+period")}));
+        const struct
+        {
+            const char* key;
+            const char* state;
+        } presses[] = {
+            {"start-or-squash", "working"},
+            {"start-or-squash", "idle"},
+            {"break", "break"},
+            {"start-or-squash", "working"},
+            {"stop", "idle"},
+            {"stop", "idle"},
+        };
+        for (const auto& [key, state] : presses) {
+            m_portal->press(QString::fromLatin1(key));
+            QTRY_COMPARE_WITH_TIMEOUT(property(QStringLiteral("State")).toString(),
+                                      QString::fromLatin1(state), 10'000);
+        }
     }
 
     // Other programs calling the bus directly get errors for bad calls, and
@@ -288,6 +330,10 @@ private Q_SLOTS:
                                   said.contains(QStringLiteral("another Hourbloom holds"))),
                                  60'000);
         QCOMPARE(other.state(), QProcess::Running);
+        // Only the window holding the name asks for the desktop's keys.
+        const int sessions = m_portal->sessions;
+        QTest::qWait(500);
+        QCOMPARE(m_portal->sessions, sessions);
         other.kill();
         other.waitForFinished();
         QCOMPARE(property(QStringLiteral("State")).toString(), QStringLiteral("idle"));

@@ -24,6 +24,7 @@ enum class Call
     UsualBreak,
     Stop,
     Squash,
+    StartOrSquash,
 };
 
 void put(TimerRemote& remote, Before before)
@@ -53,6 +54,8 @@ TimerRemote::Refusal make(TimerRemote& remote, Call call, qint64 minutes)
         return remote.stop();
     case Call::Squash:
         return remote.squash();
+    case Call::StartOrSquash:
+        return remote.startOrSquash();
     }
     return TimerRemote::Refusal::None;
 }
@@ -117,6 +120,15 @@ private Q_SLOTS:
         QTest::newRow("squash a break")
             << Before::OnBreak << Call::Squash << 0LL << R::NotWorking << "break"
             << "";
+        QTest::newRow("start or squash, idle")
+            << Before::Idle << Call::StartOrSquash << 0LL << R::None << "working"
+            << "Work";
+        QTest::newRow("start or squash, working")
+            << Before::Working << Call::StartOrSquash << 0LL << R::None << "idle"
+            << "Squash";
+        QTest::newRow("start or squash, on a break")
+            << Before::OnBreak << Call::StartOrSquash << 0LL << R::None << "working"
+            << "Work";
     }
     void callsFollowTheButtons()
     {

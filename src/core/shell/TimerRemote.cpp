@@ -83,6 +83,12 @@ TimerRemote::Refusal TimerRemote::squash()
     return Refusal::None;
 }
 
+TimerRemote::Refusal TimerRemote::startOrSquash()
+{
+    m_buttons.pressWork();
+    return Refusal::None;
+}
+
 TimerRemote::Status TimerRemote::status() const
 {
     Status status = timerPart(m_context.timer());

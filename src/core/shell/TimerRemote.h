@@ -42,6 +42,9 @@ public:
     Refusal stop();
     // The Squash button, when a work period runs.
     Refusal squash();
+    // The first key of the window's table: squashes a running work period,
+    // else starts one.
+    Refusal startOrSquash();
 
     Status status() const;
     static QString refusalText(Refusal refusal);
