@@ -131,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>hourbloom::AwayWatch</name>
+    <message>
+        <source>你离开了 %1 分钟。</source>
+        <translation>You were away for %1 minutes.</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::DamagedStoreDialog</name>
     <message>
         <source>无法打开保存的数据：%1</source>
@@ -195,13 +202,6 @@ This file is never written over; when you choose a recovery, it stays where it i
     </message>
 </context>
 <context>
-    <name>hourbloom::PeriodTodo</name>
-    <message>
-        <source>给「%1」打勾</source>
-        <translation>Tick “%1”</translation>
-    </message>
-</context>
-<context>
     <name>hourbloom::PeriodNotices</name>
     <message>
         <source>番茄钟结束</source>
@@ -226,6 +226,13 @@ This file is never written over; when you choose a recovery, it stays where it i
     <message>
         <source>休息已于 %1 结束（电脑休眠期间）。</source>
         <translation>The break ended at %1, while the computer was asleep.</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::PeriodTodo</name>
+    <message>
+        <source>给「%1」打勾</source>
+        <translation>Tick “%1”</translation>
     </message>
 </context>
 <context>
@@ -793,6 +800,25 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>设置窗口置顶失败</source>
         <translation>Could not keep the window on top</translation>
+    </message>
+</context>
+<context>
+    <name>hourbloom::ui::AwayDialog</name>
+    <message>
+        <source>欢迎回来</source>
+        <translation>Welcome back</translation>
+    </message>
+    <message>
+        <source>记为外部中断</source>
+        <translation>Note an external interruption</translation>
+    </message>
+    <message>
+        <source>重新开始这个番茄</source>
+        <translation>Restart this pomodoro</translation>
+    </message>
+    <message>
+        <source>继续计时</source>
+        <translation>Keep the timer running</translation>
     </message>
 </context>
 <context>
@@ -1671,6 +1697,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>查看统计</source>
         <translation>Show statistics</translation>
+    </message>
+    <message>
+        <source>离开超过几分钟时询问（0 为不询问）</source>
+        <translation>Ask after this many minutes away (0: never)</translation>
     </message>
 </context>
 <context>

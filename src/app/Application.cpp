@@ -15,6 +15,7 @@
 #include "app/NetworkUpdateHost.h"
 #include "app/QtWindowOperations.h"
 #include "app/RemoteCommands.h"
+#include "app/SessionIdle.h"
 #include "app/SingleInstance.h"
 #include "app/StartupOptions.h"
 #include "app/StoreDialogs.h"
@@ -25,6 +26,7 @@
 #include "core/common/Clock.h"
 #include "core/common/SchemeChoice.h"
 #include "core/shell/AppContext.h"
+#include "core/shell/AwayWatch.h"
 #include "core/shell/TimerRemote.h"
 #include "core/store/AutoBackup.h"
 #include "core/store/KeyValueStore.h"
@@ -255,10 +257,17 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     std::unique_ptr<TimerRemote> remote;
     std::unique_ptr<DesktopBus> bus;
     std::unique_ptr<TimerShortcuts> globalKeys;
+    std::unique_ptr<SessionIdle> sessionIdle;
     if (!options.leavesAfterFirstFrame()) {
         QObject::connect(
             &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-            [&remote, &bus, &globalKeys, &context, raise] {
+            [&remote, &bus, &globalKeys, &sessionIdle, &context, raise] {
+                // Time away during a work period, as the desktop tells it
+                // (logind's hints are only read, on the system bus).
+                sessionIdle = std::make_unique<SessionIdle>(
+                    context.awayWatch(), QDBusConnection::sessionBus(),
+                    QDBusConnection::systemBus(), AwayWatch::pollMs);
+                sessionIdle->start();
                 remote = std::make_unique<TimerRemote>(context);
                 bus = std::make_unique<DesktopBus>(*remote, raise);
                 QString busError;

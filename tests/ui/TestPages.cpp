@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -144,6 +145,33 @@ private Q_SLOTS:
         QVERIFY(!(settings.settings().*read)());
         settings.set(write, true);
         QVERIFY(on.isChecked());
+    }
+
+    // The minutes away before a return asks: typed, stored, and shown when
+    // stored elsewhere; a stored value out of range or of another kind reads
+    // as the default.
+    void awayMinutesAreSet()
+    {
+        ContextFixture f;
+        SettingsStore& settings = f.context->settings();
+        SettingView page(settings);
+        auto& minutes = child<QSpinBox>(page, QStringLiteral("awayMinutes"));
+        QCOMPARE(minutes.value(), 5);
+        QVERIFY(!minutes.accessibleName().isEmpty());
+        minutes.setFocus();
+        minutes.selectAll();
+        QTest::keyClicks(&minutes, QStringLiteral("12"));
+        QCOMPARE(settings.settings().awayMinutes(), 12);
+        QTest::keyClick(&minutes, Qt::Key_Down);
+        QCOMPARE(settings.settings().awayMinutes(), 11);
+        settings.set(&Settings::setAwayMinutes, qint64(0));
+        QCOMPARE(minutes.value(), 0);
+        QCOMPARE(Settings(QJsonObject{{QStringLiteral("awayMinutes"), 2.5}}).awayMinutes(), 2);
+        QCOMPARE(Settings(QJsonObject{{QStringLiteral("awayMinutes"), QStringLiteral("7")}})
+                     .awayMinutes(),
+                 5);
+        QCOMPARE(Settings(QJsonObject{{QStringLiteral("awayMinutes"), 99999}}).awayMinutes(), 5);
+        QCOMPARE(Settings(QJsonObject{{QStringLiteral("awayMinutes"), -3}}).awayMinutes(), 5);
     }
 
     void languageAndSchemeChoices()

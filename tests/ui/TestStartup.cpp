@@ -139,8 +139,9 @@ private Q_SLOTS:
                      .value(QStringLiteral("workDuration")),
                  QJsonValue(25));
         // The 16 members, "desktopNotifications", "language", "theme", "welcomeClosed",
-        // "tickOffer" and "lastDesktopScheme" (none seen here).
-        QCOMPARE(record.size(), 22);
+        // "tickOffer", "lastDesktopScheme" (none seen here) and "awayMinutes".
+        QCOMPARE(record.size(), 23);
+        QCOMPARE(record.value(QStringLiteral("awayMinutes")), QJsonValue(5));
         QCOMPARE(record.value(QStringLiteral("lastDesktopScheme")), QJsonValue(QString()));
         QCOMPARE(record.value(QStringLiteral("tickOffer")), QJsonValue(true));
         // The tag catalogue starts with its six defaults.

@@ -5,6 +5,7 @@
 #include "core/common/IdSource.h"
 #include "core/dayplan/SegmentStore.h"
 #include "core/review/StatisticsStore.h"
+#include "core/shell/AwayWatch.h"
 #include "core/shell/PeriodTodo.h"
 #include "core/shell/PlanPrefetch.h"
 #include "core/shell/UiStore.h"
@@ -55,6 +56,7 @@ StoreHealth& AppContext::storeHealth()
 AppContext::~AppContext()
 {
     // Stores write through the key-value store and play through the output, so they go first.
+    m_awayWatch.reset();
     m_segments.reset();
     m_pomo.reset();
     m_writingTemplates.reset();
@@ -173,6 +175,14 @@ PeriodTodo& AppContext::periodTodo()
         m_periodTodo = std::make_unique<PeriodTodo>(timer(), settings(), *m_clock);
     }
     return *m_periodTodo;
+}
+
+AwayWatch& AppContext::awayWatch()
+{
+    if (!m_awayWatch) {
+        m_awayWatch = std::make_unique<AwayWatch>(*this);
+    }
+    return *m_awayWatch;
 }
 
 PomoTally& AppContext::pomo()

@@ -6,6 +6,7 @@
 namespace hourbloom {
 
 class AudioOutput;
+class AwayWatch;
 class Clock;
 class IdSource;
 class KeyValueStore;
@@ -55,6 +56,8 @@ public:
     SegmentStore& segments();
     // The running work period's to-do, and the offer to tick it when it ends.
     PeriodTodo& periodTodo();
+    // Time away from the desk during a work period.
+    AwayWatch& awayWatch();
 
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<PomoTally> m_pomo;
     std::unique_ptr<SegmentStore> m_segments;
     std::unique_ptr<PeriodTodo> m_periodTodo;
+    std::unique_ptr<AwayWatch> m_awayWatch;
     std::unique_ptr<PlanPrefetch> m_planPrefetch;
 };
 

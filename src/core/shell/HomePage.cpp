@@ -1,6 +1,7 @@
 #include "core/shell/HomePage.h"
 
 #include "core/shell/AppContext.h"
+#include "core/shell/AwayWatch.h"
 #include "core/shell/PeriodTodo.h"
 
 namespace hourbloom {
@@ -13,6 +14,7 @@ HomePage::HomePage(AppContext& context)
     m_dates.navigateDate(QStringLiteral("today"));
     m_rollOver.checkAtStart();
     context.periodTodo().attach(m_lists, m_selection);
+    context.awayWatch().attach(m_lists);
 }
 
 } // namespace hourbloom

@@ -32,6 +32,7 @@ public:
 
     // The running work period's to-do, as it is titled now; empty for none.
     QString title() const;
+    std::optional<qint64> todoId() const { return m_todo; }
     // "给「title」打勾" after a work period ran to its end; empty for none.
     QString offer() const;
     static QString offerText(const QString& title);

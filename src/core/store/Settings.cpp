@@ -38,6 +38,7 @@ constexpr QLatin1StringView whiteNoiseSoundTrack{"whiteNoiseSoundTrack"};
 constexpr QLatin1StringView welcomeClosed{"welcomeClosed"};
 constexpr QLatin1StringView tickOffer{"tickOffer"};
 constexpr QLatin1StringView lastDesktopScheme{"lastDesktopScheme"};
+constexpr QLatin1StringView awayMinutes{"awayMinutes"};
 } // namespace key
 
 struct Field
@@ -70,6 +71,7 @@ constexpr Field fields[] = {
     {key::welcomeClosed, Settings::Group::General},
     {key::tickOffer, Settings::Group::General},
     {key::lastDesktopScheme, Settings::Group::General},
+    {key::awayMinutes, Settings::Group::Timer},
 };
 
 QLatin1StringView panelKey(Settings::Panel panel)
@@ -135,6 +137,7 @@ QJsonObject Settings::defaults()
         {key::welcomeClosed, false},
         {key::tickOffer, true},
         {key::lastDesktopScheme, QString()},
+        {key::awayMinutes, Settings::defaultAwayMinutes},
     };
 }
 
@@ -228,6 +231,17 @@ bool Settings::desktopNotifications() const
 void Settings::setDesktopNotifications(bool on)
 {
     m_record.insert(key::desktopNotifications, on);
+}
+
+qint64 Settings::awayMinutes() const
+{
+    return checked::integer(m_record.value(key::awayMinutes), 0, maxAwayMinutes)
+        .value_or(defaultAwayMinutes);
+}
+
+void Settings::setAwayMinutes(qint64 minutes)
+{
+    m_record.insert(key::awayMinutes, qBound<qint64>(0, minutes, maxAwayMinutes));
 }
 
 QString Settings::language() const

@@ -47,6 +47,8 @@ public:
     // Sizes in pixels beyond any screen are read as their defaults.
     static constexpr double maxPanelPixels = 100'000;
     static constexpr double maxMiniModeFactor = 10;
+    static constexpr qint64 defaultAwayMinutes = 5;
+    static constexpr qint64 maxAwayMinutes = 24 * 60;
 
     // Fresh copies of the defaults; nothing can change the originals.
     static QJsonObject defaults();
@@ -69,6 +71,9 @@ public:
     bool tickOffer() const;
     // A notification of the desktop when a period ends (an addition to the record).
     bool desktopNotifications() const;
+    // Minutes away during a work period after which the return asks what the
+    // time was; 0 asks never (an addition to the record).
+    qint64 awayMinutes() const;
     // "system", "zh" or "en" (an addition to the record); anything else reads "system".
     QString language() const;
     // "system", "light" or "dark" (an addition to the record); anything else reads "system".
@@ -100,6 +105,7 @@ public:
     void setWelcomeClosed(bool closed);
     void setTickOffer(bool offered);
     void setDesktopNotifications(bool on);
+    void setAwayMinutes(qint64 minutes);
     // A choice this build does not know is stored as "system".
     void setLanguage(const QString& choice);
     void setTheme(const QString& choice);

@@ -24,13 +24,20 @@ void SoundCues::playSound(SoundId id)
 
 void SoundCues::startWhiteNoise()
 {
-    const Settings settings = m_settings.settings();
-    if (!settings.isWhiteNoiseEnabled()) {
+    if (!m_settings.settings().isWhiteNoiseEnabled()) {
         return;
     }
     stopWhiteNoise();
+    m_noiseWanted = true;
+    if (!m_noiseHeld) {
+        playNoise();
+    }
+}
+
+void SoundCues::playNoise()
+{
     const SoundId track =
-        soundIdFromText(settings.whiteNoiseSoundTrack()).value_or(SoundId::WORK_TICK);
+        soundIdFromText(m_settings.settings().whiteNoiseSoundTrack()).value_or(SoundId::WORK_TICK);
     const double volume = track == SoundId::WORK_TICK ? 1.0 : 0.3;
     QString error;
     if (!m_output.startLoop(track, volume, &error)) {
@@ -42,11 +49,30 @@ void SoundCues::startWhiteNoise()
 
 void SoundCues::stopWhiteNoise()
 {
+    m_noiseWanted = false;
+    silenceNoise();
+}
+
+void SoundCues::silenceNoise()
+{
     if (!m_noisePlaying) {
         return;
     }
     m_output.stopLoop();
     m_noisePlaying = false;
+}
+
+void SoundCues::holdWhiteNoise(bool held)
+{
+    if (held == m_noiseHeld) {
+        return;
+    }
+    m_noiseHeld = held;
+    if (held) {
+        silenceNoise();
+    } else if (m_noiseWanted && !m_noisePlaying) {
+        playNoise();
+    }
 }
 
 void SoundCues::setWhiteNoiseActive(bool allowed)

@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -142,6 +143,22 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     };
     m_desktopNotices = switchRow(tr("时段结束时发送桌面通知"), "desktopNotices");
     m_tickOffer = switchRow(tr("番茄钟结束时提示给待办打勾"), "tickOffer");
+    {
+        // Minutes away during a work period before the return asks what they were.
+        auto* row = new QHBoxLayout;
+        const QString text = tr("离开超过几分钟时询问（0 为不询问）");
+        auto* label = new QLabel(text, noticeCard);
+        label->setWordWrap(true);
+        m_awayMinutes = new QSpinBox(noticeCard);
+        m_awayMinutes->setObjectName(QStringLiteral("awayMinutes"));
+        m_awayMinutes->setRange(0, int(Settings::maxAwayMinutes));
+        m_awayMinutes->setAccessibleName(text);
+        m_awayMinutes->setFixedWidth(70);
+        label->setBuddy(m_awayMinutes);
+        row->addWidget(label, 1);
+        row->addWidget(m_awayMinutes);
+        noticeCard->body().addLayout(row);
+    }
     column->addWidget(noticeCard);
 
     auto* lookCard = new Card(tr("界面"), page);
@@ -251,6 +268,11 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
             m_settings.set(&Settings::setTickOffer, on);
         }
     });
+    connect(m_awayMinutes, &QSpinBox::valueChanged, this, [this](int minutes) {
+        if (minutes != m_settings.settings().awayMinutes()) {
+            m_settings.set(&Settings::setAwayMinutes, qint64(minutes));
+        }
+    });
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         m_settings.set(&Settings::setLanguage, m_language->itemData(index).toString());
     });
@@ -299,6 +321,10 @@ void SettingView::refresh()
     {
         const QSignalBlocker quiet(m_tickOffer);
         m_tickOffer->setChecked(settings.tickOffer());
+    }
+    if (m_awayMinutes->value() != settings.awayMinutes()) {
+        const QSignalBlocker quiet(m_awayMinutes);
+        m_awayMinutes->setValue(int(settings.awayMinutes()));
     }
     m_language->setCurrentIndex(m_language->findData(settings.language()));
     m_scheme->setCurrentIndex(m_scheme->findData(settings.theme()));

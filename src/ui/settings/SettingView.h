@@ -5,6 +5,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 
 namespace hourbloom {
@@ -51,6 +52,7 @@ private:
     QLabel* m_debug;
     KitSwitch* m_desktopNotices;
     KitSwitch* m_tickOffer;
+    QSpinBox* m_awayMinutes;
     QComboBox* m_language;
     QComboBox* m_scheme;
 };

@@ -8,6 +8,7 @@
 #include "ui/shell/StoreAlert.h"
 #include "ui/shell/UpdateManager.h"
 #include "ui/shell/WindowOperations.h"
+#include "ui/timer/AwayPrompt.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -36,6 +37,7 @@ MainWindow::MainWindow(AppContext& context, const OperationsFactory& makeOperati
     connect(m_layout, &MainLayout::linkRequested, this, &MainWindow::linkRequested);
     m_toasts = new ToastStack(*this);
     m_updates = new UpdateManager(context.updates(), context.settings(), *m_toasts, *this);
+    new AwayPrompt(context.awayWatch(), *this);
     // The update check waits for the first frame: starting comes first.
     connect(
         this, &MainWindow::firstFramePainted, m_updates,
