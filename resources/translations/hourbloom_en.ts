@@ -1699,8 +1699,12 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
         <translation>Show statistics</translation>
     </message>
     <message>
-        <source>离开超过几分钟时询问（0 为不询问）</source>
-        <translation>Ask after this many minutes away (0: never)</translation>
+        <source>离开多久后询问（分钟）</source>
+        <translation>Ask when back after (minutes)</translation>
+    </message>
+    <message>
+        <source>不询问</source>
+        <translation>Never</translation>
     </message>
 </context>
 <context>

@@ -146,14 +146,16 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     {
         // Minutes away during a work period before the return asks what they were.
         auto* row = new QHBoxLayout;
-        const QString text = tr("离开超过几分钟时询问（0 为不询问）");
+        const QString text = tr("离开多久后询问（分钟）");
         auto* label = new QLabel(text, noticeCard);
         label->setWordWrap(true);
         m_awayMinutes = new QSpinBox(noticeCard);
         m_awayMinutes->setObjectName(QStringLiteral("awayMinutes"));
         m_awayMinutes->setRange(0, int(Settings::maxAwayMinutes));
         m_awayMinutes->setAccessibleName(text);
-        m_awayMinutes->setFixedWidth(70);
+        // 0 asks never, and says so.
+        m_awayMinutes->setSpecialValueText(tr("不询问"));
+        m_awayMinutes->setFixedWidth(80);
         label->setBuddy(m_awayMinutes);
         row->addWidget(label, 1);
         row->addWidget(m_awayMinutes);

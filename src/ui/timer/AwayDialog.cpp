@@ -12,6 +12,7 @@ AwayDialog::AwayDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("awayDialog"));
     setWindowTitle(tr("欢迎回来"));
+    setMinimumWidth(360);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("awayText"));
     m_text->setWordWrap(true);
