@@ -6,19 +6,24 @@
 //   - the home page shown and active, nothing running;
 //   - shown but another window active;
 //   - minimised, and hidden;
-//   - a work period with white noise, the window active.
+//   - a work period with white noise, the window active;
+//   - given the path of hourbloom, shown and active again on a session bus of
+//     the bench's own with a panel's `status --follow` attached, which must
+//     cost the window nothing between changes.
 // Wake-ups are voluntary context switches of all the process's threads, so
 // being pushed aside by other programs does not count.
 //
-// Usage: bench_timer [SECONDS_PER_STATE]   (on X11 and a sound server for the noise)
+// Usage: bench_timer [SECONDS_PER_STATE [HOURBLOOM]]   (on X11 and a sound server for the noise)
 
 #include "EmbeddedResources.h"
 #include "SampleDay.h"
 #include "app/Application.h"
+#include "app/DesktopBus.h"
 #include "app/QtWindowOperations.h"
 #include "app/audio/MixerAudioOutput.h"
 #include "core/common/Clock.h"
 #include "core/shell/AppContext.h"
+#include "core/shell/TimerRemote.h"
 #include "core/store/SettingsStore.h"
 #include "core/timer/SequenceRunner.h"
 #include "core/timer/TimerEngine.h"
@@ -31,6 +36,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -134,6 +141,47 @@ void measure(const char* what, int seconds, Target target, int settleMs = 2000)
     std::fflush(stdout);
 }
 
+// The window on a bus of its own with a panel following its status: the
+// panel's process is not counted, only what the window does for it.
+void measureWithFollower(AppContext& context, const QString& hourbloom, int seconds)
+{
+    QTemporaryDir busDir;
+    QProcess daemon;
+    daemon.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address=1"),
+                  QStringLiteral("--address=unix:dir=") + busDir.path()});
+    if (!daemon.waitForReadyRead(10'000)) {
+        std::printf("with a status follower: dbus-daemon did not start\n");
+        return;
+    }
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        TimerRemote remote(context);
+        DesktopBus bus(
+            remote, [] {}, QDBusConnection::connectToBus(address, QStringLiteral("bench")));
+        QString error;
+        if (bus.publish(&error) != DesktopBus::Published::Yes) {
+            std::printf("with a status follower: %s\n", qPrintable(error));
+            return;
+        }
+        QProcess follower;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        follower.setProcessEnvironment(env);
+        follower.setStandardOutputFile(QProcess::nullDevice());
+        follower.start(hourbloom, {QStringLiteral("status"), QStringLiteral("--json"),
+                                   QStringLiteral("--follow")});
+        follower.waitForStarted();
+        measure("shown and active, a status follower", seconds, {0.3, 10}, 4000);
+        follower.kill();
+        follower.waitForFinished();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("bench"));
+    daemon.kill();
+    daemon.waitForFinished();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,5 +225,9 @@ int main(int argc, char** argv)
     // Past the start cue, which wakes the sound thread while it sounds.
     measure("work period with white noise, active", seconds, {0.5, 15}, 7000);
     context->timer().resetTimer();
+
+    if (argc > 2) {
+        measureWithFollower(*context, QString::fromLocal8Bit(argv[2]), seconds);
+    }
     return 0;
 }
