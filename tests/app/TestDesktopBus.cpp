@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -136,6 +137,42 @@ private Q_SLOTS:
         const Ran ran = run(arguments);
         QCOMPARE(ran.exitCode, 3);
         QCOMPARE(ran.out, printed);
+    }
+
+    // A command is answered without the window's code: a program copied
+    // without its window module still answers, and says plainly that it
+    // cannot open a window.
+    void commandsNeedNoWindowCode()
+    {
+        QProcess status;
+        QProcessEnvironment env = environment(m_home.path());
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        status.setProcessEnvironment(env);
+        status.start(QStringLiteral(HOURBLOOM_BINARY), {QStringLiteral("status")});
+        QVERIFY(status.waitForFinished(60'000));
+        QCOMPARE(status.exitCode(), 3);
+        const QString loaded = QString::fromLocal8Bit(status.readAllStandardError());
+        QVERIFY2(loaded.contains(QStringLiteral("libQt6DBus")), "the loader told nothing");
+        QVERIFY2(!loaded.contains(QStringLiteral("libQt6Widgets")) &&
+                     !loaded.contains(QStringLiteral("libQt6Gui")) &&
+                     !loaded.contains(QStringLiteral("hourbloom_window")),
+                 "a command loaded the window's libraries");
+
+        QTemporaryDir alone;
+        const QString copy = alone.filePath(QStringLiteral("hourbloom"));
+        QVERIFY(QFile::copy(QStringLiteral(HOURBLOOM_BINARY), copy));
+        QProcess window;
+        window.setProcessEnvironment(environment(m_home.path()));
+        window.start(copy, {QStringLiteral("--version")});
+        QVERIFY(window.waitForFinished(60'000));
+        QCOMPARE(window.exitCode(), 1);
+        QVERIFY(QString::fromLocal8Bit(window.readAllStandardError())
+                    .contains(QStringLiteral("the window module cannot be loaded")));
+        window.start(copy, {QStringLiteral("status")});
+        QVERIFY(window.waitForFinished(60'000));
+        QCOMPARE(window.exitCode(), 3);
+        QCOMPARE(QString::fromLocal8Bit(window.readAllStandardOutput()),
+                 QStringLiteral("not running\n"));
     }
 
     // The first command starts the window; each later one goes through the
