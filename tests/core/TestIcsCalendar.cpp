@@ -1,0 +1,174 @@
+// Calendars as people's servers write them, read into the meetings of a day.
+#include "TestMain.h"
+#include "TimeZone.h"
+#include "core/calendar/IcsCalendar.h"
+
+#include <QFile>
+
+using namespace hourbloom;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("fixtures/calendar/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "10:00-11:00 Team sync", or "all day Holidays", in the machine's zone.
+QStringList dayOf(const IcsCalendar& calendar, const char* isoDay)
+{
+    const QDate day = QDate::fromString(QString::fromLatin1(isoDay), Qt::ISODate);
+    const qint64 from = day.startOfDay().toMSecsSinceEpoch();
+    const qint64 to = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    QStringList lines;
+    for (const CalendarEvent& event : calendar.eventsBetween(from, to)) {
+        if (event.allDay) {
+            lines.append(QStringLiteral("all day ") + event.title);
+            continue;
+        }
+        const auto clock = [](qint64 ms) {
+            return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm"));
+        };
+        lines.append(clock(event.startMs) + u'-' + clock(event.endMs) + u' ' + event.title);
+    }
+    return lines;
+}
+
+QByteArray calendarOf(const QByteArray& events)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+} // namespace
+
+class TestIcsCalendar final : public QObject
+{
+    Q_OBJECT
+
+    ScopedTimeZone m_zone{"Europe/Berlin"};
+
+private Q_SLOTS:
+    void daysShowTheirMeetings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QStringList>("meetings");
+        const QStringList sync{QStringLiteral("10:00-11:00 Team sync")};
+        QTest::newRow("weekly, its first") << "weekly.ics"
+                                           << "2026-11-02" << sync;
+        QTest::newRow("weekly, excluded") << "weekly.ics"
+                                          << "2026-11-09" << QStringList();
+        QTest::newRow("weekly, moved away") << "weekly.ics"
+                                            << "2026-11-16" << QStringList();
+        QTest::newRow("weekly, moved here")
+            << "weekly.ics"
+            << "2026-11-17" << QStringList{QStringLiteral("14:00-15:00 Team sync (moved)")};
+        QTest::newRow("weekly, cancelled") << "weekly.ics"
+                                           << "2026-11-23" << QStringList();
+        QTest::newRow("weekly, after") << "weekly.ics"
+                                       << "2026-11-30" << sync;
+        QTest::newRow("weekly, ten years on") << "weekly.ics"
+                                              << "2036-11-03" << sync;
+        QTest::newRow("weekly, before it began") << "weekly.ics"
+                                                 << "2026-10-26" << QStringList();
+        QTest::newRow("weekly, not a Monday") << "weekly.ics"
+                                              << "2026-12-01" << QStringList();
+        const QStringList plan{QStringLiteral("09:00-09:30 Plan the day")};
+        for (const char* day : {"2026-03-28", "2026-03-29", "2026-03-30", "2026-10-24",
+                                "2026-10-25", "2026-10-26", "2031-07-01"}) {
+            QTest::addRow("daily across daylight saving, %s", day)
+                << "daylight-saving.ics" << day << plan;
+        }
+        QTest::newRow("all day, first")
+            << "all-day.ics"
+            << "2026-12-24" << QStringList{QStringLiteral("all day Holidays")};
+        QTest::newRow("all day, second")
+            << "all-day.ics"
+            << "2026-12-25" << QStringList{QStringLiteral("all day Holidays")};
+        QTest::newRow("all day, over") << "all-day.ics"
+                                       << "2026-12-26" << QStringList();
+        QTest::newRow("all day, yearly")
+            << "all-day.ics"
+            << "2029-06-10" << QStringList{QStringLiteral("all day Birthday")};
+        QTest::newRow("zones: own, floating, UTC, cancelled")
+            << "zones.ics"
+            << "2026-06-10"
+            << QStringList{QStringLiteral("06:30-07:30 Call with Pune"),
+                           QStringLiteral("08:00-08:30 Standup"),
+                           QStringLiteral("12:00-12:45 Lunch")};
+    }
+    void daysShowTheirMeetings()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, day);
+        QFETCH(QStringList, meetings);
+        QString error;
+        const std::optional<IcsCalendar> calendar = IcsCalendar::parse(fixture(file), &error);
+        QVERIFY2(calendar, qPrintable(error));
+        QCOMPARE(dayOf(*calendar, day.toLatin1().constData()), meetings);
+    }
+
+    // A moved instance keeps the name of the one it replaces; others are
+    // named by their own start.
+    void instancesKeepTheirNames()
+    {
+        QString error;
+        const auto calendar = IcsCalendar::parse(fixture(QStringLiteral("weekly.ics")), &error);
+        QVERIFY(calendar);
+        const QList<CalendarEvent> moved =
+            calendar->eventsBetween(at("2026-11-17T00:00:00"), at("2026-11-18T00:00:00"));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.first().uid, QStringLiteral("weekly-1"));
+        QCOMPARE(moved.first().instanceMs, at("2026-11-16T10:00:00"));
+        const QList<CalendarEvent> plain =
+            calendar->eventsBetween(at("2026-11-30T00:00:00"), at("2026-12-01T00:00:00"));
+        QCOMPARE(plain.first().instanceMs, plain.first().startMs);
+    }
+
+    // What is not a calendar is refused with a reason; what cannot be
+    // placed is left out; nothing makes the reading endless.
+    void badTextsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("events");
+        QTest::newRow("empty") << QByteArray() << false << 0;
+        QTest::newRow("not iCalendar") << QByteArray("<html>sign in</html>") << false << 0;
+        QTest::newRow("a lone event")
+            << QByteArray("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20260610T100000Z\r\nEND:VEVENT\r\n")
+            << false << 0;
+        QTest::newRow("a start that is no time")
+            << calendarOf("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:tomorrow\r\nEND:VEVENT\r\n") << true
+            << 0;
+        QTest::newRow("an end before the start")
+            << calendarOf("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20260610T100000Z\r\n"
+                          "DTEND:20260610T090000Z\r\nEND:VEVENT\r\n")
+            << true << 1;
+        QTest::newRow("a rule without end, every second")
+            << calendarOf("BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20260610T100000Z\r\n"
+                          "RRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n")
+            << true << 1;
+        QTest::newRow("too large") << QByteArray(IcsCalendar::maxBytes + 1, 'A') << false << 0;
+    }
+    void badTextsAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, read);
+        QFETCH(int, events);
+        QString error;
+        const std::optional<IcsCalendar> calendar = IcsCalendar::parse(text, &error);
+        QCOMPARE(calendar.has_value(), read);
+        QCOMPARE(error.isEmpty(), read);
+        if (calendar) {
+            QCOMPARE(int(calendar->size()), events);
+            // A day of a rule that repeats every second stays bounded.
+            const QList<CalendarEvent> day =
+                calendar->eventsBetween(at("2026-06-10T00:00:00"), at("2026-06-11T00:00:00"));
+            QVERIFY(day.size() <= IcsCalendar::maxInstancesPerEvent);
+        }
+    }
+};
+
+HOURBLOOM_CORE_TEST_MAIN(TestIcsCalendar)
+#include "TestIcsCalendar.moc"
