@@ -461,6 +461,9 @@ int Application::run(int argc, char** argv)
     if (!options.exportPath.isEmpty()) {
         return datacommands::exportData(options);
     }
+    if (!options.exportIcsPath.isEmpty()) {
+        return datacommands::exportIcs(options);
+    }
 
     // Only one process writes the data: a window, or an import.
     const SystemClock clock;

@@ -2,14 +2,24 @@
 
 #include "app/StartupOptions.h"
 #include "app/Terminal.h"
+#include "core/calendar/PlanIcs.h"
 #include "core/common/Clock.h"
+#include "core/common/DateHelpers.h"
+#include "core/dayplan/Timetables.h"
 #include "core/shell/AppContext.h"
+#include "core/shell/PlanPrefetch.h"
 #include "core/store/AutoBackup.h"
 #include "core/store/DataBackup.h"
 #include "core/store/KeyValueStore.h"
+#include "core/store/StorageKeys.h"
 #include "core/store/StoreRecovery.h"
+#include "core/today/TodayRows.h"
 
+#include <QDate>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -18,6 +28,19 @@ namespace hourbloom::datacommands {
 namespace {
 
 using terminal::printError;
+
+// The records of a list the direct reader declined, read the general way.
+template <typename Record> QList<Record> recordsOf(const StoreRead& read)
+{
+    QList<Record> records;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(read.utf8.value_or(QByteArray())).array()) {
+        if (value.isObject()) {
+            records.append(Record::fromJson(value.toObject()));
+        }
+    }
+    return records;
+}
 
 } // namespace
 
@@ -80,6 +103,49 @@ int importData(AppContext& context, const StartupOptions& options)
     std::printf("Imported %lld keys from %s; the data before the import is kept in %s\n",
                 qlonglong(imported.keyCount), qPrintable(options.importPath),
                 qPrintable(imported.previousContentsPath));
+    return 0;
+}
+
+int exportIcs(const StartupOptions& options)
+{
+    const SystemClock clock;
+    QString error;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::open(
+        KeyValueStore::defaultPath(), clock, &error, KeyValueStore::Access::ReadOnly);
+    if (!store) {
+        printError(QStringLiteral("hourbloom: export failed: %1").arg(error));
+        return 1;
+    }
+    const qint64 day =
+        options.icsDay.isEmpty()
+            ? dates::getDayStart(clock)
+            : QDate::fromString(options.icsDay, Qt::ISODate).startOfDay().toMSecsSinceEpoch();
+    const StoreRead todoText = store->read(StorageKeys::TODO);
+    const StoreRead scheduleText = store->read(StorageKeys::SCHEDULE);
+    for (const StoreRead* read : {&todoText, &scheduleText}) {
+        if (read->failed()) {
+            printError(QStringLiteral("hourbloom: export failed: %1").arg(read->error));
+            return 1;
+        }
+    }
+    PlanPrefetch::Lists lists = PlanPrefetch::parse(StoreRead(), todoText, scheduleText);
+    const TodoList todos = lists.todos ? std::move(*lists.todos) : recordsOf<Todo>(todoText);
+    const ScheduleList schedules =
+        lists.schedules ? std::move(*lists.schedules) : recordsOf<Schedule>(scheduleText);
+    const Timetables timetables(*store);
+    planics::Counts counts;
+    const QByteArray text =
+        planics::dayPlan(day, timetables.blocks(), todayrows::todosOfDay(todos, day),
+                         todayrows::schedulesOfDay(schedules, day), clock.nowMs(), &counts);
+    QSaveFile file(options.exportIcsPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        printError(QStringLiteral("hourbloom: export failed, nothing was written: %1: %2")
+                       .arg(options.exportIcsPath, file.errorString()));
+        return 1;
+    }
+    std::printf("Wrote %d planned pomodoros and %d finished to-dos of %s to %s\n", counts.planned,
+                counts.finished, qPrintable(dates::formatAnyDate(day)),
+                qPrintable(options.exportIcsPath));
     return 0;
 }
 

@@ -15,6 +15,9 @@ namespace datacommands {
 int exportData(const StartupOptions& options);
 // --import-data: the store is copied first, then replaced whole or not at all.
 int importData(AppContext& context, const StartupOptions& options);
+// export-ics FILE [--day]: the day's plan as a calendar file, read as
+// --export-data reads, written whole or not at all.
+int exportIcs(const StartupOptions& options);
 
 } // namespace datacommands
 } // namespace hourbloom

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <cstring>
 
 namespace hourbloom {
@@ -21,7 +22,8 @@ bool StartupOptions::isCommand(QStringView word)
 bool StartupOptions::rawArgumentsNeedWindow(int argc, char** argv)
 {
     // A command for the running window talks to it, or starts it, and leaves.
-    if (argc > 1 && isCommand(QString::fromLocal8Bit(argv[1]))) {
+    if (argc > 1 &&
+        (isCommand(QString::fromLocal8Bit(argv[1])) || std::strcmp(argv[1], "export-ics") == 0)) {
         return false;
     }
     for (int i = 1; i < argc; ++i) {
@@ -88,12 +90,17 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     const QCommandLineOption follow(
         QStringLiteral("follow"),
         QStringLiteral("With status: go on printing a line at every change (for panels)."));
+    const QCommandLineOption day(
+        QStringLiteral("day"),
+        QStringLiteral("With export-ics: the day to export (YYYY-MM-DD); today without it."),
+        QStringLiteral("date"));
     parser.addOptions({screenshot, route, exportData, importData, firstFrame, firstFramePicture,
-                       salvage, forceUnlock, windowSize, json, follow});
+                       salvage, forceUnlock, windowSize, json, follow, day});
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("For the running Hourbloom (started first when needed): start, "
-                       "break [MINUTES], stop, squash, status [--json] [--follow], show."),
+                       "break [MINUTES], stop, squash, status [--json] [--follow], show. "
+                       "export-ics FILE writes the day's plan as a calendar file."),
         QStringLiteral("[command]"));
     parser.process(app.arguments());
 
@@ -109,13 +116,28 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     options.json = parser.isSet(json);
     options.follow = parser.isSet(follow);
     const QStringList words = parser.positionalArguments();
-    if (!words.isEmpty()) {
+    if (!words.isEmpty() && words.first() == u"export-ics") {
+        // A data command: it reads the store, the window need not run.
+        options.exportIcsPath = words.value(1);
+        if (words.size() != 2 || options.exportIcsPath.isEmpty()) {
+            options.error = QStringLiteral("hourbloom: export-ics takes the file to write");
+        }
+        if (parser.isSet(day)) {
+            options.icsDay = parser.value(day);
+            if (!QDate::fromString(options.icsDay, Qt::ISODate).isValid()) {
+                options.error =
+                    QStringLiteral("hourbloom: --day takes a date such as 2026-12-18, not %1")
+                        .arg(options.icsDay);
+            }
+        }
+    } else if (!words.isEmpty()) {
         options.command = words.first();
         options.commandArgument = words.value(1);
         const bool takesArgument = options.command == u"break";
         if (!isCommand(options.command)) {
             options.error = QStringLiteral("hourbloom: there is no command \"%1\"; the commands "
-                                           "are start, break, stop, squash, status and show")
+                                           "are start, break, stop, squash, status, show and "
+                                           "export-ics")
                                 .arg(options.command);
         } else if (words.size() > (takesArgument ? 2 : 1)) {
             options.error =
@@ -123,6 +145,9 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
                     .arg(options.command, takesArgument ? QStringLiteral("at most the minutes")
                                                         : QStringLiteral("no argument"));
         }
+    }
+    if (parser.isSet(day) && options.exportIcsPath.isEmpty() && options.error.isEmpty()) {
+        options.error = QStringLiteral("hourbloom: --day goes with export-ics");
     }
     if ((options.json || options.follow) && options.command != u"status") {
         options.error = QStringLiteral("hourbloom: --json and --follow go with status");

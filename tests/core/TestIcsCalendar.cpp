@@ -2,8 +2,12 @@
 #include "TestMain.h"
 #include "TimeZone.h"
 #include "core/calendar/IcsCalendar.h"
+#include "core/calendar/PlanIcs.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <libical/ical.h>
 
 using namespace hourbloom;
 
@@ -124,6 +128,48 @@ private Q_SLOTS:
         const QList<CalendarEvent> plain =
             calendar->eventsBetween(at("2026-11-30T00:00:00"), at("2026-12-01T00:00:00"));
         QCOMPARE(plain.first().instanceMs, plain.first().startMs);
+    }
+
+    // The day's plan leaves as a calendar other programs read: the planned
+    // pomodoros and the finished to-do, each event valid by the standard's
+    // rules, with the same names on every export.
+    void thePlanIsExported()
+    {
+        const qint64 day = at("2026-06-10T00:00:00");
+        const TimetableBlocks blocks{{QStringLiteral("b1"), QStringLiteral("working"),
+                                      QStringLiteral("09:00"), QStringLiteral("12:00")}};
+        const auto todo = [](const char* json) {
+            return Todo::fromJson(QJsonDocument::fromJson(json).object());
+        };
+        const TodoList todos{
+            todo("{\"id\":1,\"activityTitle\":\"写周报\",\"estPomo\":[2],\"realPomo\":[0],"
+                 "\"status\":\"ongoing\",\"priority\":1}"),
+            todo(QStringLiteral("{\"id\":2,\"activityTitle\":\"Fix the bug\",\"estPomo\":[1],"
+                                "\"realPomo\":[1],\"status\":\"done\",\"startTime\":%1,"
+                                "\"doneTime\":%2}")
+                     .arg(at("2026-06-10T13:00:00"))
+                     .arg(at("2026-06-10T13:40:00"))
+                     .toUtf8()
+                     .constData())};
+        planics::Counts counts;
+        const QByteArray text =
+            planics::dayPlan(day, blocks, todos, {}, at("2026-06-10T08:00:00"), &counts);
+        QCOMPARE(counts.planned, 2);
+        QCOMPARE(counts.finished, 1);
+        QCOMPARE(planics::dayPlan(day, blocks, todos, {}, at("2026-06-10T08:00:00")), text);
+
+        icalcomponent* root = icalparser_parse_string(text.constData());
+        QVERIFY(root);
+        QCOMPARE(icalrestriction_check(root), 1);
+        icalcomponent_free(root);
+
+        QString error;
+        const auto calendar = IcsCalendar::parse(text, &error);
+        QVERIFY2(calendar, qPrintable(error));
+        QCOMPARE(dayOf(*calendar, "2026-06-10"),
+                 (QStringList{QStringLiteral("09:00-09:25 🍅 写周报"),
+                              QStringLiteral("09:30-09:55 🍅 写周报"),
+                              QStringLiteral("13:00-13:40 ✓ Fix the bug")}));
     }
 
     // What is not a calendar is refused with a reason; what cannot be
