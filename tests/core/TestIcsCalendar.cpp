@@ -95,6 +95,16 @@ private Q_SLOTS:
         QTest::newRow("all day, yearly")
             << "all-day.ics"
             << "2029-06-10" << QStringList{QStringLiteral("all day Birthday")};
+        const QStringList monday{QStringLiteral("16:00-17:00 Three Mondays")};
+        QTest::newRow("counted, the last") << "counted.ics"
+                                           << "2026-06-15" << monday;
+        QTest::newRow("counted, past its count") << "counted.ics"
+                                                 << "2026-06-22" << QStringList();
+        QTest::newRow("counted, months that skip")
+            << "counted.ics"
+            << "2026-05-31" << QStringList{QStringLiteral("17:00-17:30 Month end")};
+        QTest::newRow("counted, a month without the day") << "counted.ics"
+                                                          << "2026-04-30" << QStringList();
         QTest::newRow("zones: own, floating, UTC, cancelled")
             << "zones.ics"
             << "2026-06-10"

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <libical/ical.h>
+#include <limits>
 
 namespace hourbloom {
 
@@ -61,6 +62,40 @@ icaltimetype timeLike(qint64 ms, const icaltimetype& like)
     }
     const icaltimezone* zone = like.zone ? like.zone : icaltimezone_get_utc_timezone();
     return icaltime_from_timet_with_zone(time_t(ms / 1000), 0, zone);
+}
+
+// A wall time as one sortable number, yyyymmddhhmmss, whatever its zone.
+qint64 wallKey(const icaltimetype& t)
+{
+    return ((((qint64(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) *
+               100 +
+           t.second;
+}
+
+icaltimetype fromWallKey(qint64 key, const icaltimetype& like)
+{
+    icaltimetype t = like;
+    t.second = int(key % 100);
+    t.minute = int(key / 100 % 100);
+    t.hour = int(key / 10'000 % 100);
+    t.day = int(key / 1'000'000 % 100);
+    t.month = int(key / 100'000'000 % 100);
+    t.year = int(key / 10'000'000'000);
+    return t;
+}
+
+// Wall time in UTC: a zone's wall time lies within a day of it.
+qint64 utcWallKey(qint64 ms)
+{
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    icaltimetype t = icaltime_null_time();
+    t.year = utc.date().year();
+    t.month = utc.date().month();
+    t.day = utc.date().day();
+    t.hour = utc.time().hour();
+    t.minute = utc.time().minute();
+    t.second = utc.time().second();
+    return wallKey(t);
 }
 
 std::optional<qint64> propertyMs(icalcomponent* event, icalproperty_kind kind)
@@ -120,6 +155,77 @@ std::optional<Placed> place(icalcomponent* event)
 
 } // namespace
 
+IcsCalendar::Series IcsCalendar::series(icalcomponent_impl* event, const QString& uid,
+                                        const QString& title, qint64 durationMs, bool allDay,
+                                        qint64 startMs)
+{
+    Series series{event, uid, title, durationMs, allDay, startMs, {}, false, false, {}, 0};
+    for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
+         exdate; exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        if (const std::optional<qint64> ms =
+                instantOf(icalproperty_get_datetime_with_component(exdate, event))) {
+            series.excluded.insert(*ms);
+        }
+    }
+    series.endsBeforeMs = std::numeric_limits<qint64>::max();
+    icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (!rule) {
+        return series;
+    }
+    const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+    series.counted = recurrence.count > 0;
+    if (!series.counted) {
+        return series;
+    }
+    // A daily or weekly rule with a count is over within count periods (a
+    // week each when it picks days): a stretch past that never walks it.
+    // Other rules may skip periods, so their end is only known by walking.
+    const bool onlyDays = recurrence.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+                          recurrence.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX;
+    const bool pickedDays = recurrence.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX;
+    qint64 periodMs = 0;
+    if (onlyDays && recurrence.freq == ICAL_WEEKLY_RECURRENCE) {
+        periodMs = 7 * dayMs;
+    } else if (onlyDays && recurrence.freq == ICAL_DAILY_RECURRENCE) {
+        periodMs = pickedDays ? 7 * dayMs : dayMs;
+    }
+    if (periodMs > 0) {
+        const qint64 periods =
+            qint64(recurrence.count) * std::max<qint64>(1, recurrence.interval) + 1;
+        // Two extra days cover a change of daylight saving and a zone's offset.
+        series.endsBeforeMs = startMs + periods * periodMs + 2 * dayMs;
+    }
+    return series;
+}
+
+void IcsCalendar::layOut(Series& series)
+{
+    series.laidOut = true;
+    icalcomponent* event = series.event;
+    icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    const icaltimetype start = icalproperty_get_datetime_with_component(
+        icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), event);
+    icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
+    if (!iterator) {
+        return;
+    }
+    for (int i = 0; i < maxInstancesPerEvent; ++i) {
+        const icaltimetype next = icalrecur_iterator_next(iterator);
+        if (icaltime_is_null_time(next)) {
+            break;
+        }
+        series.wallTimes.append(wallKey(next));
+    }
+    icalrecur_iterator_free(iterator);
+    std::sort(series.wallTimes.begin(), series.wallTimes.end());
+}
+
 std::optional<IcsCalendar> IcsCalendar::parse(QByteArrayView bytes, QString* error)
 {
     if (bytes.size() > maxBytes) {
@@ -139,12 +245,13 @@ std::optional<IcsCalendar> IcsCalendar::parse(QByteArrayView bytes, QString* err
         *error = QStringLiteral("this is no calendar (no VCALENDAR)");
         return std::nullopt;
     }
+    int unplaced = 0;
     for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
          event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
         const QString uid = text(icalcomponent_get_uid(event));
         const std::optional<Placed> placed = place(event);
         if (!placed) {
-            qCInfo(lcCalendar).noquote() << "An event without a usable start is left out:" << uid;
+            ++unplaced;
             continue;
         }
         const QString title = text(icalcomponent_get_summary(event));
@@ -163,12 +270,17 @@ std::optional<IcsCalendar> IcsCalendar::parse(QByteArrayView bytes, QString* err
         }
         if (icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) ||
             icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY)) {
-            calendar.m_series.append({event, uid, title, placed->durationMs, placed->allDay});
+            calendar.m_series.append(
+                series(event, uid, title, placed->durationMs, placed->allDay, placed->startMs));
             continue;
         }
         calendar.m_singles.append({uid, title, placed->startMs,
                                    placed->startMs + placed->durationMs, placed->allDay,
                                    placed->startMs});
+    }
+    if (unplaced > 0) {
+        // Said once for the calendar, however many there are.
+        qCInfo(lcCalendar) << unplaced << "events without a usable start were left out";
     }
     std::sort(calendar.m_singles.begin(), calendar.m_singles.end(),
               [](const CalendarEvent& a, const CalendarEvent& b) { return a.startMs < b.startMs; });
@@ -191,7 +303,7 @@ QList<CalendarEvent> IcsCalendar::eventsBetween(qint64 fromMs, qint64 toMs) cons
             events.append(*it);
         }
     }
-    for (const Series& series : m_series) {
+    for (Series& series : m_series) {
         instancesOf(series, fromMs, toMs, events);
     }
     std::stable_sort(
@@ -200,20 +312,18 @@ QList<CalendarEvent> IcsCalendar::eventsBetween(qint64 fromMs, qint64 toMs) cons
     return events;
 }
 
-void IcsCalendar::instancesOf(const Series& series, qint64 fromMs, qint64 toMs,
+void IcsCalendar::instancesOf(Series& series, qint64 fromMs, qint64 toMs,
                               QList<CalendarEvent>& out) const
 {
+    if (series.firstMs >= toMs || series.endsBeforeMs <= fromMs - series.durationMs) {
+        return;
+    }
     icalcomponent* event = series.event;
     icalproperty* startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     const icaltimetype start = icalproperty_get_datetime_with_component(startProperty, event);
-    const QHash<qint64, Override> overrides = m_overrides.value(series.uid);
-    QSet<qint64> excluded;
-    for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
-         exdate; exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-        if (const std::optional<qint64> ms =
-                instantOf(icalproperty_get_datetime_with_component(exdate, event))) {
-            excluded.insert(*ms);
-        }
+    const QHash<qint64, Override>* overrides = nullptr;
+    if (const auto found = m_overrides.constFind(series.uid); found != m_overrides.cend()) {
+        overrides = &found.value();
     }
     const auto add = [&](qint64 instanceMs) {
         const qint64 end = instanceMs + series.durationMs;
@@ -221,7 +331,8 @@ void IcsCalendar::instancesOf(const Series& series, qint64 fromMs, qint64 toMs,
             return;
         }
         // Excluded, cancelled, or moved: a moved one is among the singles.
-        if (excluded.contains(instanceMs) || overrides.contains(instanceMs)) {
+        if (series.excluded.contains(instanceMs) ||
+            (overrides && overrides->contains(instanceMs))) {
             return;
         }
         out.append({series.uid, series.title, instanceMs, end, series.allDay, instanceMs});
@@ -237,21 +348,35 @@ void IcsCalendar::instancesOf(const Series& series, qint64 fromMs, qint64 toMs,
     if (!rule) {
         return;
     }
-    const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
-    icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, start);
+    // DTSTART is the first instance, whatever the rule says of it.
+    add(series.firstMs);
+    // Only instances whose wall time lies within a day of the stretch's are
+    // placed in time; the others are passed by their wall time alone.
+    const qint64 low = utcWallKey(fromMs - series.durationMs - dayMs);
+    const qint64 high = utcWallKey(toMs + dayMs);
+    const auto place = [&](qint64 key) {
+        icaltimetype placed = fromWallKey(key, start);
+        if (const std::optional<qint64> ms = instantOf(placed); ms && *ms != series.firstMs) {
+            add(*ms);
+        }
+    };
+    if (series.counted) {
+        if (!series.laidOut) {
+            layOut(series);
+        }
+        for (auto it = std::lower_bound(series.wallTimes.cbegin(), series.wallTimes.cend(), low);
+             it != series.wallTimes.cend() && *it <= high; ++it) {
+            place(*it);
+        }
+        return;
+    }
+    icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
     if (!iterator) {
         return;
     }
-    // DTSTART is the first instance, whatever the rule says of it.
-    if (const std::optional<qint64> first = instantOf(start)) {
-        if (*first < toMs) {
-            add(*first);
-        }
-    }
-    // Without a count the iterator may begin near the stretch instead of
-    // walking every instance since the first.
-    const std::optional<qint64> firstMs = instantOf(start);
-    if (recurrence.count == 0 && firstMs && fromMs - series.durationMs - dayMs > *firstMs) {
+    // A rule without a count may begin near the stretch instead of walking
+    // every instance since the first.
+    if (fromMs - series.durationMs - dayMs > series.firstMs) {
         icalrecur_iterator_set_start(iterator, timeLike(fromMs - series.durationMs - dayMs, start));
     }
     for (int i = 0; i < maxInstancesPerEvent; ++i) {
@@ -259,17 +384,12 @@ void IcsCalendar::instancesOf(const Series& series, qint64 fromMs, qint64 toMs,
         if (icaltime_is_null_time(next)) {
             break;
         }
-        icaltimetype placed = next;
-        placed.zone = start.zone;
-        const std::optional<qint64> ms = instantOf(placed);
-        if (!ms) {
-            continue;
-        }
-        if (*ms >= toMs) {
+        const qint64 key = wallKey(next);
+        if (key > high) {
             break;
         }
-        if (*ms != firstMs) {
-            add(*ms);
+        if (key >= low) {
+            place(key);
         }
     }
     icalrecur_iterator_free(iterator);
