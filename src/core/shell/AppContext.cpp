@@ -1,6 +1,7 @@
 #include "core/shell/AppContext.h"
 
 #include "core/activities/TagStore.h"
+#include "core/calendar/CalendarStore.h"
 #include "core/common/Clock.h"
 #include "core/common/IdSource.h"
 #include "core/dayplan/SegmentStore.h"
@@ -57,6 +58,7 @@ AppContext::~AppContext()
 {
     // Stores write through the key-value store and play through the output, so they go first.
     m_awayWatch.reset();
+    m_calendars.reset();
     m_segments.reset();
     m_pomo.reset();
     m_writingTemplates.reset();
@@ -175,6 +177,14 @@ PeriodTodo& AppContext::periodTodo()
         m_periodTodo = std::make_unique<PeriodTodo>(timer(), settings(), *m_clock);
     }
     return *m_periodTodo;
+}
+
+CalendarStore& AppContext::calendars()
+{
+    if (!m_calendars) {
+        m_calendars = std::make_unique<CalendarStore>(*m_store, *m_ids);
+    }
+    return *m_calendars;
 }
 
 AwayWatch& AppContext::awayWatch()

@@ -7,6 +7,7 @@ namespace hourbloom {
 
 class AudioOutput;
 class AwayWatch;
+class CalendarStore;
 class Clock;
 class IdSource;
 class KeyValueStore;
@@ -58,6 +59,8 @@ public:
     PeriodTodo& periodTodo();
     // Time away from the desk during a work period.
     AwayWatch& awayWatch();
+    // The subscribed calendars and their last good copies.
+    CalendarStore& calendars();
 
     // Where sounds go; silent until the application provides a real output.
     // Set it before the first sound is asked for.
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<SegmentStore> m_segments;
     std::unique_ptr<PeriodTodo> m_periodTodo;
     std::unique_ptr<AwayWatch> m_awayWatch;
+    std::unique_ptr<CalendarStore> m_calendars;
     std::unique_ptr<PlanPrefetch> m_planPrefetch;
 };
 

@@ -338,6 +338,16 @@ StoreResult saveTags(KeyValueStore& store, const QJsonArray& tags)
     return saveJson(store, StorageKeys::TAG, tags);
 }
 
+QJsonArray loadCalendarSubscriptions(KeyValueStore& store)
+{
+    return loadArray(store, QStringLiteral("calendarSubscriptions"));
+}
+
+StoreResult saveCalendarSubscriptions(KeyValueStore& store, const QJsonArray& subscriptions)
+{
+    return saveJson(store, QStringLiteral("calendarSubscriptions"), subscriptions);
+}
+
 qint64 nextTagId(KeyValueStore& store)
 {
     return nextId(loadTags(store));

@@ -57,6 +57,8 @@ StoreResult saveTasks(KeyValueStore& store, const QJsonArray& tasks);
 QJsonArray loadWritingTemplates(KeyValueStore& store);
 StoreResult saveWritingTemplates(KeyValueStore& store, const QJsonArray& templates);
 QJsonArray loadTags(KeyValueStore& store);
+QJsonArray loadCalendarSubscriptions(KeyValueStore& store);
+StoreResult saveCalendarSubscriptions(KeyValueStore& store, const QJsonArray& subscriptions);
 StoreResult saveTags(KeyValueStore& store, const QJsonArray& tags);
 
 // Tags and writing templates count up from 1; a stored id beyond this is

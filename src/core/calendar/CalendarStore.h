@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/calendar/CalendarEvent.h"
+#include "core/store/KeyValueStore.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+namespace hourbloom {
+
+class IcsCalendar;
+class IdSource;
+
+// A calendar the day's plan reads, kept under "calendarSubscriptions": an
+// https:// address or a local .ics file, with its name and colour.
+struct CalendarSubscription
+{
+    qint64 id = 0;
+    QString name;
+    QString color;
+    bool enabled = true;
+    QString kind;   // "ics"
+    QString source; // the address or the file's full path
+    // Members this version does not read, written back as they were.
+    QJsonObject stored;
+};
+
+// One meeting of a subscribed calendar, with the calendar it comes from.
+struct SubscribedEvent
+{
+    CalendarEvent event;
+    qint64 calendarId = 0;
+    QString calendarName;
+    QString color;
+};
+
+// The owner of "calendarSubscriptions" and of the last good copy of each
+// calendar ("calendarCopy_<id>"), so a start without the network still
+// shows the day's meetings. A failed refresh is told and never empties what
+// was shown.
+class CalendarStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString subscriptionsKey;
+    static QString copyKey(qint64 id);
+
+    CalendarStore(KeyValueStore& store, IdSource& ids, QObject* parent = nullptr);
+    ~CalendarStore() override;
+
+    const QList<CalendarSubscription>& subscriptions() const { return m_subscriptions; }
+    std::optional<CalendarSubscription> byName(const QString& name) const;
+
+    // A new subscription; nothing, with the reason, for a name already used
+    // or a source that is neither an https:// address nor a full file path.
+    std::optional<CalendarSubscription> add(const QString& source, const QString& name,
+                                            QString* error);
+    bool remove(const QString& name, QString* error);
+
+    // Reads the last good copies kept (done once, after the first frame).
+    void loadCopies();
+    // A fetched text: kept and shown when it reads as a calendar, else told
+    // as the calendar's failure while the copy before stays.
+    bool keepCopy(qint64 id, const QByteArray& text, const QString& etag, qint64 fetchedAtMs);
+    QString etagOf(qint64 id) const;
+    void setFailure(qint64 id, const QString& reason);
+    QString failureOf(qint64 id) const;
+
+    // The enabled calendars' events overlapping [fromMs, toMs), by start.
+    QList<SubscribedEvent> eventsBetween(qint64 fromMs, qint64 toMs) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Copy
+    {
+        std::shared_ptr<IcsCalendar> calendar;
+        QString etag;
+        qint64 fetchedAtMs = 0;
+        QString failure;
+    };
+
+    bool save(QString* error);
+
+    KeyValueStore& m_store;
+    IdSource& m_ids;
+    QList<CalendarSubscription> m_subscriptions;
+    QHash<qint64, Copy> m_copies;
+};
+
+} // namespace hourbloom
