@@ -140,6 +140,11 @@ int claimTheData(SingleInstance& instance, const StartupOptions& options, bool f
                                   "running; close it, then import again"));
         return 1;
     }
+    if (!options.calendarAction.isEmpty()) {
+        printError(QStringLiteral("hourbloom: nothing was changed: Hourbloom is running; change "
+                                  "its calendars in its settings, or close it first"));
+        return 1;
+    }
     if (options.leavesAfterFirstFrame()) {
         printError(QStringLiteral("hourbloom: Hourbloom is already running with this data"));
         return 1;
@@ -464,6 +469,9 @@ int Application::run(int argc, char** argv)
     if (!options.exportIcsPath.isEmpty()) {
         return datacommands::exportIcs(options);
     }
+    if (options.calendarAction == u"list") {
+        return datacommands::listCalendars(options);
+    }
 
     // Only one process writes the data: a window, or an import.
     const SystemClock clock;
@@ -499,6 +507,9 @@ int Application::run(int argc, char** argv)
             return exitStartupFailure;
         }
         tellLogDamage(context->store(), fromDesktop);
+        if (!options.calendarAction.isEmpty()) {
+            return datacommands::calendar(*context, options);
+        }
         if (!options.needsWindow()) {
             return datacommands::importData(*context, options);
         }

@@ -2,9 +2,12 @@
 
 #include "app/StartupOptions.h"
 #include "app/Terminal.h"
+#include "core/calendar/CalendarStore.h"
+#include "core/calendar/IcsCalendar.h"
 #include "core/calendar/PlanIcs.h"
 #include "core/common/Clock.h"
 #include "core/common/DateHelpers.h"
+#include "core/common/IdSource.h"
 #include "core/dayplan/Timetables.h"
 #include "core/shell/AppContext.h"
 #include "core/shell/PlanPrefetch.h"
@@ -17,6 +20,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -146,6 +151,83 @@ int exportIcs(const StartupOptions& options)
     std::printf("Wrote %d planned pomodoros and %d finished to-dos of %s to %s\n", counts.planned,
                 counts.finished, qPrintable(dates::formatAnyDate(day)),
                 qPrintable(options.exportIcsPath));
+    return 0;
+}
+
+int listCalendars(const StartupOptions& /*options*/)
+{
+    const SystemClock clock;
+    const auto none = [] {
+        std::printf("No calendars; add one with: hourbloom calendar add SOURCE --name NAME\n");
+        return 0;
+    };
+    if (!QFile::exists(KeyValueStore::defaultPath())) {
+        return none(); // nothing was ever kept here
+    }
+    QString error;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::open(
+        KeyValueStore::defaultPath(), clock, &error, KeyValueStore::Access::ReadOnly);
+    if (!store) {
+        printError(QStringLiteral("hourbloom: the calendars cannot be read: %1").arg(error));
+        return 1;
+    }
+    IdSource ids(clock);
+    CalendarStore calendars(*store, ids);
+    calendars.loadCopies();
+    if (calendars.subscriptions().isEmpty()) {
+        return none();
+    }
+    for (const CalendarSubscription& subscription : calendars.subscriptions()) {
+        const QString failure = calendars.failureOf(subscription.id);
+        terminal::printLine(
+            QStringLiteral("%1\t%2\t%3%4")
+                .arg(subscription.name, subscription.source,
+                     subscription.enabled ? QStringLiteral("on") : QStringLiteral("off"),
+                     failure.isEmpty() ? QString() : u'\t' + failure));
+    }
+    return 0;
+}
+
+int calendar(AppContext& context, const StartupOptions& options)
+{
+    CalendarStore& calendars = context.calendars();
+    QString error;
+    if (options.calendarAction == u"remove") {
+        if (!calendars.remove(options.calendarArgument, &error)) {
+            printError(QStringLiteral("hourbloom: nothing was removed: %1").arg(error));
+            return 1;
+        }
+        std::printf("Removed the calendar %s\n", qPrintable(options.calendarArgument));
+        return 0;
+    }
+    // A local file must read as a calendar before it is added.
+    const QString source = options.calendarArgument;
+    QByteArray localText;
+    if (QDir::isAbsolutePath(source) || QFile::exists(source)) {
+        QFile file(QFileInfo(source).absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            printError(QStringLiteral("hourbloom: nothing was added: %1: %2")
+                           .arg(file.fileName(), file.errorString()));
+            return 1;
+        }
+        localText = file.read(IcsCalendar::maxBytes + 1);
+        if (const auto read = IcsCalendar::parse(localText, &error); !read) {
+            printError(
+                QStringLiteral("hourbloom: nothing was added: %1: %2").arg(file.fileName(), error));
+            return 1;
+        }
+    }
+    const QString checked = localText.isNull() ? source : QFileInfo(source).absoluteFilePath();
+    const std::optional<CalendarSubscription> added =
+        calendars.add(checked, options.calendarName, &error);
+    if (!added) {
+        printError(QStringLiteral("hourbloom: nothing was added: %1").arg(error));
+        return 1;
+    }
+    if (!localText.isNull()) {
+        calendars.keepCopy(added->id, localText, QString(), context.clock().nowMs());
+    }
+    std::printf("Added the calendar %s (%s)\n", qPrintable(added->name), qPrintable(added->source));
     return 0;
 }
 

@@ -18,6 +18,11 @@ int importData(AppContext& context, const StartupOptions& options);
 // export-ics FILE [--day]: the day's plan as a calendar file, read as
 // --export-data reads, written whole or not at all.
 int exportIcs(const StartupOptions& options);
+// calendar list: read as --export-data reads, beside a running window.
+int listCalendars(const StartupOptions& options);
+// calendar add SOURCE --name NAME, calendar remove NAME: a local file is
+// read at once, so the next start shows it; an address is fetched by the window.
+int calendar(AppContext& context, const StartupOptions& options);
 
 } // namespace datacommands
 } // namespace hourbloom

@@ -9,6 +9,66 @@
 
 namespace hourbloom {
 
+namespace {
+
+// export-ics FILE [--day DATE]: a data command; it reads the store, the
+// window need not run.
+void readExportIcs(const QStringList& words, const QString& day, StartupOptions& options)
+{
+    options.exportIcsPath = words.value(1);
+    if (words.size() != 2 || options.exportIcsPath.isEmpty()) {
+        options.error = QStringLiteral("hourbloom: export-ics takes the file to write");
+        return;
+    }
+    options.icsDay = day;
+    if (!day.isEmpty() && !QDate::fromString(day, Qt::ISODate).isValid()) {
+        options.error =
+            QStringLiteral("hourbloom: --day takes a date such as 2026-12-18, not %1").arg(day);
+    }
+}
+
+// calendar add SOURCE --name NAME | list | remove NAME
+void readCalendar(const QStringList& words, const QString& name, StartupOptions& options)
+{
+    options.calendarAction = words.value(1);
+    options.calendarArgument = words.value(2);
+    options.calendarName = name;
+    const QString& action = options.calendarAction;
+    if (action != u"add" && action != u"list" && action != u"remove") {
+        options.error = QStringLiteral(
+            "hourbloom: calendar takes add SOURCE --name NAME, list, or remove NAME");
+    } else if (words.size() != (action == u"list" ? 2 : 3)) {
+        options.error =
+            action == u"list"
+                ? QStringLiteral("hourbloom: calendar list takes no argument")
+                : QStringLiteral("hourbloom: calendar %1 takes %2")
+                      .arg(action, action == u"add" ? QStringLiteral("the address or file")
+                                                    : QStringLiteral("the calendar's name"));
+    } else if (action == u"add" && name.isEmpty()) {
+        options.error = QStringLiteral("hourbloom: calendar add takes --name NAME");
+    }
+}
+
+void readRemoteCommand(const QStringList& words, StartupOptions& options)
+{
+    options.command = words.first();
+    options.commandArgument = words.value(1);
+    const bool takesArgument = options.command == u"break";
+    if (!StartupOptions::isCommand(options.command)) {
+        options.error = QStringLiteral("hourbloom: there is no command \"%1\"; the commands "
+                                       "are start, break, stop, squash, status, show, "
+                                       "export-ics and calendar")
+                            .arg(options.command);
+    } else if (words.size() > (takesArgument ? 2 : 1)) {
+        options.error =
+            QStringLiteral("hourbloom: %1 takes %2")
+                .arg(options.command, takesArgument ? QStringLiteral("at most the minutes")
+                                                    : QStringLiteral("no argument"));
+    }
+}
+
+} // namespace
+
 bool StartupOptions::isCommand(QStringView word)
 {
     for (const char* command : {"start", "break", "stop", "squash", "status", "show"}) {
@@ -21,9 +81,11 @@ bool StartupOptions::isCommand(QStringView word)
 
 bool StartupOptions::rawArgumentsNeedWindow(int argc, char** argv)
 {
-    // A command for the running window talks to it, or starts it, and leaves.
+    // A command for the running window talks to it, or starts it, and leaves;
+    // the data commands need no display.
     if (argc > 1 &&
-        (isCommand(QString::fromLocal8Bit(argv[1])) || std::strcmp(argv[1], "export-ics") == 0)) {
+        (isCommand(QString::fromLocal8Bit(argv[1])) || std::strcmp(argv[1], "export-ics") == 0 ||
+         std::strcmp(argv[1], "calendar") == 0)) {
         return false;
     }
     for (int i = 1; i < argc; ++i) {
@@ -94,13 +156,18 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
         QStringLiteral("day"),
         QStringLiteral("With export-ics: the day to export (YYYY-MM-DD); today without it."),
         QStringLiteral("date"));
+    const QCommandLineOption name(QStringLiteral("name"),
+                                  QStringLiteral("With calendar add: the calendar's name."),
+                                  QStringLiteral("name"));
     parser.addOptions({screenshot, route, exportData, importData, firstFrame, firstFramePicture,
-                       salvage, forceUnlock, windowSize, json, follow, day});
+                       salvage, forceUnlock, windowSize, json, follow, day, name});
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("For the running Hourbloom (started first when needed): start, "
                        "break [MINUTES], stop, squash, status [--json] [--follow], show. "
-                       "export-ics FILE writes the day's plan as a calendar file."),
+                       "export-ics FILE writes the day's plan as a calendar file; "
+                       "calendar add SOURCE --name NAME, calendar list and calendar remove "
+                       "NAME keep the calendars the plan shows."),
         QStringLiteral("[command]"));
     parser.process(app.arguments());
 
@@ -116,35 +183,16 @@ StartupOptions StartupOptions::parse(const QCoreApplication& app)
     options.json = parser.isSet(json);
     options.follow = parser.isSet(follow);
     const QStringList words = parser.positionalArguments();
-    if (!words.isEmpty() && words.first() == u"export-ics") {
-        // A data command: it reads the store, the window need not run.
-        options.exportIcsPath = words.value(1);
-        if (words.size() != 2 || options.exportIcsPath.isEmpty()) {
-            options.error = QStringLiteral("hourbloom: export-ics takes the file to write");
-        }
-        if (parser.isSet(day)) {
-            options.icsDay = parser.value(day);
-            if (!QDate::fromString(options.icsDay, Qt::ISODate).isValid()) {
-                options.error =
-                    QStringLiteral("hourbloom: --day takes a date such as 2026-12-18, not %1")
-                        .arg(options.icsDay);
-            }
-        }
+    const QString first = words.value(0);
+    if (first == u"export-ics") {
+        readExportIcs(words, parser.isSet(day) ? parser.value(day) : QString(), options);
+    } else if (first == u"calendar") {
+        readCalendar(words, parser.value(name).trimmed(), options);
     } else if (!words.isEmpty()) {
-        options.command = words.first();
-        options.commandArgument = words.value(1);
-        const bool takesArgument = options.command == u"break";
-        if (!isCommand(options.command)) {
-            options.error = QStringLiteral("hourbloom: there is no command \"%1\"; the commands "
-                                           "are start, break, stop, squash, status, show and "
-                                           "export-ics")
-                                .arg(options.command);
-        } else if (words.size() > (takesArgument ? 2 : 1)) {
-            options.error =
-                QStringLiteral("hourbloom: %1 takes %2")
-                    .arg(options.command, takesArgument ? QStringLiteral("at most the minutes")
-                                                        : QStringLiteral("no argument"));
-        }
+        readRemoteCommand(words, options);
+    }
+    if (parser.isSet(name) && options.calendarAction != u"add" && options.error.isEmpty()) {
+        options.error = QStringLiteral("hourbloom: --name goes with calendar add");
     }
     if (parser.isSet(day) && options.exportIcsPath.isEmpty() && options.error.isEmpty()) {
         options.error = QStringLiteral("hourbloom: --day goes with export-ics");

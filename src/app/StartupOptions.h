@@ -12,12 +12,16 @@ namespace hourbloom {
 // What the command line asks for.
 struct StartupOptions
 {
-    QString screenshotPath;           // render the window once, write a PNG, exit
-    QString route;                    // the page to open at start
-    QString exportPath;               // write every stored key to a file, exit
-    QString importPath;               // load keys from an export, exit
-    QString exportIcsPath;            // export-ics FILE: the day's plan as a calendar file
-    QString icsDay;                   // --day YYYY-MM-DD for export-ics; today when empty
+    QString screenshotPath; // render the window once, write a PNG, exit
+    QString route;          // the page to open at start
+    QString exportPath;     // write every stored key to a file, exit
+    QString importPath;     // load keys from an export, exit
+    QString exportIcsPath;  // export-ics FILE: the day's plan as a calendar file
+    QString icsDay;         // --day YYYY-MM-DD for export-ics; today when empty
+    // calendar add SOURCE --name NAME | list | remove NAME
+    QString calendarAction;
+    QString calendarArgument;
+    QString calendarName;
     bool exitAfterFirstFrame = false; // for start-up measurements
     QString firstFramePicture;        // the first frame's drawing, for the start-up floor
     bool salvage = false;             // export what still reads of a damaged store
@@ -34,7 +38,7 @@ struct StartupOptions
     bool needsWindow() const
     {
         return exportPath.isEmpty() && importPath.isEmpty() && exportIcsPath.isEmpty() &&
-               command.isEmpty();
+               calendarAction.isEmpty() && command.isEmpty();
     }
     // The window is shown once and the process leaves: nothing of a session starts.
     bool leavesAfterFirstFrame() const

@@ -111,6 +111,64 @@ private Q_SLOTS:
         QVERIFY(other.out.startsWith(QStringLiteral("Wrote 0 planned pomodoros and 0 finished")));
     }
 
+    // Calendars are added, listed and removed from the command line; what
+    // cannot be a calendar is refused and changes nothing.
+    void calendarsAreKept()
+    {
+        const QString local = m_home.filePath(QStringLiteral("team.ics"));
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\n"
+                   "UID:a\r\nSUMMARY:Standup\r\nDTSTART:20260610T080000Z\r\n"
+                   "DURATION:PT15M\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        file.close();
+        const QString notACalendar = m_home.filePath(QStringLiteral("plan.json"));
+        const struct
+        {
+            QStringList arguments;
+            int exitCode;
+            const char* said;
+        } steps[] = {
+            {{QStringLiteral("calendar"), QStringLiteral("add"), local, QStringLiteral("--name"),
+              QStringLiteral("Team")},
+             0,
+             "Added the calendar Team"},
+            {{QStringLiteral("calendar"), QStringLiteral("add"),
+              QStringLiteral("https://example.org/cal.ics"), QStringLiteral("--name"),
+              QStringLiteral("Cloud")},
+             0,
+             "Added the calendar Cloud"},
+            {{QStringLiteral("calendar"), QStringLiteral("add"),
+              QStringLiteral("http://example.org/cal.ics"), QStringLiteral("--name"),
+              QStringLiteral("Plain")},
+             1,
+             "https:// only"},
+            {{QStringLiteral("calendar"), QStringLiteral("add"), notACalendar,
+              QStringLiteral("--name"), QStringLiteral("Json")},
+             1,
+             "no iCalendar text"},
+            {{QStringLiteral("calendar"), QStringLiteral("add"), local, QStringLiteral("--name"),
+              QStringLiteral("Team")},
+             1,
+             "already"},
+            {{QStringLiteral("calendar"), QStringLiteral("remove"), QStringLiteral("Cloud")},
+             0,
+             "Removed the calendar Cloud"},
+            {{QStringLiteral("calendar"), QStringLiteral("remove"), QStringLiteral("Cloud")},
+             1,
+             "no calendar named"},
+        };
+        for (const auto& [arguments, exitCode, said] : steps) {
+            const Ran ran = run(arguments);
+            QVERIFY2(ran.exitCode == exitCode, qPrintable(arguments.join(u' ') + ran.err));
+            QVERIFY2(QString(ran.out + ran.err).contains(QString::fromUtf8(said)),
+                     qPrintable(ran.out + ran.err));
+        }
+        const Ran listed = run({QStringLiteral("calendar"), QStringLiteral("list")});
+        QCOMPARE(listed.exitCode, 0);
+        QCOMPARE(listed.out, QStringLiteral("Team\t%1\ton\n").arg(local));
+    }
+
     void badRequestsWriteNothing_data()
     {
         QTest::addColumn<QStringList>("arguments");
