@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "EmbeddedResources.h"
+#include "app/CalendarRefresh.h"
 #include "app/ChartModule.h"
 #include "app/ContextBuilder.h"
 #include "app/DamageWatch.h"
@@ -22,6 +23,7 @@
 #include "app/Terminal.h"
 #include "app/TimerShortcuts.h"
 #include "core/activities/TagStore.h"
+#include "core/calendar/CalendarStore.h"
 #include "core/common/AppIdentity.h"
 #include "core/common/Clock.h"
 #include "core/common/SchemeChoice.h"
@@ -228,6 +230,10 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     theme::setScheme(scheme);
     ui::applyKitStyle(app);
     ChartModule charts; // outlives the window and the charts it makes
+    if (!options.screenshotPath.isEmpty()) {
+        // A picture shows the calendars' meetings, which a window reads after its first frame.
+        context.calendars().loadCopies();
+    }
     ui::MainWindow mainWindow(
         context, [](QWidget& widget) { return std::make_unique<QtWindowOperations>(widget); });
     mainWindow.mainLayout().setReviewChartFactory(charts.factory());
@@ -263,10 +269,19 @@ int runWindow(QApplication& app, AppContext& context, SingleInstance& instance,
     std::unique_ptr<DesktopBus> bus;
     std::unique_ptr<TimerShortcuts> globalKeys;
     std::unique_ptr<SessionIdle> sessionIdle;
+    std::unique_ptr<CalendarRefresh> calendarRefresh;
     if (!options.leavesAfterFirstFrame()) {
         QObject::connect(
             &mainWindow, &ui::MainWindow::firstFramePainted, &mainWindow,
-            [&remote, &bus, &globalKeys, &sessionIdle, &context, raise] {
+            [&remote, &bus, &globalKeys, &sessionIdle, &calendarRefresh, &context, raise] {
+                // The calendars' kept copies are read aside; the refresh
+                // starts once they are in, so it can ask for changes only.
+                CalendarStore& calendars = context.calendars();
+                calendarRefresh = std::make_unique<CalendarRefresh>(calendars, context.clock(),
+                                                                    CalendarRefresh::Options{});
+                QObject::connect(&calendars, &CalendarStore::copiesLoaded, calendarRefresh.get(),
+                                 &CalendarRefresh::start, Qt::SingleShotConnection);
+                calendars.loadCopiesAside();
                 // Time away during a work period, as the desktop tells it
                 // (logind's hints are only read, on the system bus).
                 sessionIdle = std::make_unique<SessionIdle>(

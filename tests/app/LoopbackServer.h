@@ -18,6 +18,7 @@ public:
         QByteArray location;    // sent as Location when set
         bool silent = false;    // never answers
         bool truncated = false; // promises more than it sends, then hangs up
+        QByteArray etag;        // sent as ETag when set
     };
 
     LoopbackServer()
@@ -38,7 +39,8 @@ public:
                         .arg(m_server.serverPort())
                         .arg(QString::fromLatin1(path)));
     }
-    QList<QByteArray> requests; // "path accept"
+    QList<QByteArray> requests;    // "path accept"
+    QList<QByteArray> ifNoneMatch; // of each request, empty when it had none
 
 private:
     void serve(QTcpSocket* socket)
@@ -51,14 +53,19 @@ private:
         const QList<QByteArray> lines = pending.split('\n');
         const QByteArray path = lines.first().split(' ').value(1);
         QByteArray accept;
+        QByteArray condition;
         for (const QByteArray& line : lines) {
             if (line.toLower().startsWith("accept:")) {
                 accept = line.mid(7).trimmed();
+            } else if (line.toLower().startsWith("if-none-match:")) {
+                condition = line.mid(14).trimmed();
             }
         }
+        ifNoneMatch.append(condition);
         m_pending.remove(socket);
         requests.append(path + ' ' + accept);
-        const Reply reply = m_replies.value(path, Reply{404, "Not Found", "{}", {}, false, false});
+        const Reply reply =
+            m_replies.value(path, Reply{404, "Not Found", "{}", {}, false, false, {}});
         if (reply.silent) {
             return;
         }
@@ -66,6 +73,9 @@ private:
                           "\r\nContent-Type: application/json\r\nConnection: close\r\n";
         if (!reply.location.isEmpty()) {
             head += "Location: " + reply.location + "\r\n";
+        }
+        if (!reply.etag.isEmpty()) {
+            head += "ETag: " + reply.etag + "\r\n";
         }
         const qsizetype promised = reply.body.size() + (reply.truncated ? 1000 : 0);
         head += "Content-Length: " + QByteArray::number(promised) + "\r\n\r\n";

@@ -63,7 +63,7 @@ struct Service
     std::optional<InstallOutcome> install(const QByteArray& package,
                                           const QByteArray& signatureFile)
     {
-        server.set("/app.AppImage", {200, "OK", package, {}, false, false});
+        server.set("/app.AppImage", {200, "OK", package, {}, false, false, {}});
         FoundUpdate update;
         update.version = QStringLiteral("0.4.0");
         update.manifest.version = update.version;
@@ -150,11 +150,12 @@ private Q_SLOTS:
                                     body,
                                     {},
                                     mode == u"silent",
-                                    mode == u"truncated"};
+                                    mode == u"truncated",
+                                    {}};
         if (status == 302) {
             reply.location =
                 mode.startsWith(u'/') ? s.server.url(mode.toLatin1()).toEncoded() : mode.toLatin1();
-            s.server.set("/moved", {200, "OK", R"({"tag_name":"v0.5.0"})", {}, false, false});
+            s.server.set("/moved", {200, "OK", R"({"tag_name":"v0.5.0"})", {}, false, false, {}});
         }
         s.server.set("/repos/o/r/releases/latest", reply);
         const std::optional<ReleaseAnswer> answer = s.release();
@@ -211,7 +212,7 @@ private Q_SLOTS:
         QFETCH(QString, version);
         QFETCH(QString, error);
         Service s;
-        s.server.set("/latest.json", {200, "OK", manifest, {}, false, false});
+        s.server.set("/latest.json", {200, "OK", manifest, {}, false, false, {}});
         const std::optional<UpdateCheckAnswer> answer = s.check();
         QVERIFY(answer);
         QCOMPARE(answer->error, error);

@@ -123,9 +123,22 @@ private Q_SLOTS:
         CalendarStore calendars(*f.store, ids);
         QCOMPARE(calendars.subscriptions().size(), 1);
         QVERIFY(titlesOn(calendars, "2026-06-10").isEmpty());
-        calendars.loadCopies();
+        // Read aside from the thread that shows them, and shown once read.
+        QSignalSpy loaded(&calendars, &CalendarStore::changed);
+        calendars.loadCopiesAside();
+        QTRY_COMPARE(loaded.size(), 1);
         QCOMPARE(titlesOn(calendars, "2026-06-10"), QStringList{u"Team: Planning"_qs});
         QCOMPARE(calendars.etagOf(id), QStringLiteral("\"v1\""));
+        {
+            // A copy fetched while the kept ones are read is not replaced by them.
+            CalendarStore later(*f.store, ids);
+            QSignalSpy laterLoaded(&later, &CalendarStore::changed);
+            later.loadCopiesAside();
+            QVERIFY(later.keepCopy(id, meeting("Retro", "20260610T120000Z"),
+                                   QStringLiteral("\"v3\""), f.clock.nowMs()));
+            QTRY_COMPARE(laterLoaded.size(), 2);
+            QCOMPARE(titlesOn(later, "2026-06-10"), QStringList{u"Team: Retro"_qs});
+        }
         // A new calendar never takes an id a kept one has.
         QString error;
         QVERIFY(calendars.add(QStringLiteral("/tmp/b.ics"), QStringLiteral("B"), &error)->id != id);

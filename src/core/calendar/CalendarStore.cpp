@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 #include <algorithm>
+#include <system_error>
 
 namespace hourbloom {
 
@@ -87,7 +88,12 @@ CalendarStore::CalendarStore(KeyValueStore& store, IdSource& ids, QObject* paren
     }
 }
 
-CalendarStore::~CalendarStore() = default;
+CalendarStore::~CalendarStore()
+{
+    if (m_loader.joinable()) {
+        m_loader.join();
+    }
+}
 
 std::optional<CalendarSubscription> CalendarStore::byName(const QString& name) const
 {
@@ -157,27 +163,84 @@ bool CalendarStore::remove(const QString& name, QString* error)
 
 void CalendarStore::loadCopies()
 {
-    for (const CalendarSubscription& subscription : std::as_const(m_subscriptions)) {
+    QList<Loaded> loaded = readCopies();
+    parseCopies(loaded);
+    applyLoaded(loaded, false);
+}
+
+void CalendarStore::loadCopiesAside()
+{
+    if (m_loader.joinable()) {
+        return;
+    }
+    QList<Loaded> loaded = readCopies();
+    try {
+        m_loader = std::thread([this, loaded]() mutable {
+            parseCopies(loaded);
+            // Dropped when the store is gone before it is delivered.
+            QMetaObject::invokeMethod(
+                this, [this, loaded] { applyLoaded(loaded, true); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        parseCopies(loaded);
+        applyLoaded(loaded, true);
+    }
+}
+
+// The kept texts, read on the store's thread.
+QList<CalendarStore::Loaded> CalendarStore::readCopies() const
+{
+    QList<Loaded> copies;
+    for (const CalendarSubscription& subscription : m_subscriptions) {
         const QJsonObject copy =
             loadJson(m_store, copyKey(subscription.id), QJsonObject()).toObject();
         const QString text = copy.value(QLatin1String("text")).toString();
         if (text.isEmpty()) {
             continue;
         }
-        QString error;
-        std::optional<IcsCalendar> calendar = IcsCalendar::parse(text.toUtf8(), &error);
-        Copy& kept = m_copies[subscription.id];
-        if (!calendar) {
-            kept.failure = error;
-            continue;
-        }
-        kept.calendar = std::make_shared<IcsCalendar>(std::move(*calendar));
-        kept.etag = copy.value(QLatin1String("etag")).toString();
-        kept.fetchedAtMs =
+        Loaded loaded;
+        loaded.id = subscription.id;
+        loaded.etag = copy.value(QLatin1String("etag")).toString();
+        loaded.fetchedAtMs =
             checked::integer(copy.value(QLatin1String("fetchedAt")), 0, checked::maxExact)
                 .value_or(0);
+        loaded.text = text.toUtf8();
+        copies.append(loaded);
+    }
+    return copies;
+}
+
+void CalendarStore::parseCopies(QList<Loaded>& copies)
+{
+    for (Loaded& copy : copies) {
+        QString error;
+        std::optional<IcsCalendar> calendar = IcsCalendar::parse(copy.text, &error);
+        copy.text.clear();
+        if (calendar) {
+            copy.calendar = std::make_shared<IcsCalendar>(std::move(*calendar));
+        } else {
+            copy.failure = QStringLiteral("the kept copy could not be read: %1").arg(error);
+        }
+    }
+}
+
+void CalendarStore::applyLoaded(const QList<Loaded>& loaded, bool newerWins)
+{
+    if (m_loader.joinable()) {
+        m_loader.join();
+    }
+    for (const Loaded& copy : loaded) {
+        Copy& kept = m_copies[copy.id];
+        if (newerWins && kept.calendar) {
+            continue; // fetched while the copy was being read
+        }
+        kept.calendar = copy.calendar;
+        kept.etag = copy.etag;
+        kept.fetchedAtMs = copy.fetchedAtMs;
+        kept.failure = copy.failure;
     }
     Q_EMIT changed();
+    Q_EMIT copiesLoaded();
 }
 
 bool CalendarStore::keepCopy(qint64 id, const QByteArray& text, const QString& etag,
@@ -212,8 +275,14 @@ QString CalendarStore::etagOf(qint64 id) const
 
 void CalendarStore::setFailure(qint64 id, const QString& reason)
 {
-    m_copies[id].failure = reason;
-    qCWarning(lcCalendars).noquote() << "Calendar" << id << reason;
+    QString& failure = m_copies[id].failure;
+    if (failure == reason) {
+        return;
+    }
+    failure = reason;
+    if (!reason.isEmpty()) {
+        qCWarning(lcCalendars).noquote() << "Calendar" << id << reason;
+    }
     Q_EMIT changed();
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace hourbloom {
 
@@ -62,12 +63,16 @@ public:
                                             QString* error);
     bool remove(const QString& name, QString* error);
 
-    // Reads the last good copies kept (done once, after the first frame).
+    // Reads the last good copies kept, all at once.
     void loadCopies();
+    // The same with the reading of the texts on a thread of its own; the
+    // calendars show when it is done (`changed`). A copy fetched meanwhile wins.
+    void loadCopiesAside();
     // A fetched text: kept and shown when it reads as a calendar, else told
     // as the calendar's failure while the copy before stays.
     bool keepCopy(qint64 id, const QByteArray& text, const QString& etag, qint64 fetchedAtMs);
     QString etagOf(qint64 id) const;
+    // Empty when the calendar answered again.
     void setFailure(qint64 id, const QString& reason);
     QString failureOf(qint64 id) const;
 
@@ -76,6 +81,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The kept copies were read (after `loadCopies` or `loadCopiesAside`).
+    void copiesLoaded();
 
 private:
     struct Copy
@@ -87,11 +94,24 @@ private:
     };
 
     bool save(QString* error);
+    struct Loaded
+    {
+        qint64 id = 0;
+        std::shared_ptr<IcsCalendar> calendar;
+        QString etag;
+        qint64 fetchedAtMs = 0;
+        QString failure;
+        QByteArray text; // until it is read
+    };
+    QList<Loaded> readCopies() const;
+    static void parseCopies(QList<Loaded>& copies);
+    void applyLoaded(const QList<Loaded>& loaded, bool newerWins);
 
     KeyValueStore& m_store;
     IdSource& m_ids;
     QList<CalendarSubscription> m_subscriptions;
     QHash<qint64, Copy> m_copies;
+    std::thread m_loader;
 };
 
 } // namespace hourbloom

@@ -15,6 +15,7 @@ FinishWatch::FinishWatch(const HomeLists& lists, const Timetables& timetables,
     m_minute.setInterval(60'000);
     connect(&m_minute, &QTimer::timeout, this, &FinishWatch::refresh);
     // The plan is the day's todos and schedules; an edit of the sheet alone is not.
+    connect(&lists, &HomeLists::calendarsChanged, this, &FinishWatch::refresh);
     connect(&lists, &HomeLists::changed, this, [this](const ListsDelta& delta) {
         if (delta.reloaded || !delta.todos.isEmpty() || !delta.schedules.isEmpty()) {
             refresh();
@@ -45,7 +46,7 @@ void FinishWatch::refresh()
     if (m_dates.isViewingToday()) {
         const qint64 day = m_dates.appDateTimestamp();
         const PomodoroSegments plan =
-            segments::buildPomodoroSegments(day, m_timetables.blocks(), m_lists.viewedSchedules());
+            segments::buildPomodoroSegments(day, m_timetables.blocks(), m_lists.plannedSchedules());
         next = segments::forecastFinish(day, m_clock.nowMs(), m_lists.viewedTodos(), plan);
     }
     if (next != m_forecast) {

@@ -1,6 +1,8 @@
 #include "core/shell/HomeLists.h"
 
 #include "core/activities/TagStore.h"
+#include "core/calendar/CalendarStore.h"
+#include "core/common/DateHelpers.h"
 #include "core/common/IdSource.h"
 #include "core/shell/AppContext.h"
 #include "core/shell/AppDateService.h"
@@ -87,6 +89,7 @@ HomeLists::HomeLists(AppContext& context, const AppDateService& dates, QObject* 
                                                  context.tasks(), dates))
 {
     connect(&dates, &AppDateService::appDateChanged, this, &HomeLists::handViewedTodosToTally);
+    connect(&context.calendars(), &CalendarStore::changed, this, &HomeLists::calendarsChanged);
     load();
 }
 
@@ -156,6 +159,26 @@ TodoList HomeLists::viewedTodos() const
 ScheduleList HomeLists::viewedSchedules() const
 {
     return todayrows::schedulesOfDay(m_schedules, m_dates.appDateTimestamp());
+}
+
+ScheduleList HomeLists::plannedSchedules() const
+{
+    ScheduleList planned = viewedSchedules();
+    const qint64 day = m_dates.appDateTimestamp();
+    for (const SubscribedEvent& meeting :
+         m_context.calendars().eventsBetween(day, dates::addDaysToDayStart(day, 1))) {
+        // An all-day event takes no hours from the day.
+        const qint64 minutes = (meeting.event.endMs - meeting.event.startMs) / 60'000;
+        if (meeting.event.allDay || minutes <= 0) {
+            continue;
+        }
+        Schedule appointment;
+        appointment.activityTitle.set(meeting.event.title);
+        appointment.activityDueRange.set(DueRange{meeting.event.startMs, QString::number(minutes)});
+        appointment.location.set(meeting.calendarName);
+        planned.append(appointment);
+    }
+    return planned;
 }
 
 void HomeLists::handViewedTodosToTally()

@@ -34,6 +34,9 @@ public:
     // The todos created on the day on show, and the schedules starting on it.
     TodoList viewedTodos() const;
     ScheduleList viewedSchedules() const;
+    // The day's appointments as the plan takes them: the schedules, and the
+    // subscribed calendars' timed meetings as appointments nobody stores.
+    ScheduleList plannedSchedules() const;
 
     // Why the lists could not be read; empty while they were. Until they are,
     // no action changes or writes anything.
@@ -64,6 +67,8 @@ Q_SIGNALS:
     // After each action that changed anything, once it is written (or held
     // back for typing).
     void changed(const ListsDelta& delta);
+    // A subscribed calendar was read, refreshed, added or removed.
+    void calendarsChanged();
     // An edit's write waits for typing to pause (`saveNow`).
     void deferred();
     // Inside each action's transaction, after the lists' writes: a key kept

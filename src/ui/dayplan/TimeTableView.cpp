@@ -96,6 +96,7 @@ TimeTableView::TimeTableView(HomeLists& lists, Timetables& timetables, const App
                 m_lists.act(&ActivityOperations::placeTodos, positions);
             });
     // The timeline shows the day's todos and schedules, never the sheet.
+    connect(&lists, &HomeLists::calendarsChanged, this, &TimeTableView::refresh);
     connect(&lists, &HomeLists::changed, this, [this](const ListsDelta& delta) {
         if (delta.reloaded || !delta.todos.isEmpty() || !delta.schedules.isEmpty()) {
             refresh();
@@ -185,7 +186,7 @@ void TimeTableView::refresh()
                                : QStringLiteral("beach_24_regular"),
                           work ? tr("切换到娱乐时间表") : tr("切换到工作时间表"));
     m_timeline->setDay(m_dates.appDateTimestamp(), m_timetables.blocks(), m_lists.viewedTodos(),
-                       m_lists.viewedSchedules());
+                       m_lists.plannedSchedules());
 }
 
 } // namespace hourbloom::ui
