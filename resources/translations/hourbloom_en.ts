@@ -1505,6 +1505,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
         <source>操作</source>
         <translation>Actions</translation>
     </message>
+    <message>
+        <source>来自日历「%1」，在日历中修改</source>
+        <translation>From the calendar “%1”; change it there</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::SearchView</name>

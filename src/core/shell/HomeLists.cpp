@@ -161,12 +161,16 @@ ScheduleList HomeLists::viewedSchedules() const
     return todayrows::schedulesOfDay(m_schedules, m_dates.appDateTimestamp());
 }
 
+QList<SubscribedEvent> HomeLists::viewedMeetings() const
+{
+    const qint64 day = m_dates.appDateTimestamp();
+    return m_context.calendars().eventsBetween(day, dates::addDaysToDayStart(day, 1));
+}
+
 ScheduleList HomeLists::plannedSchedules() const
 {
     ScheduleList planned = viewedSchedules();
-    const qint64 day = m_dates.appDateTimestamp();
-    for (const SubscribedEvent& meeting :
-         m_context.calendars().eventsBetween(day, dates::addDaysToDayStart(day, 1))) {
+    for (const SubscribedEvent& meeting : viewedMeetings()) {
         // An all-day event takes no hours from the day.
         const qint64 minutes = (meeting.event.endMs - meeting.event.startMs) / 60'000;
         if (meeting.event.allDay || minutes <= 0) {

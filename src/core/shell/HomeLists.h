@@ -12,6 +12,8 @@
 
 namespace hourbloom {
 
+struct SubscribedEvent;
+
 class AppContext;
 class AppDateService;
 class StoreTransaction;
@@ -37,6 +39,8 @@ public:
     // The day's appointments as the plan takes them: the schedules, and the
     // subscribed calendars' timed meetings as appointments nobody stores.
     ScheduleList plannedSchedules() const;
+    // The subscribed calendars' meetings of the day on show, all-day ones too.
+    QList<SubscribedEvent> viewedMeetings() const;
 
     // Why the lists could not be read; empty while they were. Until they are,
     // no action changes or writes anything.

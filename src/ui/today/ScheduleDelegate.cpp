@@ -4,6 +4,7 @@
 #include "core/shell/HomeSelection.h"
 #include "core/today/TodayRows.h"
 #include "ui/common/Theme.h"
+#include "ui/kit/Icons.h"
 #include "ui/today/IdleSky.h"
 #include "ui/today/ScheduleTableModel.h"
 
@@ -41,8 +42,22 @@ void ScheduleDelegate::pressButton(todaycells::RowButton button, int row)
 
 void ScheduleDelegate::toggleDone(int row)
 {
+    if (const QString reason = m_schedules.readOnlyReason(row); !reason.isEmpty()) {
+        m_schedules.say(reason);
+        return;
+    }
     m_schedules.lists().act(&ActivityOperations::updateScheduleStatus, m_schedules.rowId(row),
                             m_schedules.statusAt(row) != ActivityStatus::Done);
+}
+
+void ScheduleDelegate::paintReadOnlyMark(QPainter& painter, const QRect& cell, int row) const
+{
+    // The calendar's own colour, as its events show in the calendar.
+    QRect icon(0, 0, todaycells::checkBoxSize + 2, todaycells::checkBoxSize + 2);
+    icon.moveCenter(cell.center());
+    const QColor color = m_schedules.calendarColorAt(row);
+    paintFluentIcon(painter, icon, u"calendar_ltr_20_regular",
+                    color.isValid() ? color : themeColor(u"--color-text-primary"));
 }
 
 void ScheduleDelegate::paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,

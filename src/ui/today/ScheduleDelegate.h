@@ -27,6 +27,7 @@ protected:
     void pressButton(todaycells::RowButton button, int row) override;
     void paintTitleBackground(QPainter& painter, const QStyleOptionViewItem& option,
                               int row) const override;
+    void paintReadOnlyMark(QPainter& painter, const QRect& cell, int row) const override;
     int titlePadding() const override { return 8; }
     QString titleEditorPadding() const override { return QStringLiteral("4px 8px"); }
 

@@ -1,10 +1,44 @@
 #include "ui/today/ScheduleTableModel.h"
 
+#include "core/calendar/CalendarStore.h"
 #include "core/common/DateHelpers.h"
 #include "core/shell/HomeLists.h"
 #include "core/today/TodayRows.h"
 
 namespace hourbloom::ui {
+
+namespace {
+
+// A row id for a meeting: below zero, so it is never a stored record's, and
+// the same for the same instance while the program runs.
+qint64 meetingId(const SubscribedEvent& meeting)
+{
+    const size_t hash =
+        qHash(meeting.event.uid) ^ qHash(meeting.event.instanceMs) ^ qHash(meeting.calendarId);
+    return -1 - qint64(hash & ((size_t(1) << 52) - 1));
+}
+
+} // namespace
+
+ScheduleTableModel::ScheduleTableModel(HomeLists& lists, const AppDateService& dates,
+                                       QObject* parent)
+    : TodayRecordModel(lists, dates, parent)
+{
+    connect(&lists, &HomeLists::calendarsChanged, this, &ScheduleTableModel::reload);
+}
+
+QColor ScheduleTableModel::calendarColorAt(int row) const
+{
+    return m_calendarRows.value(rowId(row)).color;
+}
+
+QString ScheduleTableModel::readOnlyReason(int row) const
+{
+    const auto found = m_calendarRows.constFind(rowId(row));
+    return found == m_calendarRows.cend()
+               ? QString()
+               : tr("来自日历「%1」，在日历中修改").arg(found->calendarName);
+}
 
 QStringList ScheduleTableModel::headers() const
 {
@@ -13,7 +47,22 @@ QStringList ScheduleTableModel::headers() const
 
 ScheduleList ScheduleTableModel::dayRows() const
 {
-    const ScheduleList day = lists().viewedSchedules();
+    ScheduleList day = lists().viewedSchedules();
+    m_calendarRows.clear();
+    for (const SubscribedEvent& meeting : lists().viewedMeetings()) {
+        const qint64 id = meetingId(meeting);
+        Schedule row;
+        row.id.set(id);
+        row.activityTitle.set(meeting.event.title);
+        if (!meeting.event.allDay) {
+            row.activityDueRange.set(
+                DueRange{meeting.event.startMs,
+                         QString::number((meeting.event.endMs - meeting.event.startMs) / 60'000)});
+        }
+        row.location.set(meeting.calendarName);
+        day.append(row);
+        m_calendarRows.insert(id, {meeting.calendarName, QColor(meeting.color)});
+    }
     ScheduleList ordered;
     ordered.reserve(day.size());
     for (const qsizetype at : todayrows::scheduleOrder(day)) {
@@ -33,7 +82,7 @@ Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (isEditableText(index.column())) {
+    if (isEditableText(index.column()) && !m_calendarRows.contains(rowId(index.row()))) {
         flags |= Qt::ItemIsEditable;
     }
     return flags;
@@ -44,6 +93,9 @@ QList<todaycells::RowButton> ScheduleTableModel::rowButtons(int row) const
     using todaycells::RowButton;
     const Schedule& s = recordAt(row);
     QList<RowButton> shown;
+    if (m_calendarRows.contains(rowId(row))) {
+        return shown; // changed in its calendar, never here
+    }
     if (todayrows::canTrack(s)) {
         shown.append(RowButton::Track);
     }
@@ -93,7 +145,8 @@ QString ScheduleTableModel::editText(int row, int column) const
 
 bool ScheduleTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) {
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() ||
+        m_calendarRows.contains(rowId(index.row()))) {
         return false;
     }
     const qint64 id = rowId(index.row());

@@ -3,17 +3,24 @@
 #include "core/records/Schedule.h"
 #include "ui/today/TodayRecordModel.h"
 
+#include <QColor>
+#include <QHash>
+
 namespace hourbloom::ui {
 
-// The schedules starting on the day on show, by start.
+// The schedules starting on the day on show, and the subscribed calendars'
+// meetings of that day, read-only, by start.
 class ScheduleTableModel final : public TodayRecordModel<Schedule>
 {
     Q_OBJECT
 
 public:
-    using TodayRecordModel::TodayRecordModel;
+    ScheduleTableModel(HomeLists& lists, const AppDateService& dates, QObject* parent = nullptr);
 
     bool isIdlePeriod(int row) const { return recordAt(row).isUntaetigkeit.valueOr(false); }
+    // A meeting of a subscribed calendar: its calendar's colour, else invalid.
+    QColor calendarColorAt(int row) const;
+    QString readOnlyReason(int row) const override;
 
     bool isEditableText(int column) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -29,6 +36,15 @@ protected:
     {
         return delta.schedules;
     }
+
+private:
+    struct CalendarRow
+    {
+        QString calendarName;
+        QColor color;
+    };
+    // By the rows' ids, which are below zero and never stored.
+    mutable QHash<qint64, CalendarRow> m_calendarRows;
 };
 
 } // namespace hourbloom::ui

@@ -78,7 +78,9 @@ void TodayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QPoint pointer = pointerIn(option);
     switch (index.column()) {
     case Column::DoneColumn:
-        if (status == ActivityStatus::Cancelled) {
+        if (!m_model.readOnlyReason(row).isEmpty()) {
+            paintReadOnlyMark(*painter, cell, row);
+        } else if (status == ActivityStatus::Cancelled) {
             todaycells::paintCancelledMark(*painter, cell);
         } else {
             QRect box(0, 0, todaycells::checkBoxSize, todaycells::checkBoxSize);
@@ -159,7 +161,8 @@ bool TodayDelegate::wheel(const QRect&, int, int, int)
 QList<ItemAction> TodayDelegate::cellActions(int row, int column) const
 {
     QList<ItemAction> actions;
-    if (column == Column::DoneColumn && m_model.statusAt(row) != ActivityStatus::Cancelled) {
+    if (column == Column::DoneColumn && m_model.statusAt(row) != ActivityStatus::Cancelled &&
+        m_model.readOnlyReason(row).isEmpty()) {
         actions.append({QAccessibleActionInterface::toggleAction(), tr("切换完成状态"),
                         QStringLiteral("Space")});
     } else if (column == Column::ActionsColumn) {
@@ -176,7 +179,8 @@ bool TodayDelegate::runCellAction(int row, int column, const QString& name)
         return false;
     }
     if (column == Column::DoneColumn && name == QAccessibleActionInterface::toggleAction() &&
-        m_model.statusAt(row) != ActivityStatus::Cancelled) {
+        m_model.statusAt(row) != ActivityStatus::Cancelled &&
+        m_model.readOnlyReason(row).isEmpty()) {
         toggleDone(row);
         return true;
     }
@@ -205,7 +209,8 @@ bool TodayDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const int row = index.row();
     switch (index.column()) {
     case Column::DoneColumn:
-        if (m_model.statusAt(row) != ActivityStatus::Cancelled) {
+        if (m_model.statusAt(row) != ActivityStatus::Cancelled &&
+            m_model.readOnlyReason(row).isEmpty()) {
             toggleDone(row);
             return true;
         }

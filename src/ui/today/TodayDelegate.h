@@ -41,6 +41,10 @@ public:
 
 protected:
     virtual void pressButton(todaycells::RowButton button, int row) = 0;
+    // What stands in the done box of a row nobody ticks here.
+    virtual void paintReadOnlyMark(QPainter& /*painter*/, const QRect& /*cell*/, int /*row*/) const
+    {
+    }
     virtual void paintPriorityOrMinutes(QPainter& painter, const QRect& cell, int row) const;
     virtual void paintPomodorosOrPlace(QPainter& painter, const QRect& cell, int row,
                                        const QPoint& pointer) const;

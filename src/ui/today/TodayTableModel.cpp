@@ -45,6 +45,9 @@ QVariant TodayTableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return editText(index.row(), index.column());
     case Qt::ToolTipRole:
+        if (const QString reason = readOnlyReason(index.row()); !reason.isEmpty()) {
+            return reason;
+        }
         return isEditableText(index.column()) ? tr("双击编辑") : QVariant();
     default:
         return {};
@@ -57,6 +60,9 @@ Qt::ItemFlags TodayTableModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!readOnlyReason(index.row()).isEmpty()) {
+        return flags;
+    }
     if (isEditableText(index.column()) || index.column() == PriorityOrMinutesColumn) {
         flags |= Qt::ItemIsEditable;
     }
@@ -67,6 +73,9 @@ QString TodayTableModel::spokenText(int row, int column) const
 {
     switch (column) {
     case DoneColumn:
+        if (const QString reason = readOnlyReason(row); !reason.isEmpty()) {
+            return reason;
+        }
         switch (statusAt(row)) {
         case ActivityStatus::Done:
             return tr("已完成");

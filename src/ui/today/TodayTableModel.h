@@ -54,6 +54,9 @@ public:
     virtual bool isEditableText(int column) const = 0;
     // The buttons at the end of a row, by the record's state.
     virtual QList<todaycells::RowButton> rowButtons(int row) const = 0;
+    // Why a row cannot be changed here (a meeting of a subscribed calendar),
+    // said in its tooltip; empty for a row of the lists.
+    virtual QString readOnlyReason(int /*row*/) const { return {}; }
 
     // Reads the day's rows again, as a new set.
     virtual void reload() = 0;

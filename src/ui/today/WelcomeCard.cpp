@@ -31,7 +31,8 @@ WelcomeCard::WelcomeCard(HomeLists& lists, SettingsStore& settings, const Clock&
     };
     QString list = QStringLiteral("<ol style=\"margin: 0; -qt-list-indent: 1;\">");
     for (const QString& step : steps) {
-        list += QStringLiteral("<li style=\"line-height: 150%;\">%1</li>").arg(step.toHtmlEscaped());
+        list +=
+            QStringLiteral("<li style=\"line-height: 150%;\">%1</li>").arg(step.toHtmlEscaped());
     }
     list += QStringLiteral("</ol>");
     auto* text = new QLabel(list, card);
