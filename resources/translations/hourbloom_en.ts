@@ -822,6 +822,49 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     </message>
 </context>
 <context>
+    <name>hourbloom::ui::CalendarSettings</name>
+    <message>
+        <source>日历</source>
+        <translation>Calendars</translation>
+    </message>
+    <message>
+        <source>https:// 地址或 .ics 文件路径</source>
+        <translation>https:// address or .ics file path</translation>
+    </message>
+    <message>
+        <source>日历地址</source>
+        <translation>Calendar address</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>日历名称</source>
+        <translation>Calendar name</translation>
+    </message>
+    <message>
+        <source>添加日历</source>
+        <translation>Add calendar</translation>
+    </message>
+    <message>
+        <source>立即刷新</source>
+        <translation>Refresh now</translation>
+    </message>
+    <message>
+        <source>还没有日历。添加后，日历中的会议会出现在今天的日程里。</source>
+        <translation>No calendars yet. Once added, their meetings appear in the day's schedule.</translation>
+    </message>
+    <message>
+        <source>显示日历「%1」</source>
+        <translation>Show the calendar “%1”</translation>
+    </message>
+    <message>
+        <source>移除日历「%1」</source>
+        <translation>Remove the calendar “%1”</translation>
+    </message>
+</context>
+<context>
     <name>hourbloom::ui::HelpView</name>
     <message>
         <source>开始或结束番茄钟</source>

@@ -36,6 +36,7 @@ CalendarRefresh::CalendarRefresh(CalendarStore& calendars, const Clock& clock, O
     // A few seconds late is no matter; waking the machine for it would be.
     m_every.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_every, &QTimer::timeout, this, &CalendarRefresh::refreshNow);
+    connect(&calendars, &CalendarStore::refreshRequested, this, &CalendarRefresh::refreshNow);
 }
 
 CalendarRefresh::~CalendarRefresh() = default;

@@ -161,6 +161,23 @@ bool CalendarStore::remove(const QString& name, QString* error)
     return true;
 }
 
+bool CalendarStore::setEnabled(qint64 id, bool enabled, QString* error)
+{
+    for (CalendarSubscription& subscription : m_subscriptions) {
+        if (subscription.id != id || subscription.enabled == enabled) {
+            continue;
+        }
+        subscription.enabled = enabled;
+        if (!save(error)) {
+            subscription.enabled = !enabled;
+            return false;
+        }
+        Q_EMIT changed();
+        return true;
+    }
+    return true;
+}
+
 void CalendarStore::loadCopies()
 {
     QList<Loaded> loaded = readCopies();

@@ -62,6 +62,10 @@ public:
     std::optional<CalendarSubscription> add(const QString& source, const QString& name,
                                             QString* error);
     bool remove(const QString& name, QString* error);
+    // On or off: an off calendar is kept, and its meetings are not shown.
+    bool setEnabled(qint64 id, bool enabled, QString* error);
+    // "立即刷新": whoever refreshes the calendars is asked to, now.
+    void requestRefresh() { Q_EMIT refreshRequested(); }
 
     // Reads the last good copies kept, all at once.
     void loadCopies();
@@ -83,6 +87,7 @@ Q_SIGNALS:
     void changed();
     // The kept copies were read (after `loadCopies` or `loadCopiesAside`).
     void copiesLoaded();
+    void refreshRequested();
 
 private:
     struct Copy

@@ -96,6 +96,7 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     outer->setContentsMargins(0, 24, 0, 24);
     auto* column = new QVBoxLayout;
     column->setSpacing(24);
+    m_cards = column;
     outer->addStretch();
     outer->addLayout(column);
     outer->addStretch();
@@ -285,6 +286,12 @@ SettingView::SettingView(SettingsStore& settings, QWidget* parent)
     connect(&m_settings, &SettingsStore::timerChanged, this, &SettingView::refresh);
     connect(&m_settings, &SettingsStore::generalChanged, this, &SettingView::refresh);
     refresh();
+}
+
+void SettingView::insertCard(QWidget* card, int after)
+{
+    card->setParent(m_cards->parentWidget());
+    m_cards->insertWidget(after, card);
 }
 
 void SettingView::pickColor(Bar bar, const QColor& color)

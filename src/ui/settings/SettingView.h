@@ -6,6 +6,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QVBoxLayout;
 class QPushButton;
 
 namespace hourbloom {
@@ -26,11 +27,15 @@ class SettingView final : public QWidget
 public:
     explicit SettingView(SettingsStore& settings, QWidget* parent = nullptr);
 
+    // A card of another owner's settings, placed after the first `after` cards.
+    void insertCard(QWidget* card, int after);
+
 Q_SIGNALS:
     // The statistics page was asked for; it has no menu entry of its own.
     void statisticsRequested();
 
 private:
+    QVBoxLayout* m_cards;
     enum class Bar
     {
         Red,

@@ -12,6 +12,7 @@
 #include "ui/review/ReviewView.h"
 #include "ui/review/SearchView.h"
 #include "ui/review/StatisticView.h"
+#include "ui/settings/CalendarSettings.h"
 #include "ui/settings/SettingView.h"
 #include "ui/shell/AlwaysOnTopControl.h"
 #include "ui/shell/DraggablePanel.h"
@@ -144,6 +145,8 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
                            [this] { return new StatisticView(m_context.statistics(), this); });
     m_pageFactories.insert(QStringLiteral("/settings"), [this] {
         auto* settings = new SettingView(m_context.settings(), this);
+        // After the durations and the reminders.
+        settings->insertCard(new CalendarSettings(m_context.calendars()), 2);
         connect(settings, &SettingView::statisticsRequested, this,
                 [this] { openPath(QStringLiteral("/statistics")); });
         return settings;
@@ -238,9 +241,9 @@ void MainLayout::buildHeader()
         m_viewButtons.insert(key, button);
     }
     // Where a desktop user looks for the settings: the gear at the far right.
-    m_settingsButton = new ViewButton(QStringLiteral("settings"), u"settings_24_regular",
-                                      shortcuts::withKeys(tr("设置"), shortcuts::Action::Settings),
-                                      m_header);
+    m_settingsButton =
+        new ViewButton(QStringLiteral("settings"), u"settings_24_regular",
+                       shortcuts::withKeys(tr("设置"), shortcuts::Action::Settings), m_header);
     m_settingsButton->setAccessibleName(tr("设置"));
     m_settingsButton->setLightBackground(true);
     connect(m_settingsButton, &QToolButton::clicked, this,

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace hourbloom {
+class CalendarStore;
+}
+
+namespace hourbloom::ui {
+
+class RoundButton;
+
+// "日历": the calendars whose meetings the day shows. Each with its colour,
+// where it comes from, what went wrong at its last refresh, a switch and a
+// way to remove it; a form to add one; and "立即刷新".
+class CalendarSettings final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarSettings(CalendarStore& calendars, QWidget* parent = nullptr);
+
+private:
+    void showCalendars();
+    void add();
+
+    CalendarStore& m_calendars;
+    QVBoxLayout* m_list;
+    QLineEdit* m_source;
+    QLineEdit* m_name;
+    QLabel* m_error;
+    RoundButton* m_add;
+    RoundButton* m_refresh;
+};
+
+} // namespace hourbloom::ui

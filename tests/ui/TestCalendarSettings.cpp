@@ -1,0 +1,79 @@
+// The settings' calendar card, driven as a person would: adding with a bad
+// and a good address, switching a calendar off, refreshing, removing.
+#include "ContextFixture.h"
+#include "TestMain.h"
+#include "core/calendar/CalendarStore.h"
+#include "ui/settings/CalendarSettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace hourbloom;
+
+class TestCalendarSettings final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void calendarsAreKeptFromTheCard()
+    {
+        ContextFixture f;
+        CalendarStore& calendars = f.context->calendars();
+        ui::CalendarSettings card(calendars);
+        card.show();
+        QSignalSpy refreshes(&calendars, &CalendarStore::refreshRequested);
+        auto* source = card.findChild<QLineEdit*>(QStringLiteral("calendarSource"));
+        auto* name = card.findChild<QLineEdit*>(QStringLiteral("calendarName"));
+        auto* error = card.findChild<QLabel*>(QStringLiteral("calendarError"));
+        auto* add = card.findChild<QPushButton*>(QStringLiteral("addCalendar"));
+        QVERIFY(source && name && error && add);
+        QVERIFY(!source->accessibleName().isEmpty() && !name->accessibleName().isEmpty());
+
+        // Plain http is refused, said, and what was typed stays.
+        QTest::keyClicks(source, QStringLiteral("http://example.org/team.ics"));
+        QTest::keyClicks(name, QStringLiteral("Team"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(error->isVisible());
+        QVERIFY(error->text().contains(QStringLiteral("https://")));
+        QVERIFY(calendars.subscriptions().isEmpty());
+        QCOMPARE(name->text(), QStringLiteral("Team"));
+
+        source->clear();
+        QTest::keyClicks(source, QStringLiteral("https://example.org/team.ics"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(calendars.subscriptions().size(), 1);
+        QVERIFY(!error->isVisible());
+        QVERIFY(source->text().isEmpty() && name->text().isEmpty());
+        QCOMPARE(refreshes.size(), 1);
+
+        QTRY_VERIFY(card.findChild<QAbstractButton*>(QStringLiteral("calendarOn")));
+        auto* on = card.findChild<QAbstractButton*>(QStringLiteral("calendarOn"));
+        QVERIFY(on->isChecked());
+        QTest::mouseClick(on, Qt::LeftButton);
+        QVERIFY(!calendars.subscriptions().first().enabled);
+
+        // A failure of its last refresh shows under it.
+        calendars.setFailure(calendars.subscriptions().first().id,
+                             QStringLiteral("the server did not answer within 20 s"));
+        QTRY_VERIFY(card.findChild<QLabel*>(QStringLiteral("calendarFailure")));
+
+        QTest::mouseClick(card.findChild<QPushButton*>(QStringLiteral("refreshCalendars")),
+                          Qt::LeftButton);
+        QCOMPARE(refreshes.size(), 2);
+
+        QToolButton* remove = nullptr;
+        QTRY_VERIFY((remove = card.findChild<QToolButton*>(QStringLiteral("removeCalendar"))));
+        QVERIFY(!remove->accessibleName().isEmpty());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(calendars.subscriptions().isEmpty());
+        QTRY_VERIFY(!card.findChild<QToolButton*>(QStringLiteral("removeCalendar")));
+    }
+};
+
+HOURBLOOM_TEST_MAIN(TestCalendarSettings, QApplication)
+#include "TestCalendarSettings.moc"
