@@ -2,11 +2,13 @@
 // shown with the table's rows, changed only in their calendar.
 #include "ContextFixture.h"
 #include "TestMain.h"
+#include "core/activities/ActivityOperations.h"
 #include "core/calendar/CalendarStore.h"
 #include "core/shell/AppDateService.h"
 #include "core/shell/HomeLists.h"
 #include "core/shell/HomePage.h"
 #include "core/store/StorageKeys.h"
+#include "core/today/TaskService.h"
 #include "ui/today/ScheduleTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -85,7 +87,28 @@ private Q_SLOTS:
                      .toString(),
                  model.readOnlyReason(meeting));
         QCOMPARE(model.calendarColorAt(meeting), QColor(team->color));
-        QVERIFY(static_cast<const ui::TodayTableModel&>(model).rowButtons(meeting).isEmpty());
+        // Only "追踪任务", which makes its record once and finds it after.
+        QCOMPARE(static_cast<const ui::TodayTableModel&>(model).rowButtons(meeting),
+                 QList<ui::todaycells::RowButton>{ui::todaycells::RowButton::Track});
+        const auto instance = model.meetingAt(meeting);
+        QVERIFY(instance);
+        QCOMPARE(instance->first, QStringLiteral("review"));
+        const auto tracked = page.lists().act(&ActivityOperations::trackMeeting, instance->first,
+                                              instance->second, model.titleAt(meeting));
+        QVERIFY(tracked);
+        QCOMPARE(tracked->source.valueOr(QString()), QStringLiteral("calendar"));
+        QCOMPARE(tracked->activityTitle.valueOr(QString()), QStringLiteral("Design review"));
+        const auto again = page.lists().act(&ActivityOperations::trackMeeting, instance->first,
+                                            instance->second, model.titleAt(meeting));
+        QVERIFY(again);
+        QCOMPARE(again->id.optional(), tracked->id.optional());
+        const auto other =
+            page.lists().act(&ActivityOperations::trackMeeting, instance->first,
+                             instance->second + 7 * 86'400'000LL, model.titleAt(meeting));
+        QVERIFY(other && other->id.optional() != tracked->id.optional());
+        QCOMPARE(
+            f.context->tasks().getTask(*tracked->id)->stored.value(u"calendarUid"_qs).toString(),
+            QStringLiteral("review"));
         for (int column = 0; column < model.columnCount(); ++column) {
             QVERIFY(!(model.flags(model.index(meeting, column)) & Qt::ItemIsEditable));
         }

@@ -352,6 +352,14 @@ ListsDelta ActivityOperations::removeActivityTag(qint64 activityId, qint64 tagId
     return changed;
 }
 
+ActivityOperations::Answered<std::optional<TrackedTask>>
+ActivityOperations::trackMeeting(const QString& uid, qint64 instanceMs, const QString& title)
+{
+    Answered<std::optional<TrackedTask>> result;
+    result.answer = m_tasks.trackMeeting(uid, instanceMs, title);
+    return result;
+}
+
 ActivityOperations::Answered<std::optional<InterruptionRecord>>
 ActivityOperations::recordInterruption(qint64 taskId, const QString& description,
                                        InterruptionClass interruptionClass,

@@ -98,6 +98,9 @@ public:
     // "追踪任务": a task record made for the row and linked to it and its activity.
     Answered<std::optional<TrackedTask>> convertTodoToTask(qint64 todoId);
     Answered<std::optional<TrackedTask>> convertScheduleToTask(qint64 scheduleId);
+    // "追踪任务" on a subscribed calendar's meeting: its task record; no list changes.
+    Answered<std::optional<TrackedTask>> trackMeeting(const QString& uid, qint64 instanceMs,
+                                                      const QString& title);
 
     // The task panel: an interruption noted in a task record and, when asked
     // for, turned into an activity (an appointment with its schedule row). The

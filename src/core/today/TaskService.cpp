@@ -132,6 +132,33 @@ TaskService::createTaskFromSchedule(qint64 scheduleId, const QString& title,
     return createTask(QStringLiteral("schedule"), scheduleId, title, projectName);
 }
 
+std::optional<TrackedTask> TaskService::trackMeeting(const QString& uid, qint64 instanceMs,
+                                                     const QString& title)
+{
+    const QString source = QStringLiteral("calendar");
+    const QLatin1String uidKey("calendarUid");
+    if (const std::optional<QJsonArray> tasks = readTasks()) {
+        for (const QJsonValue& value : *tasks) {
+            const TrackedTask task = TrackedTask::fromJson(value.toObject());
+            if (task.source.optional() == source && task.sourceId.optional() == instanceMs &&
+                task.stored.value(uidKey).toString() == uid) {
+                return task;
+            }
+        }
+    }
+    TrackedTask task;
+    task.id.set(m_ids.next());
+    task.activityTitle.set(title);
+    task.source.set(source);
+    task.sourceId.set(instanceMs);
+    task.stored.insert(uidKey, uid);
+    task.energyRecords.set({});
+    task.rewardRecords.set({});
+    task.interruptionRecords.set({});
+    task.description.set(QStringLiteral("# ") + title);
+    return saveTask(task) ? std::optional<TrackedTask>(task) : std::nullopt;
+}
+
 std::optional<TrackedTask> TaskService::createTaskFromActivity(qint64 activityId,
                                                                const QString& title)
 {

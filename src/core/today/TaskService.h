@@ -35,6 +35,10 @@ public:
     std::optional<TrackedTask> createTaskFromSchedule(qint64 scheduleId, const QString& title,
                                                       const std::optional<QString>& projectName);
     std::optional<TrackedTask> createTaskFromActivity(qint64 activityId, const QString& title);
+    // "追踪任务" on a calendar's meeting: its record, made the first time and
+    // found again after (by the event's uid and the instance's start).
+    std::optional<TrackedTask> trackMeeting(const QString& uid, qint64 instanceMs,
+                                            const QString& title);
 
     bool addEnergyRecord(qint64 taskId, int value, const QString& description);
     bool addRewardRecord(qint64 taskId, int value, const QString& description);

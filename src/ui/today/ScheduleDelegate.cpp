@@ -24,7 +24,12 @@ void ScheduleDelegate::pressButton(todaycells::RowButton button, int row)
     const qint64 id = m_schedules.rowId(row);
     switch (button) {
     case todaycells::RowButton::Track:
-        if (const auto task = lists.act(&ActivityOperations::convertScheduleToTask, id)) {
+        if (const auto meeting = m_schedules.meetingAt(row)) {
+            if (const auto task = lists.act(&ActivityOperations::trackMeeting, meeting->first,
+                                            meeting->second, m_schedules.titleAt(row))) {
+                m_selection.selectTask(task->id.optional());
+            }
+        } else if (const auto task = lists.act(&ActivityOperations::convertScheduleToTask, id)) {
             m_selection.selectTask(task->id.optional());
             m_schedules.say(tr("已转换为任务"));
         }

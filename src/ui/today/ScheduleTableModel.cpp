@@ -32,6 +32,15 @@ QColor ScheduleTableModel::calendarColorAt(int row) const
     return m_calendarRows.value(rowId(row)).color;
 }
 
+std::optional<std::pair<QString, qint64>> ScheduleTableModel::meetingAt(int row) const
+{
+    const auto found = m_calendarRows.constFind(rowId(row));
+    if (found == m_calendarRows.cend()) {
+        return std::nullopt;
+    }
+    return std::pair(found->uid, found->instanceMs);
+}
+
 QString ScheduleTableModel::readOnlyReason(int row) const
 {
     const auto found = m_calendarRows.constFind(rowId(row));
@@ -61,7 +70,8 @@ ScheduleList ScheduleTableModel::dayRows() const
         }
         row.location.set(meeting.calendarName);
         day.append(row);
-        m_calendarRows.insert(id, {meeting.calendarName, QColor(meeting.color)});
+        m_calendarRows.insert(id, {meeting.calendarName, QColor(meeting.color), meeting.event.uid,
+                                   meeting.event.instanceMs});
     }
     ScheduleList ordered;
     ordered.reserve(day.size());
@@ -94,7 +104,9 @@ QList<todaycells::RowButton> ScheduleTableModel::rowButtons(int row) const
     const Schedule& s = recordAt(row);
     QList<RowButton> shown;
     if (m_calendarRows.contains(rowId(row))) {
-        return shown; // changed in its calendar, never here
+        // Changed in its calendar, never here; it may still carry notes.
+        shown.append(RowButton::Track);
+        return shown;
     }
     if (todayrows::canTrack(s)) {
         shown.append(RowButton::Track);

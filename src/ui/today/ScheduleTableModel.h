@@ -20,6 +20,8 @@ public:
     bool isIdlePeriod(int row) const { return recordAt(row).isUntaetigkeit.valueOr(false); }
     // A meeting of a subscribed calendar: its calendar's colour, else invalid.
     QColor calendarColorAt(int row) const;
+    // The meeting a calendar row shows: its event's uid and instance start.
+    std::optional<std::pair<QString, qint64>> meetingAt(int row) const;
     QString readOnlyReason(int row) const override;
 
     bool isEditableText(int column) const override;
@@ -42,6 +44,8 @@ private:
     {
         QString calendarName;
         QColor color;
+        QString uid;
+        qint64 instanceMs = 0;
     };
     // By the rows' ids, which are below zero and never stored.
     mutable QHash<qint64, CalendarRow> m_calendarRows;
