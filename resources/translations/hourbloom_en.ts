@@ -853,7 +853,7 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     </message>
     <message>
         <source>还没有日历。添加后，日历中的会议会出现在今天的日程里。</source>
-        <translation>No calendars yet. Once added, their meetings appear in the day's schedule.</translation>
+        <translation>No calendars yet. Once added, their meetings appear in the day&apos;s schedule.</translation>
     </message>
     <message>
         <source>显示日历「%1」</source>
@@ -1044,6 +1044,22 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>今日</source>
         <translation>Today</translation>
+    </message>
+    <message>
+        <source>导出为日历文件</source>
+        <translation>Export as a calendar file</translation>
+    </message>
+    <message>
+        <source>iCalendar 文件 (*.ics)</source>
+        <translation>iCalendar files (*.ics)</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>Export failed: %1</translation>
+    </message>
+    <message>
+        <source>已导出 %1 个番茄和 %2 个完成的待办</source>
+        <translation>Exported %1 pomodoros and %2 finished to-dos</translation>
     </message>
 </context>
 <context>
@@ -2143,6 +2159,10 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     <message>
         <source>%1 个番茄今天排不下</source>
         <translation>%1 pomodoros do not fit today</translation>
+    </message>
+    <message>
+        <source>导出为日历文件</source>
+        <translation>Export as a calendar file</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -142,10 +141,9 @@ int exportIcs(const StartupOptions& options)
     const QByteArray text =
         planics::dayPlan(day, timetables.blocks(), todayrows::todosOfDay(todos, day),
                          todayrows::schedulesOfDay(schedules, day), clock.nowMs(), &counts);
-    QSaveFile file(options.exportIcsPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (QString written; !planics::writeFile(options.exportIcsPath, text, &written)) {
         printError(QStringLiteral("hourbloom: export failed, nothing was written: %1: %2")
-                       .arg(options.exportIcsPath, file.errorString()));
+                       .arg(options.exportIcsPath, written));
         return 1;
     }
     std::printf("Wrote %d planned pomodoros and %d finished to-dos of %s to %s\n", counts.planned,

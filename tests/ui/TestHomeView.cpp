@@ -29,6 +29,8 @@
 #include "ui/today/TodoTableModel.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -36,6 +38,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace hourbloom;
@@ -158,6 +162,46 @@ class TestHomeView final : public QObject
 
 private Q_SLOTS:
     void initTestCase() { initEmbeddedResources(); }
+
+    // The header's export button writes the day where the person chooses,
+    // and nothing when they cancel.
+    void theDayIsExportedFromItsHeader_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void theDayIsExportedFromItsHeader()
+    {
+        QFETCH(bool, accepted);
+        Home h;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("today.ics"));
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            answer.stop();
+            if (accepted) {
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
+            } else {
+                dialog->reject();
+            }
+        });
+        answer.start();
+        QTest::mouseClick(&h.header().exportButton(), Qt::LeftButton);
+        QVERIFY(!answer.isActive());
+        QCOMPARE(QFile::exists(path), accepted);
+        if (accepted) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().startsWith("BEGIN:VCALENDAR"));
+        }
+    }
 
     void panelsFollowTheSettings()
     {

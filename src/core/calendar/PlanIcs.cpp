@@ -4,6 +4,7 @@
 #include "core/dayplan/SegmentPlanner.h"
 
 #include <QDateTime>
+#include <QSaveFile>
 #include <algorithm>
 #include <libical/ical.h>
 
@@ -88,6 +89,16 @@ QByteArray dayPlan(qint64 appDate, const TimetableBlocks& blocks, const TodoList
         *counts = made;
     }
     return written;
+}
+
+bool writeFile(const QString& path, const QByteArray& text, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace hourbloom::planics

@@ -21,4 +21,8 @@ struct Counts
 QByteArray dayPlan(qint64 appDate, const TimetableBlocks& blocks, const TodoList& todosOfDay,
                    const ScheduleList& schedulesOfDay, qint64 stampMs, Counts* counts = nullptr);
 
+// Writes the text whole or not at all, so a calendar reading the file never
+// sees half of it and a failed write leaves the file before in place.
+bool writeFile(const QString& path, const QByteArray& text, QString* error);
+
 } // namespace hourbloom::planics

@@ -1,6 +1,10 @@
 #include "ui/shell/HomeView.h"
 
+#include "core/calendar/PlanIcs.h"
+#include "core/common/Clock.h"
+#include "core/dayplan/Timetables.h"
 #include "core/shell/AppContext.h"
+#include "core/shell/AppDateService.h"
 #include "core/shell/FinishWatch.h"
 #include "core/shell/HomePage.h"
 #include "core/shell/HomeWidths.h"
@@ -17,7 +21,10 @@
 #include "ui/today/TodayView.h"
 #include "ui/today/WelcomeCard.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -120,6 +127,8 @@ HomeView::HomeView(AppContext& context, std::unique_ptr<HomePage> homePage, QWid
     row->addWidget(m_right);
 
     connect(m_header, &TodayHeader::navigate, &page.navigation(), &HomeNavigation::navigateDate);
+    connect(m_header, &TodayHeader::exportRequested, this,
+            [this, &clock = context.clock()] { exportPlan(clock); });
     m_finish =
         new FinishWatch(page.lists(), page.timetables(), page.dates(), context.clock(), this);
     m_finish->setObjectName(QStringLiteral("finishWatch"));
@@ -179,6 +188,29 @@ void HomeView::runShortcut(shortcuts::Action action)
     default:
         return;
     }
+}
+
+void HomeView::exportPlan(const Clock& clock)
+{
+    const qint64 day = m_page->dates().appDateTimestamp();
+    const QString date = QDateTime::fromMSecsSinceEpoch(day).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("导出为日历文件"),
+        QDir::home().filePath(QStringLiteral("hourbloom-%1.ics").arg(date)),
+        tr("iCalendar 文件 (*.ics)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    planics::Counts counts;
+    const QByteArray text =
+        planics::dayPlan(day, m_page->timetables().blocks(), m_page->lists().viewedTodos(),
+                         m_page->lists().viewedSchedules(), clock.nowMs(), &counts);
+    if (QString error; !planics::writeFile(path, text, &error)) {
+        m_today->showMessage(tr("导出失败：%1").arg(error));
+        return;
+    }
+    m_today->showMessage(
+        tr("已导出 %1 个番茄和 %2 个完成的待办").arg(counts.planned).arg(counts.finished));
 }
 
 void HomeView::applySettings()

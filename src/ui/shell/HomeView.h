@@ -9,6 +9,7 @@
 class QScrollArea;
 
 namespace hourbloom {
+class Clock;
 class AppContext;
 class FinishWatch;
 class HomePage;
@@ -60,6 +61,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The day on show as a calendar file, where the person chooses.
+    void exportPlan(const Clock& clock);
     void applySettings();
     void setLeftWidth(int width);
     void setRightWidth(int width);

@@ -106,6 +106,9 @@ TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget*
             [this] { Q_EMIT navigate(QStringLiteral("prev")); });
     connect(m_next, &QToolButton::clicked, this,
             [this] { Q_EMIT navigate(QStringLiteral("next")); });
+    m_export = dayButton(u"calendar_arrow_right_20_regular", tr("导出为日历文件"), this);
+    m_export->setObjectName(QStringLiteral("exportPlan"));
+    connect(m_export, &QToolButton::clicked, this, &TodayHeader::exportRequested);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(sideMargin, 2, sideMargin, 2);
@@ -123,6 +126,7 @@ TodayHeader::TodayHeader(const AppDateService& dates, PomoTally& tally, QWidget*
     m_top->addWidget(m_field);
     m_top->addWidget(m_previous);
     m_top->addWidget(m_next);
+    m_top->addWidget(m_export);
     column->addLayout(m_top);
     m_below = new QHBoxLayout;
     m_below->setContentsMargins(2, 0, 0, 0);
@@ -168,7 +172,7 @@ void TodayHeader::resizeEvent(QResizeEvent* event)
 int TodayHeader::controlsWidth() const
 {
     return dateGap + m_badge->sizeHint().width() + badgeGap + m_field->width() +
-           m_previous->width() + m_next->width() + 5 * m_top->spacing();
+           m_previous->width() + m_next->width() + m_export->width() + 6 * m_top->spacing();
 }
 
 int TodayHeader::dateWidth(const QString& text) const

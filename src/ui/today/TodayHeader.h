@@ -32,6 +32,7 @@ public:
 
     QToolButton& previousButton() const { return *m_previous; }
     QToolButton& nextButton() const { return *m_next; }
+    QToolButton& exportButton() const { return *m_export; }
     // "预计完成 HH:MM" while today is shown and something is left to do.
     void setForecast(const std::optional<segments::FinishForecast>& forecast);
     // As narrow as the row with the date alone; wider, it takes in more.
@@ -40,6 +41,8 @@ public:
 Q_SIGNALS:
     // "prev", "next", "today" or a date ("2026-12-01").
     void navigate(const QString& where);
+    // The day's plan is to be written as a calendar file.
+    void exportRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +69,7 @@ private:
     QLineEdit* m_field;
     QToolButton* m_previous;
     QToolButton* m_next;
+    QToolButton* m_export;
     QWidget* m_calendarPopup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
 };

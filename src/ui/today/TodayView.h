@@ -26,8 +26,10 @@ public:
               QWidget* parent = nullptr);
     ~TodayView() override;
 
-private:
+    // A short message in the panel's bubble.
     void showMessage(const QString& text);
+
+private:
     void nextSkyFrame();
 
     TodoTableModel* m_todos;
