@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -39,7 +38,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace hourbloom;
@@ -177,24 +175,14 @@ private Q_SLOTS:
         Home h;
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("today.ics"));
-        QTimer answer;
-        answer.setInterval(20);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                return;
-            }
-            answer.stop();
-            if (accepted) {
-                dialog->selectFile(path);
-                static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
-            } else {
-                dialog->reject();
-            }
+        QString suggested;
+        h.view->setExportPathChooser([&](const QString& offered) {
+            suggested = offered;
+            return accepted ? path : QString();
         });
-        answer.start();
         QTest::mouseClick(&h.header().exportButton(), Qt::LeftButton);
-        QVERIFY(!answer.isActive());
+        QVERIFY2(suggested.endsWith(QStringLiteral("hourbloom-2026-12-15.ics")),
+                 qPrintable(suggested));
         QCOMPARE(QFile::exists(path), accepted);
         if (accepted) {
             QFile file(path);

@@ -190,14 +190,20 @@ void HomeView::runShortcut(shortcuts::Action action)
     }
 }
 
+void HomeView::setExportPathChooser(std::function<QString(const QString&)> choose)
+{
+    m_chooseExportPath = std::move(choose);
+}
+
 void HomeView::exportPlan(const Clock& clock)
 {
     const qint64 day = m_page->dates().appDateTimestamp();
     const QString date = QDateTime::fromMSecsSinceEpoch(day).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("导出为日历文件"),
-        QDir::home().filePath(QStringLiteral("hourbloom-%1.ics").arg(date)),
-        tr("iCalendar 文件 (*.ics)"));
+    const QString suggested = QDir::home().filePath(QStringLiteral("hourbloom-%1.ics").arg(date));
+    const QString path = m_chooseExportPath
+                             ? m_chooseExportPath(suggested)
+                             : QFileDialog::getSaveFileName(this, tr("导出为日历文件"), suggested,
+                                                            tr("iCalendar 文件 (*.ics)"));
     if (path.isEmpty()) {
         return;
     }

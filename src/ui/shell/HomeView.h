@@ -4,6 +4,7 @@
 #include "ui/common/Shortcuts.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -45,6 +46,9 @@ public:
 
     // The page's own keys: the day shown and a new row in the sheet.
     void runShortcut(shortcuts::Action action);
+    // Where the day is exported to: the save dialog unless another asks
+    // (given the suggested file, an empty path for none).
+    void setExportPathChooser(std::function<QString(const QString& suggested)> choose);
     // The sheet at its narrowest, not at the width it has now: it gives way
     // when the window is made narrower.
     QSize minimumSizeHint() const override;
@@ -61,6 +65,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::function<QString(const QString&)> m_chooseExportPath;
     // The day on show as a calendar file, where the person chooses.
     void exportPlan(const Clock& clock);
     void applySettings();
