@@ -612,7 +612,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("badgeBeside");
         // The badge goes down beside the finish time before the date is cut.
         QTest::newRow("narrowest") << 340 << false << false << false;
-        QTest::newRow("narrow") << 380 << false << false << true;
+        // 380 before the export button: room for the badge beside the short date.
+        QTest::newRow("narrow") << 406 << false << false << true;
         QTest::newRow("medium") << 500 << true << false << true;
         QTest::newRow("wide") << 900 << true << true << true;
     }

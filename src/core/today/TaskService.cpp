@@ -101,9 +101,11 @@ bool TaskService::updateTask(qint64 taskId, const std::function<void(TrackedTask
 
 std::optional<TrackedTask> TaskService::createTask(const QString& source, qint64 sourceId,
                                                    const QString& title,
-                                                   const std::optional<QString>& projectName)
+                                                   const std::optional<QString>& projectName,
+                                                   const QJsonObject& members)
 {
     TrackedTask task;
+    task.stored = members;
     task.id.set(m_ids.next());
     task.activityTitle.set(title);
     task.source.set(source);
@@ -146,17 +148,7 @@ std::optional<TrackedTask> TaskService::trackMeeting(const QString& uid, qint64 
             }
         }
     }
-    TrackedTask task;
-    task.id.set(m_ids.next());
-    task.activityTitle.set(title);
-    task.source.set(source);
-    task.sourceId.set(instanceMs);
-    task.stored.insert(uidKey, uid);
-    task.energyRecords.set({});
-    task.rewardRecords.set({});
-    task.interruptionRecords.set({});
-    task.description.set(QStringLiteral("# ") + title);
-    return saveTask(task) ? std::optional<TrackedTask>(task) : std::nullopt;
+    return createTask(source, instanceMs, title, std::nullopt, QJsonObject{{uidKey, uid}});
 }
 
 std::optional<TrackedTask> TaskService::createTaskFromActivity(qint64 activityId,

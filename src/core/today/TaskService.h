@@ -67,7 +67,8 @@ private:
     bool writeTasks(const QJsonArray& tasks);
     std::optional<TrackedTask> createTask(const QString& source, qint64 sourceId,
                                           const QString& title,
-                                          const std::optional<QString>& projectName);
+                                          const std::optional<QString>& projectName,
+                                          const QJsonObject& members = {});
     // An energy or reward rating: a whole number from 1 to 10.
     bool addRating(qint64 taskId, RecordField<QList<RatingRecord>> TrackedTask::*series, int value,
                    const QString& description, const char* logText);
