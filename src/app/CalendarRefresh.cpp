@@ -37,6 +37,12 @@ CalendarRefresh::CalendarRefresh(CalendarStore& calendars, const Clock& clock, O
     m_every.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_every, &QTimer::timeout, this, &CalendarRefresh::refreshNow);
     connect(&calendars, &CalendarStore::refreshRequested, this, &CalendarRefresh::refreshNow);
+    // A fetched text is read aside; the calendar is done when it is kept.
+    connect(&calendars, &CalendarStore::copyKept, this, [this](qint64 id) {
+        if (m_inFlight.contains(id)) {
+            done(id);
+        }
+    });
 }
 
 CalendarRefresh::~CalendarRefresh() = default;
@@ -75,8 +81,9 @@ void CalendarRefresh::readFile(const CalendarSubscription& subscription)
     } else if (file.size() > IcsCalendar::maxBytes) {
         m_calendars.setFailure(subscription.id, tooLarge());
     } else {
-        m_calendars.keepCopy(subscription.id, file.read(IcsCalendar::maxBytes), QString(),
-                             m_clock.nowMs());
+        m_calendars.keepCopyAside(subscription.id, file.read(IcsCalendar::maxBytes), QString(),
+                                  m_clock.nowMs());
+        return;
     }
     done(subscription.id);
 }
@@ -131,8 +138,9 @@ void CalendarRefresh::fetch(const CalendarSubscription& subscription)
         } else if (status == 304) {
             m_calendars.setFailure(id, QString()); // unchanged, and reachable
         } else {
-            m_calendars.keepCopy(id, reply->readAll(), QString::fromUtf8(reply->rawHeader("ETag")),
-                                 m_clock.nowMs());
+            m_calendars.keepCopyAside(id, reply->readAll(),
+                                      QString::fromUtf8(reply->rawHeader("ETag")), m_clock.nowMs());
+            return; // done once it is read
         }
         done(id);
     });

@@ -150,6 +150,38 @@ private Q_SLOTS:
         QVERIFY(error.contains(QStringLiteral("no calendar named")));
     }
 
+    // A text read aside is kept once read, and told; a store that goes
+    // before it is read waits for the reading and keeps nothing of it.
+    void copiesAreReadAside()
+    {
+        StoreFixture f;
+        IdSource ids(f.clock);
+        qint64 id = 0;
+        {
+            CalendarStore calendars(*f.store, ids);
+            QString error;
+            id = calendars.add(QStringLiteral("/tmp/a.ics"), QStringLiteral("A"), &error)->id;
+            QSignalSpy kept(&calendars, &CalendarStore::copyKept);
+            calendars.keepCopyAside(id, meeting("Planning", "20260610T080000Z"), QString(),
+                                    f.clock.nowMs());
+            QTRY_COMPARE(kept.size(), 1);
+            QCOMPARE(kept.last().at(1).toBool(), true);
+            calendars.keepCopyAside(id, "not a calendar", QString(), f.clock.nowMs());
+            QTRY_COMPARE(kept.size(), 2);
+            QCOMPARE(kept.last().at(1).toBool(), false);
+            QCOMPARE(titlesOn(calendars, "2026-06-10"), QStringList{u"A: Planning"_qs});
+            QVERIFY(!calendars.failureOf(id).isEmpty());
+            // Gone before this one is read.
+            calendars.keepCopyAside(id, meeting("Retro", "20260610T120000Z"), QString(),
+                                    f.clock.nowMs());
+        }
+        QTest::qWait(50);
+        IdSource later(f.clock);
+        CalendarStore calendars(*f.store, later);
+        calendars.loadCopies();
+        QCOMPARE(titlesOn(calendars, "2026-06-10"), QStringList{u"A: Planning"_qs});
+    }
+
     // A write that does not land adds and removes nothing.
     void aFailedWriteChangesNothing()
     {

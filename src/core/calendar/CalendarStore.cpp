@@ -93,6 +93,9 @@ CalendarStore::~CalendarStore()
     if (m_loader.joinable()) {
         m_loader.join();
     }
+    for (auto& [ticket, parser] : m_parsers) {
+        parser.join();
+    }
 }
 
 std::optional<CalendarSubscription> CalendarStore::byName(const QString& name) const
@@ -265,9 +268,51 @@ bool CalendarStore::keepCopy(qint64 id, const QByteArray& text, const QString& e
 {
     QString error;
     std::optional<IcsCalendar> calendar = IcsCalendar::parse(text, &error);
+    const bool kept = calendar.has_value();
+    applyCopy(id, std::move(calendar), error, text, etag, fetchedAtMs);
+    return kept;
+}
+
+void CalendarStore::keepCopyAside(qint64 id, QByteArray text, QString etag, qint64 fetchedAtMs)
+{
+    const quint64 ticket = ++m_tickets;
+    const auto deliver = [this, ticket, id, etag, fetchedAtMs](std::optional<IcsCalendar> calendar,
+                                                               const QString& error,
+                                                               const QByteArray& read) {
+        if (const auto parser = m_parsers.find(ticket); parser != m_parsers.end()) {
+            parser->second.join();
+            m_parsers.erase(parser);
+        }
+        const bool kept = calendar.has_value();
+        applyCopy(id, std::move(calendar), error, read, etag, fetchedAtMs);
+        Q_EMIT copyKept(id, kept);
+    };
+    try {
+        m_parsers.emplace(ticket, std::thread([this, deliver, text = std::move(text)] {
+                              QString error;
+                              auto calendar = std::make_shared<std::optional<IcsCalendar>>(
+                                  IcsCalendar::parse(text, &error));
+                              // Delivered on the store's thread; the store waits for this
+                              // thread before it goes, so it is there to receive it.
+                              QMetaObject::invokeMethod(
+                                  this,
+                                  [deliver, calendar, error, text] {
+                                      deliver(std::move(*calendar), error, text);
+                                  },
+                                  Qt::QueuedConnection);
+                          }));
+    } catch (const std::system_error&) {
+        QString error;
+        deliver(IcsCalendar::parse(text, &error), error, text);
+    }
+}
+
+void CalendarStore::applyCopy(qint64 id, std::optional<IcsCalendar> calendar, const QString& error,
+                              const QByteArray& text, const QString& etag, qint64 fetchedAtMs)
+{
     if (!calendar) {
         setFailure(id, QStringLiteral("the calendar could not be read: %1").arg(error));
-        return false;
+        return;
     }
     const QJsonObject copy{{QLatin1String("text"), QString::fromUtf8(text)},
                            {QLatin1String("etag"), etag},
@@ -282,7 +327,6 @@ bool CalendarStore::keepCopy(qint64 id, const QByteArray& text, const QString& e
     kept.fetchedAtMs = fetchedAtMs;
     kept.failure.clear();
     Q_EMIT changed();
-    return true;
 }
 
 QString CalendarStore::etagOf(qint64 id) const

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "core/calendar/CalendarEvent.h"
+#include "core/calendar/IcsCalendar.h"
 #include "core/store/KeyValueStore.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 
 namespace hourbloom {
 
-class IcsCalendar;
 class IdSource;
 
 // A calendar the day's plan reads, kept under "calendarSubscriptions": an
@@ -75,6 +76,9 @@ public:
     // A fetched text: kept and shown when it reads as a calendar, else told
     // as the calendar's failure while the copy before stays.
     bool keepCopy(qint64 id, const QByteArray& text, const QString& etag, qint64 fetchedAtMs);
+    // The same with the text read on a thread of its own, as a fetched
+    // calendar of years is; `copyKept` tells when it is done.
+    void keepCopyAside(qint64 id, QByteArray text, QString etag, qint64 fetchedAtMs);
     QString etagOf(qint64 id) const;
     // Empty when the calendar answered again.
     void setFailure(qint64 id, const QString& reason);
@@ -88,6 +92,8 @@ Q_SIGNALS:
     // The kept copies were read (after `loadCopies` or `loadCopiesAside`).
     void copiesLoaded();
     void refreshRequested();
+    // A copy given to `keepCopyAside` was kept, or told as the calendar's failure.
+    void copyKept(qint64 id, bool kept);
 
 private:
     struct Copy
@@ -116,7 +122,13 @@ private:
     IdSource& m_ids;
     QList<CalendarSubscription> m_subscriptions;
     QHash<qint64, Copy> m_copies;
+    void applyCopy(qint64 id, std::optional<IcsCalendar> calendar, const QString& error,
+                   const QByteArray& text, const QString& etag, qint64 fetchedAtMs);
+
     std::thread m_loader;
+    // Texts being read aside, by ticket; each is joined when its result is in.
+    std::map<quint64, std::thread> m_parsers;
+    quint64 m_tickets = 0;
 };
 
 } // namespace hourbloom
