@@ -863,6 +863,18 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
         <source>移除日历「%1」</source>
         <translation>Remove the calendar “%1”</translation>
     </message>
+    <message>
+        <source>把今天的计划写入这个 .ics 文件（留空则不写）</source>
+        <translation>Keep today's plan written to this .ics file (empty: none)</translation>
+    </message>
+    <message>
+        <source>文件的完整路径</source>
+        <translation>The file's full path</translation>
+    </message>
+    <message>
+        <source>请填写文件的完整路径</source>
+        <translation>Give the file's full path</translation>
+    </message>
 </context>
 <context>
     <name>hourbloom::ui::HelpView</name>

@@ -2,8 +2,10 @@
 #include "StoredText.h"
 #include "TestMain.h"
 #include "TimeZone.h"
+#include "core/activities/ActivityOperations.h"
 #include "core/activities/ExampleDay.h"
 #include "core/activities/NewActivities.h"
+#include "core/calendar/PlanIcsFile.h"
 #include "core/shell/HomePage.h"
 #include "core/store/JsonStorage.h"
 #include "core/store/SettingsStore.h"
@@ -11,7 +13,9 @@
 #include "core/today/PomoTally.h"
 #include "core/today/TaskService.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace hourbloom;
@@ -70,6 +74,52 @@ class TestHomePage final : public QObject
     const ScopedTimeZone m_zone{"Europe/Berlin"};
 
 private Q_SLOTS:
+    // Today's plan is kept written to the settings' file for a calendar that
+    // subscribes to it: a moment after each change, and at once when the
+    // page goes; a file that cannot be written is told, and nothing else stops.
+    void thePlanIsKeptInItsFile()
+    {
+        ContextFixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.ics"));
+        const qint64 id = f.clock->nowMs() - 60'000;
+        QVERIFY(f.context->store().set(
+            StorageKeys::TODO,
+            QStringLiteral("[{\"id\":%1,\"activityTitle\":\"写周报\",\"estPomo\":[1],"
+                           "\"realPomo\":[0],\"status\":\"ongoing\",\"priority\":1}]")
+                .arg(id)));
+        const auto read = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        {
+            HomePage page(*f.context);
+            QTest::qWait(100);
+            QVERIFY(!QFile::exists(path)); // no file named, none written
+            QSignalSpy written(&page.planFile(), &PlanIcsFile::written);
+            f.context->settings().set(&Settings::setPlanExportPath, path);
+            QTRY_COMPARE(written.size(), 1);
+            QVERIFY(read().contains(QStringLiteral("写周报")));
+
+            page.lists().act(&ActivityOperations::editTodoTitle, id, QStringLiteral("写月报"));
+            QTRY_COMPARE(written.size(), 2);
+            QVERIFY(read().contains(QStringLiteral("写月报")));
+
+            // A folder that is a file: told, tried again at the next change.
+            f.context->settings().set(&Settings::setPlanExportPath, path + u"/inside.ics");
+            QTRY_COMPARE(written.size(), 3);
+            QCOMPARE(written.last().first().toBool(), false);
+            QVERIFY(!page.planFile().failure().isEmpty());
+            f.context->settings().set(&Settings::setPlanExportPath, path);
+            QTRY_COMPARE(written.size(), 4);
+            QVERIFY(page.planFile().failure().isEmpty());
+
+            page.lists().act(&ActivityOperations::editTodoTitle, id, QStringLiteral("写年报"));
+        }
+        // The page went before the moment passed: written all the same.
+        QVERIFY(read().contains(QStringLiteral("写年报")));
+    }
+
     void displayDate_data()
     {
         QTest::addColumn<QString>("day");

@@ -3,6 +3,7 @@
 #include "ContextFixture.h"
 #include "TestMain.h"
 #include "core/calendar/CalendarStore.h"
+#include "core/store/SettingsStore.h"
 #include "ui/settings/CalendarSettings.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,7 @@ private Q_SLOTS:
     {
         ContextFixture f;
         CalendarStore& calendars = f.context->calendars();
-        ui::CalendarSettings card(calendars);
+        ui::CalendarSettings card(calendars, f.context->settings());
         card.show();
         QSignalSpy refreshes(&calendars, &CalendarStore::refreshRequested);
         auto* source = card.findChild<QLineEdit*>(QStringLiteral("calendarSource"));
@@ -72,6 +73,21 @@ private Q_SLOTS:
         QTest::mouseClick(remove, Qt::LeftButton);
         QVERIFY(calendars.subscriptions().isEmpty());
         QTRY_VERIFY(!card.findChild<QToolButton*>(QStringLiteral("removeCalendar")));
+
+        // The plan's file: a full path only.
+        auto* planFile = card.findChild<QLineEdit*>(QStringLiteral("planExportPath"));
+        QVERIFY(planFile && !planFile->accessibleName().isEmpty());
+        planFile->setFocus();
+        QTest::keyClicks(planFile, QStringLiteral("plan.ics"));
+        QTest::keyClick(planFile, Qt::Key_Return);
+        QVERIFY(error->isVisible());
+        QVERIFY(f.context->settings().settings().planExportPath().isEmpty());
+        planFile->clear();
+        QTest::keyClicks(planFile, QStringLiteral("/tmp/hourbloom-plan.ics"));
+        QTest::keyClick(planFile, Qt::Key_Return);
+        QVERIFY(!error->isVisible());
+        QCOMPARE(f.context->settings().settings().planExportPath(),
+                 QStringLiteral("/tmp/hourbloom-plan.ics"));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calendar/PlanIcsFile.h"
 #include "core/dayplan/Timetables.h"
 #include "core/shell/AppDateService.h"
 #include "core/shell/DayRollOver.h"
@@ -16,7 +17,7 @@ class AppContext;
 // What the home page holds while it is shown, built in order: the day on
 // show, the selections and the timetables, the three lists (read at once,
 // the day seen last rolled over in their first action), and beside the lists
-// the typing save, the tag maker and the navigation. It only holds them; the
+// the typing save, the tag maker, the navigation and the plan's file. It only holds them; the
 // page gives each of its views the ones it needs.
 class HomePage final
 {
@@ -31,6 +32,7 @@ public:
     DayRollOver& rollOver() { return m_rollOver; }
     TagMaker& tagMaker() { return m_tagMaker; }
     HomeNavigation& navigation() { return m_navigation; }
+    PlanIcsFile& planFile() { return m_planFile; }
 
 private:
     AppDateService m_dates;
@@ -41,6 +43,7 @@ private:
     TypingSave m_typingSave;
     DayRollOver m_rollOver;
     TagMaker m_tagMaker;
+    PlanIcsFile m_planFile;
 };
 
 } // namespace hourbloom

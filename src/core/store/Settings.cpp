@@ -39,6 +39,7 @@ constexpr QLatin1StringView welcomeClosed{"welcomeClosed"};
 constexpr QLatin1StringView tickOffer{"tickOffer"};
 constexpr QLatin1StringView lastDesktopScheme{"lastDesktopScheme"};
 constexpr QLatin1StringView awayMinutes{"awayMinutes"};
+constexpr QLatin1StringView planExportPath{"planExportPath"};
 } // namespace key
 
 struct Field
@@ -72,6 +73,7 @@ constexpr Field fields[] = {
     {key::tickOffer, Settings::Group::General},
     {key::lastDesktopScheme, Settings::Group::General},
     {key::awayMinutes, Settings::Group::Timer},
+    {key::planExportPath, Settings::Group::General},
 };
 
 QLatin1StringView panelKey(Settings::Panel panel)
@@ -237,6 +239,20 @@ qint64 Settings::awayMinutes() const
 {
     return checked::integer(m_record.value(key::awayMinutes), 0, maxAwayMinutes)
         .value_or(defaultAwayMinutes);
+}
+
+QString Settings::planExportPath() const
+{
+    return m_record.value(key::planExportPath).toString();
+}
+
+void Settings::setPlanExportPath(const QString& path)
+{
+    if (path.isEmpty()) {
+        m_record.remove(key::planExportPath);
+    } else {
+        m_record.insert(key::planExportPath, path);
+    }
 }
 
 void Settings::setAwayMinutes(qint64 minutes)

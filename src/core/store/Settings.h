@@ -74,6 +74,9 @@ public:
     // Minutes away during a work period after which the return asks what the
     // time was; 0 asks never (an addition to the record).
     qint64 awayMinutes() const;
+    // The file today's plan is written to at every change, for a calendar
+    // that subscribes to it (an addition to the record); empty for none.
+    QString planExportPath() const;
     // "system", "zh" or "en" (an addition to the record); anything else reads "system".
     QString language() const;
     // "system", "light" or "dark" (an addition to the record); anything else reads "system".
@@ -106,6 +109,7 @@ public:
     void setTickOffer(bool offered);
     void setDesktopNotifications(bool on);
     void setAwayMinutes(qint64 minutes);
+    void setPlanExportPath(const QString& path);
     // A choice this build does not know is stored as "system".
     void setLanguage(const QString& choice);
     void setTheme(const QString& choice);

@@ -1,12 +1,14 @@
 #include "ui/settings/CalendarSettings.h"
 
 #include "core/calendar/CalendarStore.h"
+#include "core/store/SettingsStore.h"
 #include "ui/common/Theme.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitSwitch.h"
 #include "ui/kit/RoundButton.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +45,9 @@ private:
 
 } // namespace
 
-CalendarSettings::CalendarSettings(CalendarStore& calendars, QWidget* parent)
-    : QWidget(parent), m_calendars(calendars)
+CalendarSettings::CalendarSettings(CalendarStore& calendars, SettingsStore& settings,
+                                   QWidget* parent)
+    : QWidget(parent), m_calendars(calendars), m_settings(settings)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +91,31 @@ CalendarSettings::CalendarSettings(CalendarStore& calendars, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(m_refresh);
     card->body().addLayout(buttons);
+
+    card->body().addSpacing(12);
+    auto* planLabel = new QLabel(tr("把今天的计划写入这个 .ics 文件（留空则不写）"), card);
+    planLabel->setWordWrap(true);
+    m_planFile = new QLineEdit(card);
+    m_planFile->setObjectName(QStringLiteral("planExportPath"));
+    m_planFile->setPlaceholderText(tr("文件的完整路径"));
+    m_planFile->setAccessibleName(planLabel->text());
+    m_planFile->setText(settings.settings().planExportPath());
+    planLabel->setBuddy(m_planFile);
+    card->body().addWidget(planLabel);
+    card->body().addWidget(m_planFile);
+    connect(m_planFile, &QLineEdit::editingFinished, this, [this] {
+        const QString path = m_planFile->text().trimmed();
+        // Only a full path: a relative one would land wherever the program started.
+        if (!path.isEmpty() && !QDir::isAbsolutePath(path)) {
+            m_error->setText(tr("请填写文件的完整路径"));
+            m_error->setVisible(true);
+            return;
+        }
+        m_error->setVisible(false);
+        if (path != m_settings.settings().planExportPath()) {
+            m_settings.set(&Settings::setPlanExportPath, path);
+        }
+    });
 
     connect(m_add, &QPushButton::clicked, this, &CalendarSettings::add);
     connect(m_name, &QLineEdit::returnPressed, this, &CalendarSettings::add);

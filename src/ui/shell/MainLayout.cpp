@@ -146,7 +146,7 @@ MainLayout::MainLayout(AppContext& context, WindowOperations& window, QWidget* p
     m_pageFactories.insert(QStringLiteral("/settings"), [this] {
         auto* settings = new SettingView(m_context.settings(), this);
         // After the durations and the reminders.
-        settings->insertCard(new CalendarSettings(m_context.calendars()), 2);
+        settings->insertCard(new CalendarSettings(m_context.calendars(), m_context.settings()), 2);
         connect(settings, &SettingView::statisticsRequested, this,
                 [this] { openPath(QStringLiteral("/statistics")); });
         return settings;
