@@ -8,7 +8,7 @@ BUILD_DIR ?= build
 CHECK_DIR ?= build-check
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= markdown sequence manifest minisign wav records settings backup calendar
+FUZZ_TARGETS ?= markdown sequence manifest minisign wav records settings backup calendar caldav
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Which packages scripts/install-deps sees to: "run" (building and running)

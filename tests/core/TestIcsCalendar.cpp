@@ -1,12 +1,14 @@
 // Calendars as people's servers write them, read into the meetings of a day.
 #include "TestMain.h"
 #include "TimeZone.h"
+#include "core/calendar/CalDavQuery.h"
 #include "core/calendar/IcsCalendar.h"
 #include "core/calendar/PlanIcs.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QXmlStreamReader>
 #include <libical/ical.h>
 
 using namespace hourbloom;
@@ -42,6 +44,30 @@ QStringList dayOf(const IcsCalendar& calendar, const char* isoDay)
 QByteArray calendarOf(const QByteArray& events)
 {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+// One CalDAV response holding a calendar of one event in Berlin's zone.
+QByteArray response(const char* href, const char* title, const char* start)
+{
+    const QByteArray zone = fixture(QStringLiteral("weekly.ics"));
+    const QByteArray vtimezone =
+        zone.mid(zone.indexOf("BEGIN:VTIMEZONE"),
+                 zone.indexOf("END:VTIMEZONE") + 15 - zone.indexOf("BEGIN:VTIMEZONE"));
+    return QByteArray("<D:response><D:href>") + href +
+           "</D:href><D:propstat><D:prop><D:getetag>\"1\"</D:getetag><C:calendar-data>"
+           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//s//EN\r\n" +
+           vtimezone + "\r\nBEGIN:VEVENT\r\nUID:" + href + "\r\nSUMMARY:" + title +
+           "\r\nDTSTART;TZID=Europe/Berlin:" + start +
+           "\r\nDURATION:PT30M\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+           "</C:calendar-data></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+           "</D:response>";
+}
+
+QByteArray multistatus(const QByteArray& responses)
+{
+    return "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\" "
+           "xmlns:C=\"urn:ietf:params:xml:ns:caldav\">" +
+           responses + "</D:multistatus>";
 }
 
 } // namespace
@@ -138,6 +164,81 @@ private Q_SLOTS:
         const QList<CalendarEvent> plain =
             calendar->eventsBetween(at("2026-11-30T00:00:00"), at("2026-12-01T00:00:00"));
         QCOMPARE(plain.first().instanceMs, plain.first().startMs);
+    }
+
+    // The server is asked for the events of the days shown, with their data.
+    void theServerIsAskedForTheDays()
+    {
+        QXmlStreamReader xml(
+            caldav::calendarQuery(at("2026-06-10T00:00:00Z"), at("2026-06-11T00:00:00Z")));
+        QStringList seen;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                seen.append(xml.name().toString());
+                if (xml.name() == u"time-range") {
+                    QCOMPARE(xml.attributes().value(QStringLiteral("start")), u"20260610T000000Z");
+                    QCOMPARE(xml.attributes().value(QStringLiteral("end")), u"20260611T000000Z");
+                }
+                if (xml.name() == u"calendar-query") {
+                    QCOMPARE(xml.namespaceUri(), u"urn:ietf:params:xml:ns:caldav");
+                }
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QCOMPARE(seen, (QStringList{u"calendar-query"_qs, u"prop"_qs, u"getetag"_qs,
+                                    u"calendar-data"_qs, u"filter"_qs, u"comp-filter"_qs,
+                                    u"comp-filter"_qs, u"time-range"_qs}));
+    }
+
+    // The server's answer becomes one calendar; what is not an answer is
+    // refused with a reason and gives nothing.
+    void theAnswerBecomesOneCalendar_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("said"); // empty: read
+        QTest::addColumn<QStringList>("meetings");
+        const QByteArray two = response("/cal/a.ics", "Standup", "20260610T091500") +
+                               response("/cal/b.ics", "Review", "20260610T140000");
+        QTest::newRow("two events, one zone")
+            << multistatus(two) << ""
+            << QStringList{u"09:15-09:45 Standup"_qs, u"14:00-14:30 Review"_qs};
+        QTest::newRow("a response without data")
+            << multistatus("<D:response><D:href>/cal/gone.ics</D:href><D:status>HTTP/1.1 404 "
+                           "Not Found</D:status></D:response>" +
+                           response("/cal/a.ics", "Standup", "20260610T091500"))
+            << "" << QStringList{u"09:15-09:45 Standup"_qs};
+        QTest::newRow("no events") << multistatus({}) << "" << QStringList();
+        QTest::newRow("a sign-in page") << QByteArray("<html><body>Sign in</body></html>")
+                                        << "no CalDAV multistatus" << QStringList();
+        QTest::newRow("cut short")
+            << multistatus(two).left(300) << "cannot be read" << QStringList();
+        QTest::newRow("nothing") << QByteArray() << "empty" << QStringList();
+        QTest::newRow("data that is no calendar")
+            << multistatus("<D:response><D:propstat><D:prop><C:calendar-data>hello"
+                           "</C:calendar-data></D:prop></D:propstat></D:response>")
+            << "no calendar" << QStringList();
+    }
+    void theAnswerBecomesOneCalendar()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, said);
+        QFETCH(QStringList, meetings);
+        const caldav::Answer read = caldav::readMultistatus(answer);
+        QString error = read.error;
+        QByteArray text;
+        if (error.isEmpty()) {
+            text = caldav::merged(read.calendars, &error);
+        }
+        if (!said.isEmpty()) {
+            QVERIFY2(error.contains(said), qPrintable(error));
+            QVERIFY(text.isEmpty());
+            return;
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(text.count("BEGIN:VTIMEZONE") <= 1);
+        const auto calendar = IcsCalendar::parse(text, &error);
+        QVERIFY2(calendar, qPrintable(error));
+        QCOMPARE(dayOf(*calendar, "2026-06-10"), meetings);
     }
 
     // The day's plan leaves as a calendar other programs read: the planned
