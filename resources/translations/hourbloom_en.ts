@@ -865,15 +865,19 @@ If Hourbloom on that computer is closed (the data was restored from a backup or 
     </message>
     <message>
         <source>把今天的计划写入这个 .ics 文件（留空则不写）</source>
-        <translation>Keep today's plan written to this .ics file (empty: none)</translation>
+        <translation>Keep today&apos;s plan written to this .ics file (empty: none)</translation>
     </message>
     <message>
         <source>文件的完整路径</source>
-        <translation>The file's full path</translation>
+        <translation>The file&apos;s full path</translation>
     </message>
     <message>
         <source>请填写文件的完整路径</source>
-        <translation>Give the file's full path</translation>
+        <translation>Give the file&apos;s full path</translation>
+    </message>
+    <message>
+        <source>日历「%1」的颜色</source>
+        <translation>Colour of the calendar “%1”</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,7 @@ private Q_SLOTS:
         auto* name = card.findChild<QLineEdit*>(QStringLiteral("calendarName"));
         auto* error = card.findChild<QLabel*>(QStringLiteral("calendarError"));
         auto* add = card.findChild<QPushButton*>(QStringLiteral("addCalendar"));
+        QString errorText;
         QVERIFY(source && name && error && add);
         QVERIFY(!source->accessibleName().isEmpty() && !name->accessibleName().isEmpty());
 
@@ -51,6 +53,21 @@ private Q_SLOTS:
         QVERIFY(!error->isVisible());
         QVERIFY(source->text().isEmpty() && name->text().isEmpty());
         QCOMPARE(refreshes.size(), 1);
+
+        // Its colour is the person's to choose; only #rrggbb is kept.
+        QToolButton* color = nullptr;
+        QTRY_VERIFY((color = card.findChild<QToolButton*>(QStringLiteral("calendarColor"))));
+        QVERIFY(!color->accessibleName().isEmpty());
+        QTest::mouseClick(color, Qt::LeftButton);
+        auto* chooser = card.findChild<QColorDialog*>(QStringLiteral("calendarColorDialog"));
+        QVERIFY(chooser);
+        chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        static_cast<QDialog*>(chooser)->accept();
+        QCOMPARE(calendars.subscriptions().first().color, QStringLiteral("#123456"));
+        QVERIFY(!calendars.setColor(calendars.subscriptions().first().id, QStringLiteral("blue"),
+                                    &errorText));
+        QVERIFY(errorText.contains(QStringLiteral("#rrggbb")));
+        QCOMPARE(calendars.subscriptions().first().color, QStringLiteral("#123456"));
 
         QTRY_VERIFY(card.findChild<QAbstractButton*>(QStringLiteral("calendarOn")));
         auto* on = card.findChild<QAbstractButton*>(QStringLiteral("calendarOn"));

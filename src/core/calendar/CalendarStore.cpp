@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <system_error>
@@ -177,6 +178,27 @@ bool CalendarStore::setEnabled(qint64 id, bool enabled, QString* error)
         }
         Q_EMIT changed();
         return true;
+    }
+    return true;
+}
+
+bool CalendarStore::setColor(qint64 id, const QString& color, QString* error)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    if (!rgb.match(color).hasMatch()) {
+        *error = QStringLiteral("a calendar's colour is written #rrggbb, not %1").arg(color);
+        return false;
+    }
+    for (CalendarSubscription& subscription : m_subscriptions) {
+        if (subscription.id != id || subscription.color == color) {
+            continue;
+        }
+        const QString before = std::exchange(subscription.color, color.toLower());
+        if (!save(error)) {
+            subscription.color = before;
+            return false;
+        }
+        Q_EMIT changed();
     }
     return true;
 }

@@ -65,6 +65,8 @@ public:
     bool remove(const QString& name, QString* error);
     // On or off: an off calendar is kept, and its meetings are not shown.
     bool setEnabled(qint64 id, bool enabled, QString* error);
+    // A colour as "#rrggbb"; anything else is refused with the reason.
+    bool setColor(qint64 id, const QString& color, QString* error);
     // "立即刷新": whoever refreshes the calendars is asked to, now.
     void requestRefresh() { Q_EMIT refreshRequested(); }
 

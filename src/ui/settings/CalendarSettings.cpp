@@ -8,6 +8,7 @@
 #include "ui/kit/KitSwitch.h"
 #include "ui/kit/RoundButton.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,28 +21,19 @@ namespace hourbloom::ui {
 
 namespace {
 
-// The calendar's colour, as its meetings show in the day's table.
-class ColorDot final : public QWidget
+// A round swatch of the calendar's colour, for the button that changes it.
+QIcon swatch(const QColor& color)
 {
-public:
-    ColorDot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color)
-    {
-        setFixedSize(10, 10);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
+    QPixmap pixmap(QSize(12, 12) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 12, 12));
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -151,7 +143,14 @@ void CalendarSettings::showCalendars()
         lines->setSpacing(2);
         auto* top = new QHBoxLayout;
         top->setSpacing(6);
-        top->addWidget(new ColorDot(QColor(subscription.color), row));
+        auto* color = new QToolButton(row);
+        color->setObjectName(QStringLiteral("calendarColor"));
+        color->setIcon(swatch(QColor(subscription.color)));
+        color->setIconSize(QSize(12, 12));
+        color->setAutoRaise(true);
+        color->setToolTip(tr("日历「%1」的颜色").arg(subscription.name));
+        color->setAccessibleName(color->toolTip());
+        top->addWidget(color);
         auto* name = new QLabel(subscription.name, row);
         QFont bold = name->font();
         bold.setBold(true);
@@ -201,6 +200,8 @@ void CalendarSettings::showCalendars()
                 m_error->setVisible(true);
             }
         });
+        connect(color, &QToolButton::clicked, this,
+                [this, id, current = QColor(subscription.color)] { chooseColor(id, current); });
         connect(remove, &QToolButton::clicked, this, [this, calendarName] {
             QString error;
             if (!m_calendars.remove(calendarName, &error)) {
@@ -209,6 +210,21 @@ void CalendarSettings::showCalendars()
             }
         });
     }
+}
+
+void CalendarSettings::chooseColor(qint64 id, const QColor& current)
+{
+    auto* dialog = new QColorDialog(current, this);
+    dialog->setObjectName(QStringLiteral("calendarColorDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QColorDialog::colorSelected, this, [this, id](const QColor& chosen) {
+        QString error;
+        if (!m_calendars.setColor(id, chosen.name(), &error)) {
+            m_error->setText(error);
+            m_error->setVisible(true);
+        }
+    });
+    dialog->open();
 }
 
 void CalendarSettings::add()

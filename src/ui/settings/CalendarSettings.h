@@ -29,6 +29,7 @@ public:
 private:
     void showCalendars();
     void add();
+    void chooseColor(qint64 id, const QColor& current);
 
     CalendarStore& m_calendars;
     SettingsStore& m_settings;
