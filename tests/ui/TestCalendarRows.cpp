@@ -28,7 +28,7 @@ QByteArray meetingsOf(qint64 dayStartMs)
             .toLatin1();
     };
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
-           "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Design review\r\nDTSTART:" +
+           "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Design review\r\nLOCATION:Room 4\r\nDTSTART:" +
            at(14) + "\r\nDTEND:" + at(15) +
            "\r\nEND:VEVENT\r\n"
            "BEGIN:VEVENT\r\nUID:away\r\nSUMMARY:Conference\r\nDTSTART;VALUE=DATE:" +
@@ -87,6 +87,14 @@ private Q_SLOTS:
                      .toString(),
                  model.readOnlyReason(meeting));
         QCOMPARE(model.calendarColorAt(meeting), QColor(team->color));
+        // Its place as the calendar says; a meeting without one names its calendar.
+        QCOMPARE(model.data(model.index(meeting, ui::TodayTableModel::PomodorosOrPlaceColumn))
+                     .toString(),
+                 QStringLiteral("Room 4"));
+        const int allDay = int(titles.indexOf(QStringLiteral("Conference")));
+        QCOMPARE(
+            model.data(model.index(allDay, ui::TodayTableModel::PomodorosOrPlaceColumn)).toString(),
+            QStringLiteral("Team"));
         // Only "追踪任务", which makes its record once and finds it after.
         QCOMPARE(static_cast<const ui::TodayTableModel&>(model).rowButtons(meeting),
                  QList<ui::todaycells::RowButton>{ui::todaycells::RowButton::Track});

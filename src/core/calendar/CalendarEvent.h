@@ -10,6 +10,7 @@ struct CalendarEvent
 {
     QString uid;
     QString title;
+    QString location; // LOCATION, empty when the event names none
     qint64 startMs = 0;
     qint64 endMs = 0;
     bool allDay = false;

@@ -156,10 +156,17 @@ std::optional<Placed> place(icalcomponent* event)
 } // namespace
 
 IcsCalendar::Series IcsCalendar::series(icalcomponent_impl* event, const QString& uid,
-                                        const QString& title, qint64 durationMs, bool allDay,
-                                        qint64 startMs)
+                                        const QString& title, const QString& location,
+                                        qint64 durationMs, bool allDay, qint64 startMs)
 {
-    Series series{event, uid, title, durationMs, allDay, startMs, {}, false, false, {}, 0};
+    Series series;
+    series.event = event;
+    series.uid = uid;
+    series.title = title;
+    series.location = location;
+    series.durationMs = durationMs;
+    series.allDay = allDay;
+    series.firstMs = startMs;
     for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
          exdate; exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
         if (const std::optional<qint64> ms =
@@ -255,11 +262,12 @@ std::optional<IcsCalendar> IcsCalendar::parse(QByteArrayView bytes, QString* err
             continue;
         }
         const QString title = text(icalcomponent_get_summary(event));
+        const QString location = text(icalcomponent_get_location(event));
         // A moved or cancelled instance of a repeating event.
         if (const std::optional<qint64> original = propertyMs(event, ICAL_RECURRENCEID_PROPERTY)) {
             calendar.m_overrides[uid].insert(*original, Override{isCancelled(event)});
             if (!isCancelled(event)) {
-                calendar.m_singles.append({uid, title, placed->startMs,
+                calendar.m_singles.append({uid, title, location, placed->startMs,
                                            placed->startMs + placed->durationMs, placed->allDay,
                                            *original});
             }
@@ -270,11 +278,11 @@ std::optional<IcsCalendar> IcsCalendar::parse(QByteArrayView bytes, QString* err
         }
         if (icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) ||
             icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY)) {
-            calendar.m_series.append(
-                series(event, uid, title, placed->durationMs, placed->allDay, placed->startMs));
+            calendar.m_series.append(series(event, uid, title, location, placed->durationMs,
+                                            placed->allDay, placed->startMs));
             continue;
         }
-        calendar.m_singles.append({uid, title, placed->startMs,
+        calendar.m_singles.append({uid, title, location, placed->startMs,
                                    placed->startMs + placed->durationMs, placed->allDay,
                                    placed->startMs});
     }
@@ -335,7 +343,8 @@ void IcsCalendar::instancesOf(Series& series, qint64 fromMs, qint64 toMs,
             (overrides && overrides->contains(instanceMs))) {
             return;
         }
-        out.append({series.uid, series.title, instanceMs, end, series.allDay, instanceMs});
+        out.append({series.uid, series.title, series.location, instanceMs, end, series.allDay,
+                    instanceMs});
     };
     for (icalproperty* rdate = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); rdate;
          rdate = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {

@@ -41,6 +41,7 @@ private:
         icalcomponent_impl* event = nullptr; // owned by the root
         QString uid;
         QString title;
+        QString location;
         qint64 durationMs = 0;
         bool allDay = false;
         qint64 firstMs = 0;
@@ -62,7 +63,7 @@ private:
 
     IcsCalendar() = default;
     static Series series(icalcomponent_impl* event, const QString& uid, const QString& title,
-                         qint64 durationMs, bool allDay, qint64 startMs);
+                         const QString& location, qint64 durationMs, bool allDay, qint64 startMs);
     void instancesOf(Series& series, qint64 fromMs, qint64 toMs, QList<CalendarEvent>& out) const;
     static void layOut(Series& series);
 

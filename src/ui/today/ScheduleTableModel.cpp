@@ -68,7 +68,9 @@ ScheduleList ScheduleTableModel::dayRows() const
                 DueRange{meeting.event.startMs,
                          QString::number((meeting.event.endMs - meeting.event.startMs) / 60'000)});
         }
-        row.location.set(meeting.calendarName);
+        // Where it takes place, as its calendar says; else which calendar it is.
+        row.location.set(meeting.event.location.isEmpty() ? meeting.calendarName
+                                                          : meeting.event.location);
         day.append(row);
         m_calendarRows.insert(id, {meeting.calendarName, QColor(meeting.color), meeting.event.uid,
                                    meeting.event.instanceMs});
