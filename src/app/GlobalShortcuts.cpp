@@ -229,7 +229,7 @@ QString GlobalShortcuts::triggerText(QKeyCombination keys)
     } else if (code >= Qt::Key_0 && code <= Qt::Key_9) {
         key = QChar(u'0' + (code - Qt::Key_0));
     } else {
-        // Names of X keysyms, as the shortcuts specification uses them.
+        // Names of X keysyms, as desktops spell triggers.
         static const std::pair<Qt::Key, const char*> names[] = {
             {Qt::Key_Space, "space"},   {Qt::Key_Period, "period"}, {Qt::Key_Comma, "comma"},
             {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},   {Qt::Key_Home, "Home"},

@@ -50,8 +50,9 @@ public:
     void bind(const QList<PortalShortcut>& shortcuts);
     State state() const { return m_state; }
 
-    // "CTRL+space": a key of the window's table as the shortcuts
-    // specification spells a trigger; empty for a key it has no name for.
+    // "CTRL+space": a key of the window's table as the portal takes a
+    // preferred trigger (modifiers, then the X keysym's name); empty for a
+    // key it has no name for.
     static QString triggerText(QKeyCombination keys);
 
 Q_SIGNALS:
