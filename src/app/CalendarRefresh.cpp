@@ -1,11 +1,11 @@
 #include "app/CalendarRefresh.h"
 
+#include "app/Loopback.h"
 #include "core/calendar/CalendarStore.h"
 #include "core/calendar/IcsCalendar.h"
 #include "core/common/Clock.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,12 +13,6 @@
 namespace hourbloom {
 
 namespace {
-
-bool isLoopback(const QUrl& url)
-{
-    const QHostAddress address(url.host());
-    return url.host() == u"localhost" || (!address.isNull() && address.isLoopback());
-}
 
 QString tooLarge()
 {

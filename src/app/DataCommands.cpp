@@ -10,20 +10,18 @@
 #include "core/common/IdSource.h"
 #include "core/dayplan/Timetables.h"
 #include "core/shell/AppContext.h"
-#include "core/shell/PlanPrefetch.h"
 #include "core/store/AutoBackup.h"
 #include "core/store/DataBackup.h"
 #include "core/store/KeyValueStore.h"
 #include "core/store/StorageKeys.h"
 #include "core/store/StoreRecovery.h"
+#include "core/store/StoredList.h"
 #include "core/today/TodayRows.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -32,19 +30,6 @@ namespace hourbloom::datacommands {
 namespace {
 
 using terminal::printError;
-
-// The records of a list the direct reader declined, read the general way.
-template <typename Record> QList<Record> recordsOf(const StoreRead& read)
-{
-    QList<Record> records;
-    for (const QJsonValue& value :
-         QJsonDocument::fromJson(read.utf8.value_or(QByteArray())).array()) {
-        if (value.isObject()) {
-            records.append(Record::fromJson(value.toObject()));
-        }
-    }
-    return records;
-}
 
 } // namespace
 
@@ -124,18 +109,16 @@ int exportIcs(const StartupOptions& options)
         options.icsDay.isEmpty()
             ? dates::getDayStart(clock)
             : QDate::fromString(options.icsDay, Qt::ISODate).startOfDay().toMSecsSinceEpoch();
-    const StoreRead todoText = store->read(StorageKeys::TODO);
-    const StoreRead scheduleText = store->read(StorageKeys::SCHEDULE);
-    for (const StoreRead* read : {&todoText, &scheduleText}) {
-        if (read->failed()) {
-            printError(QStringLiteral("hourbloom: export failed: %1").arg(read->error));
-            return 1;
-        }
+    // Read as a viewer reads them: nothing is kept aside or written.
+    QString unread;
+    const TodoList todos =
+        readStoredList<Todo>(StorageKeys::TODO, store->read(StorageKeys::TODO), &unread);
+    const ScheduleList schedules = readStoredList<Schedule>(
+        StorageKeys::SCHEDULE, store->read(StorageKeys::SCHEDULE), &unread);
+    if (!unread.isEmpty()) {
+        printError(QStringLiteral("hourbloom: export failed: %1").arg(unread));
+        return 1;
     }
-    PlanPrefetch::Lists lists = PlanPrefetch::parse(StoreRead(), todoText, scheduleText);
-    const TodoList todos = lists.todos ? std::move(*lists.todos) : recordsOf<Todo>(todoText);
-    const ScheduleList schedules =
-        lists.schedules ? std::move(*lists.schedules) : recordsOf<Schedule>(scheduleText);
     const Timetables timetables(*store);
     planics::Counts counts;
     const QByteArray text =
@@ -169,19 +152,16 @@ int listCalendars(const StartupOptions& /*options*/)
         printError(QStringLiteral("hourbloom: the calendars cannot be read: %1").arg(error));
         return 1;
     }
+    // Only the list is read: the calendars' copies are not parsed for it.
     IdSource ids(clock);
-    CalendarStore calendars(*store, ids);
-    calendars.loadCopies();
+    const CalendarStore calendars(*store, ids);
     if (calendars.subscriptions().isEmpty()) {
         return none();
     }
     for (const CalendarSubscription& subscription : calendars.subscriptions()) {
-        const QString failure = calendars.failureOf(subscription.id);
-        terminal::printLine(
-            QStringLiteral("%1\t%2\t%3%4")
-                .arg(subscription.name, subscription.source,
-                     subscription.enabled ? QStringLiteral("on") : QStringLiteral("off"),
-                     failure.isEmpty() ? QString() : u'\t' + failure));
+        terminal::printLine(QStringLiteral("%1\t%2\t%3").arg(
+            subscription.name, subscription.source,
+            subscription.enabled ? QStringLiteral("on") : QStringLiteral("off")));
     }
     return 0;
 }

@@ -102,23 +102,28 @@ void GlobalShortcuts::bindShortcuts()
 
 bool GlobalShortcuts::expectResponse(Step step, const QString& token)
 {
-    if (!m_requestPath.isEmpty()) {
-        m_bus.disconnect(portal(portalService), m_requestPath, requestInterface,
-                         QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
-    }
     // The portal's request path: the caller's unique name without its colon,
     // dots as underscores, then the token.
     QString sender = m_bus.baseService();
     sender.remove(0, 1).replace(u'.', u'_');
-    m_requestPath = QStringLiteral("%1/request/%2/%3").arg(portal(portalPath), sender, token);
     m_step = step;
-    // Only the portal's own owner is heard, never another program on the bus.
-    if (!m_bus.connect(portal(portalService), m_requestPath, requestInterface,
-                       QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)))) {
+    if (!listenAt(QStringLiteral("%1/request/%2/%3").arg(portal(portalPath), sender, token))) {
         fail(State::Absent, m_bus.lastError().message());
         return false;
     }
     return true;
+}
+
+bool GlobalShortcuts::listenAt(const QString& requestPath)
+{
+    if (!m_requestPath.isEmpty()) {
+        m_bus.disconnect(portal(portalService), m_requestPath, requestInterface,
+                         QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    }
+    m_requestPath = requestPath;
+    // Only the portal's own owner is heard, never another program on the bus.
+    return m_bus.connect(portal(portalService), m_requestPath, requestInterface,
+                         QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
 }
 
 void GlobalShortcuts::onCallAnswered(QDBusPendingCallWatcher* watcher)
@@ -138,14 +143,8 @@ void GlobalShortcuts::onCallAnswered(QDBusPendingCallWatcher* watcher)
     const QList<QVariant> arguments = reply.arguments();
     const QString handle =
         arguments.isEmpty() ? QString() : qvariant_cast<QDBusObjectPath>(arguments.first()).path();
-    if (!handle.isEmpty() && handle != m_requestPath) {
-        const Step step = m_step;
-        m_bus.disconnect(portal(portalService), m_requestPath, requestInterface,
-                         QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
-        m_requestPath = handle;
-        m_step = step;
-        m_bus.connect(portal(portalService), m_requestPath, requestInterface,
-                      QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    if (!handle.isEmpty() && handle != m_requestPath && !listenAt(handle)) {
+        fail(State::Absent, m_bus.lastError().message());
     }
 }
 

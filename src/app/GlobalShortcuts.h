@@ -76,6 +76,8 @@ private:
     void bindShortcuts();
     // Listens for the answer to a request before it is made, so it is never missed.
     bool expectResponse(Step step, const QString& token);
+    // Hears the portal's answer at that request path, and no longer at the last one.
+    bool listenAt(const QString& requestPath);
     void onCallAnswered(QDBusPendingCallWatcher* watcher);
     void fail(State state, const QString& why);
     void setState(State state);

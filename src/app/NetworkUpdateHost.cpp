@@ -1,12 +1,12 @@
 #include "app/NetworkUpdateHost.h"
 
+#include "app/Loopback.h"
 #include "app/PackageInstall.h"
 #include "core/common/AppIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -19,15 +19,6 @@ namespace {
 
 // JSON answers are small; anything larger is not what was asked for.
 constexpr qint64 maxAnswerBytes = 1 << 20;
-
-bool isLoopback(const QUrl& url)
-{
-    if (url.host() == u"localhost") {
-        return true;
-    }
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
-}
 
 } // namespace
 

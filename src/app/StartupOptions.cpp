@@ -69,6 +69,11 @@ void readRemoteCommand(const QStringList& words, StartupOptions& options)
 
 } // namespace
 
+bool StartupOptions::isDataCommand(QStringView word)
+{
+    return word == u"export-ics" || word == u"calendar";
+}
+
 bool StartupOptions::isCommand(QStringView word)
 {
     for (const char* command : {"start", "break", "stop", "squash", "status", "show"}) {
@@ -83,9 +88,8 @@ bool StartupOptions::rawArgumentsNeedWindow(int argc, char** argv)
 {
     // A command for the running window talks to it, or starts it, and leaves;
     // the data commands need no display.
-    if (argc > 1 &&
-        (isCommand(QString::fromLocal8Bit(argv[1])) || std::strcmp(argv[1], "export-ics") == 0 ||
-         std::strcmp(argv[1], "calendar") == 0)) {
+    if (argc > 1 && (isCommand(QString::fromLocal8Bit(argv[1])) ||
+                     isDataCommand(QString::fromLocal8Bit(argv[1])))) {
         return false;
     }
     for (int i = 1; i < argc; ++i) {

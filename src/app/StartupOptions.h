@@ -54,6 +54,8 @@ struct StartupOptions
     // "800x500": each side from 200 to 10000 pixels.
     static std::optional<QSize> parseSize(QStringView text);
     static bool isCommand(QStringView word);
+    // export-ics and calendar: they read or write the data, with no window.
+    static bool isDataCommand(QStringView word);
 };
 
 } // namespace hourbloom

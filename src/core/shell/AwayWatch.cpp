@@ -20,7 +20,14 @@ Q_LOGGING_CATEGORY(lcAway, "hourbloom.away")
 AwayWatch::AwayWatch(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
     connect(&context.timer(), &TimerEngine::changed, this, &AwayWatch::onTimer);
-    connect(&context.settings(), &SettingsStore::timerChanged, this, &AwayWatch::onTimer);
+    connect(&context.settings(), &SettingsStore::timerChanged, this, &AwayWatch::onSettings);
+    onSettings();
+}
+
+void AwayWatch::onSettings()
+{
+    // Kept here: the timer's every second asks whether to watch.
+    m_limitMinutes = m_context.settings().settings().awayMinutes();
     onTimer();
 }
 
@@ -36,8 +43,7 @@ bool AwayWatch::watching() const
 
 void AwayWatch::onTimer()
 {
-    const bool watching =
-        m_context.timer().isWorking() && m_context.settings().settings().awayMinutes() > 0;
+    const bool watching = m_limitMinutes > 0 && m_context.timer().isWorking();
     if (watching == m_watching) {
         return;
     }
@@ -96,8 +102,7 @@ void AwayWatch::back(qint64 atSteadyMs)
 {
     const qint64 awayMs = atSteadyMs - *std::exchange(m_awaySince, std::nullopt);
     const qint64 minutes = awayMs / 60'000;
-    const qint64 limit = m_context.settings().settings().awayMinutes();
-    if (limit <= 0 || minutes < limit) {
+    if (m_limitMinutes <= 0 || minutes < m_limitMinutes) {
         return;
     }
     qCInfo(lcAway) << "Back after" << minutes << "minutes away during a work period";

@@ -65,12 +65,14 @@ Q_SIGNALS:
 
 private:
     void onTimer();
+    void onSettings();
     void back(qint64 atSteadyMs);
     void awaySince(qint64 steadyMs);
     std::optional<qint64> periodTaskId() const;
 
     AppContext& m_context;
     QPointer<HomeLists> m_lists;
+    qint64 m_limitMinutes = 0; // the setting's minutes
     bool m_watching = false;
     bool m_locked = false;
     // Steady time the period (or the watch, when the setting came on) began.
